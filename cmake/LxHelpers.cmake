@@ -1,0 +1,13 @@
+# lx_add_test(NAME SOURCES... [LIBS libs...] [GUI])
+# One line per test target. Core tests link only lx_core; GUI tests add the ui library.
+function(lx_add_test name)
+  cmake_parse_arguments(T "GUI" "" "LIBS" ${ARGN})
+  add_executable(${name} ${T_UNPARSED_ARGUMENTS})
+  target_link_libraries(${name} PRIVATE lx_core lx_test_support Qt6::Test ${T_LIBS})
+  if(T_GUI)
+    target_link_libraries(${name} PRIVATE lx_ui)
+  endif()
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8" TIMEOUT 300)
+endfunction()

@@ -1,0 +1,121 @@
+#include "cli/cli.h"
+#include "model/datafile.h"
+#include "model/newconfig.h"
+#include "model/testdata.h"
+
+#include <QFileInfo>
+
+namespace lx::cli {
+
+QString CliPrompt::textOf(const Prompt &p) const
+{
+    QString t = p.text.isEmpty() ? state_.LangText(p.id) : p.text;
+    if (t.isEmpty() && p.id)
+        t = QStringLiteral("message %1").arg(p.id);
+    t.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    if (!p.detail.isEmpty())
+        t += QStringLiteral(" (%1)").arg(p.detail);
+    return t;
+}
+
+Answer CliPrompt::ask(const Prompt &p)
+{
+    if (script)
+        if (auto a = script(p))
+            return *a;
+    QTextStream err(stderr);
+    err << textOf(p) << Qt::endl;
+    switch (p.buttons) {
+    case Buttons::Ok: return Answer::Ok;
+    case Buttons::OkCancel: return yes_ ? Answer::Ok : Answer::Cancel;
+    case Buttons::YesNo: return yes_ ? Answer::Yes : Answer::No;
+    case Buttons::YesNoCancel: return yes_ ? Answer::Yes : Answer::Cancel;
+    case Buttons::RetryCancel: return Answer::Cancel;
+    }
+    return Answer::Cancel;
+}
+
+Args::Args(const QStringList &args, const QStringList &valueOptions, const QStringList &flags)
+{
+    for (int i = 0; i < args.size(); ++i) {
+        const QString &a = args[i];
+        if (a.startsWith(QLatin1String("-")) && a.size() > 1) {
+            QString name = a, val;
+            bool inlineValue = false;
+            if (const int eq = a.indexOf(QLatin1Char('=')); eq > 0 && a.startsWith(QLatin1String("--"))) {
+                name = a.left(eq);
+                val = a.mid(eq + 1);
+                inlineValue = true;
+            }
+            if (valueOptions.contains(name)) {
+                if (!inlineValue) {
+                    if (i + 1 >= args.size()) {
+                        error_ = QStringLiteral("%1 needs a value").arg(name);
+                        return;
+                    }
+                    val = args[++i];
+                }
+                values_[name] = val;
+            } else if (flags.contains(name) && !inlineValue) {
+                flags_ << name;
+            } else {
+                error_ = QStringLiteral("unknown option %1").arg(a);
+                return;
+            }
+        } else {
+            positional_ << a;
+        }
+    }
+}
+
+std::optional<QString> Args::value(const QString &opt) const
+{
+    auto it = values_.find(opt);
+    if (it == values_.end())
+        return std::nullopt;
+    return *it;
+}
+
+static QList<Command> &registry()
+{
+    static QList<Command> list;
+    return list;
+}
+
+Registrar::Registrar(const char *name, const char *usage, CommandFn fn)
+{
+    registry().append({QString::fromLatin1(name), QString::fromLatin1(usage), std::move(fn)});
+}
+
+const QList<Command> &commands()
+{
+    return registry();
+}
+
+void initState(AppState &s, const QString &appDir, const QString &lang)
+{
+    s.paths.appDir = appDir;
+    s.versions = VersionTable::load(s.paths.versionIni());
+    const int number = lang == QLatin1String("zh") ? 2 : 1;
+    s.language = {number, languageFileName(number), number};
+    NewConfiguration(s);
+    CheckFactoryMode(s);
+}
+
+bool loadDat(Context &c, const QString &path)
+{
+    CliPrompt prompt(c.state, false);
+    const LoadOutcome r = LoadDataFile(c.state, path, &prompt, [](const QString &) { return false; });
+    if (r == LoadOutcome::Loaded)
+        return true;
+    c.err << "lx904p-cli: cannot load " << path << Qt::endl;
+    return false;
+}
+
+int usageError(Context &c, const QString &msg)
+{
+    c.err << "lx904p-cli: " << msg << Qt::endl;
+    return ExitUsage;
+}
+
+} // namespace lx::cli

@@ -1,0 +1,32 @@
+#include "cli/cli.h"
+#include "model/datafile.h"
+#include "model/newconfig.h"
+
+namespace lx::cli {
+
+static int runNew(Context &c)
+{
+    Args a(c.args, {QStringLiteral("--band"), QStringLiteral("-o")}, {});
+    if (!a.ok())
+        return usageError(c, a.error());
+    const auto out = a.value(QStringLiteral("-o"));
+    if (!out || !a.positional().isEmpty())
+        return usageError(c, QStringLiteral("usage: new [--band INDEX] -o OUT.dat"));
+    initState(c.state, c.state.paths.appDir);
+    if (const auto band = a.value(QStringLiteral("--band"))) {
+        bool ok = false;
+        const int idx = band->toInt(&ok);
+        if (!ok || !IsKnownBand(idx))
+            return usageError(c, QStringLiteral("unknown band index %1 (known: 0-6, 16, 48-55)").arg(*band));
+        SetBandFromIndex(c.state.band, idx);
+        NewConfiguration(c.state);
+    }
+    CliPrompt prompt(c.state, false);
+    if (!SaveDataFile(c.state, *out, &prompt))
+        return ExitFailed;
+    return ExitOk;
+}
+
+static Registrar reg("new", "new [--band INDEX] -o OUT.dat", runNew);
+
+} // namespace lx::cli

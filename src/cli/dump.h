@@ -1,0 +1,12 @@
+#pragma once
+
+#include "shell/appstate.h"
+
+#include <QTextStream>
+
+namespace lx::cli {
+
+// Every field of the working record in readable form.
+void dumpRecord(const AppState &s, QTextStream &out);
+
+} // namespace lx::cli

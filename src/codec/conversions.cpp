@@ -1,0 +1,269 @@
+#include "codec/conversions.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+
+#include <cmath>
+#include <cstdlib>
+
+namespace lx {
+
+namespace {
+
+const QRegularExpression &numericPattern()
+{
+    static const QRegularExpression re(
+        QStringLiteral(R"(^\s*[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?\s*$)"));
+    return re;
+}
+
+// 10 Hz units of a number of MHz, rounded.
+std::int64_t toUnits(double mhz)
+{
+    return std::llround(mhz * 100000.0);
+}
+
+QString unitsToFixed5(std::int64_t units)
+{
+    const bool neg = units < 0;
+    const std::int64_t a = std::llabs(units);
+    return QStringLiteral("%1%2.%3")
+        .arg(neg ? QStringLiteral("-") : QString())
+        .arg(a / 100000)
+        .arg(a % 100000, 5, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+bool isNumeric(const QString &s)
+{
+    return numericPattern().match(s).hasMatch();
+}
+
+double numberOf(const QString &s)
+{
+    if (!isNumeric(s))
+        return 0;
+    bool ok = false;
+    const double v = s.trimmed().toDouble(&ok);  // QString::toDouble always uses the C locale
+    return ok && std::isfinite(v) ? v : 0;
+}
+
+QString plainNumber(double v)
+{
+    return QString::number(v, 'g', 15);
+}
+
+QString fixed5(double v)
+{
+    if (!std::isfinite(v) || std::fabs(v) > 1e12)
+        v = 0;
+    return unitsToFixed5(toUnits(v));
+}
+
+std::int64_t divRoundEven(std::int64_t n, std::int64_t d)
+{
+    std::int64_t q = n / d;
+    std::int64_t r = n % d;
+    if (r < 0) {  // floor division
+        r += d;
+        --q;
+    }
+    if (2 * r > d || (2 * r == d && (q & 1)))
+        ++q;
+    return q;
+}
+
+static QString padCut(QString digits, int width)
+{
+    if (digits.size() < width)
+        digits = QString(width - digits.size(), QLatin1Char('0')) + digits;
+    return digits.left(width);
+}
+
+QString HexPad(std::int64_t value, int width)
+{
+    return padCut(QString::number(std::uint64_t(value) & 0xFFFFFFFFu, 16).toUpper(), width);
+}
+
+QString OctPad(std::int64_t value, int width)
+{
+    return padCut(QString::number(std::uint64_t(value) & 0xFFFFFFFFu, 8), width);
+}
+
+QString FreqToText(const QString &stored, const BandState &band, UserPrompt *up)
+{
+    const QString s = TrimFixed(stored);
+    if (s.isEmpty() || s == QLatin1String("FFFFFFFF"))
+        return {};
+    bool ok = false;
+    double v = 0;
+    if (isNumeric(s))
+        v = (s.left(3) + QLatin1Char('.') + s.mid(3)).toDouble(&ok);
+    if (!ok) {
+        tellText(up, kNotNumericText);
+        return plainNumber(band.BandLow);
+    }
+    return fixed5(v);
+}
+
+QString TextToFreq(const QString &text, const BandState &band)
+{
+    QString t = text.trimmed();
+    if (t.isEmpty())
+        return {};
+    if (!isNumeric(t))
+        t = plainNumber(band.BandLow);
+    const int dot = t.indexOf(QLatin1Char('.'));
+    QString digits = dot < 0 ? t : t.left(3) + t.mid(dot + 1);
+    digits = digits.left(8);
+    while (digits.size() < 8)
+        digits += QLatin1Char('0');
+    return digits;
+}
+
+QString OffsetToText(const QString &offset, int dir)
+{
+    const QString sign = dir == 1 ? QStringLiteral("-") : dir == 2 ? QStringLiteral("+") : QString();
+    QString v = TrimFixed(offset);
+    if (v.isEmpty() || !isNumeric(v))
+        v = QStringLiteral("0000000");
+    bool ok = false;
+    double x = (v.left(2) + QLatin1Char('.') + v.right(5)).toDouble(&ok);
+    if (!ok)
+        x = 0;
+    return sign + fixed5(x);
+}
+
+QString TxColumnText(const QString &rx, const QString &offset, int dir, bool offsetMode,
+                     const BandState &band, UserPrompt *up)
+{
+    if (offsetMode)
+        return OffsetToText(TrimFixed(offset), dir);
+    const QString r = FreqToText(TrimFixed(rx), band, up);
+    if (r.isEmpty())
+        return {};  // no receive frequency, so no transmit frequency either
+    std::int64_t units = toUnits(numberOf(r));
+    if (dir == 1 || dir == 2)
+        units += toUnits(numberOf(OffsetToText(offset, dir)));
+    return unitsToFixed5(std::llabs(units));
+}
+
+QString ShiftFromText(const QString &rx, const QString &typed, bool offsetMode, const QString &offset,
+                      ChInfo &ch, const BandState &band, UserPrompt *up)
+{
+    std::int64_t m = std::llabs(toUnits(numberOf(OffsetToText(offset, ch.OffsetDir))));
+    const QString r = FreqToText(rx, band, up);
+    const QString t = typed.trimmed();
+    int dir = 0;
+    if (r.isEmpty() || t.isEmpty() || !isNumeric(r) || !isNumeric(t)) {
+        dir = 0;
+    } else if (offsetMode) {
+        dir = t.startsWith(QLatin1Char('-')) ? 1 : t.startsWith(QLatin1Char('+')) ? 2 : 0;
+        m = std::llabs(toUnits(numberOf(t)));
+    } else {
+        const std::int64_t d = toUnits(numberOf(t)) - toUnits(numberOf(r));
+        if (d > 0) {
+            dir = 2;
+            m = d;
+        } else if (d < 0) {
+            dir = 1;
+            m = -d;
+        }
+    }
+    ch.OffsetDir = Byte(dir);
+    // The field holds 7 digits ("00.00000" without the point): keep a typed
+    // offset of 100 MHz or more at the largest value it can hold instead of
+    // letting the text overflow the field.
+    m = std::min<std::int64_t>(m, 9999999);
+    return QStringLiteral("%1").arg(m, 7, 10, QLatin1Char('0'));
+}
+
+QString ClampToBand(const QString &value, const BandState &band, UserPrompt *up)
+{
+    if (!isNumeric(value)) {
+        tell(up, kMsgOutOfBand, Icon::Warning);
+        return fixed5(band.BandLow);
+    }
+    const double x = numberOf(value);
+    if (x < band.BandLow) {
+        tell(up, kMsgOutOfBand, Icon::Warning);
+        return fixed5(band.BandLow);
+    }
+    if (x > band.BandHigh) {
+        tell(up, kMsgOutOfBand, Icon::Warning);
+        return fixed5(band.BandHigh);
+    }
+    return fixed5(x);
+}
+
+void AlignToRaster(ChInfo &ch, const BandState &band, UserPrompt *up)
+{
+    const QString rx = ch.RxFre.text();
+    if (!isNumeric(rx))
+        return;
+    const std::int64_t L = toUnits(band.BandLow);
+    std::int64_t D = toUnits(numberOf(FreqToText(rx, band, up)));
+    const std::int64_t a = (D - L) % 500, b = (D - L) % 625;
+    if (a == 0) {
+        ch.RxStep625 = 0;
+    } else if (b == 0) {
+        ch.RxStep625 = 1;
+    } else {
+        ch.RxStep625 = 0;
+        D -= a;
+    }
+    ch.RxFre.set(TextToFreq(unitsToFixed5(D), band));
+
+    std::int64_t P = std::llabs(toUnits(numberOf(OffsetToText(ch.OffsetFre.text(), ch.OffsetDir))));
+    const std::int64_t pa = P % 500, pb = P % 625;
+    if (pa == 0) {
+        ch.OffsetStep625 = 0;
+    } else if (pb == 0) {
+        ch.OffsetStep625 = 1;
+    } else {
+        ch.OffsetStep625 = 0;
+        P -= pa;
+    }
+    const QString sign = ch.OffsetDir == 1 ? QStringLiteral("-") : ch.OffsetDir == 2 ? QStringLiteral("+") : QString();
+    ch.OffsetFre.set(ShiftFromText(ch.RxFre.text(), sign + unitsToFixed5(P), true, ch.OffsetFre.text(), ch, band, up));
+}
+
+const QStringList &ctcssTones()
+{
+    static const QStringList tones = QStringLiteral(
+        "67.0 69.3 71.9 74.4 77.0 79.7 82.5 85.4 88.5 91.5 94.8 97.4 100.0 103.5 107.2 110.9 "
+        "114.8 118.8 123.0 127.3 131.8 136.5 141.3 146.2 151.4 156.7 159.8 162.2 165.5 167.9 "
+        "171.3 173.8 177.3 179.9 183.5 186.2 189.9 192.8 196.6 199.5 203.5 206.5 210.7 218.1 "
+        "225.7 229.1 233.6 241.8 250.3 254.1").split(QLatin1Char(' '));
+    return tones;
+}
+
+QString ToneText(int code, const QString &noTone)
+{
+    if (code == 0)
+        return noTone;
+    if (code >= 1 && code <= 50)
+        return ctcssTones().at(code - 1);
+    if (code >= 51 && code <= 562)
+        return QLatin1Char('D') + OctPad(code - 51, 3) + QLatin1Char('N');
+    if (code >= 563 && code <= 1074)
+        return QLatin1Char('D') + OctPad(code - 563, 3) + QLatin1Char('I');
+    return {};
+}
+
+QString DtmfText(const QString &stored)
+{
+    QString s = stored;
+    s.replace(QLatin1Char('E'), QLatin1Char('*')).replace(QLatin1Char('F'), QLatin1Char('#'));
+    return s;
+}
+
+QString DtmfDigits(const QString &shown)
+{
+    QString s = shown;
+    s.replace(QLatin1Char('*'), QLatin1Char('E')).replace(QLatin1Char('#'), QLatin1Char('F'));
+    return s;
+}
+
+} // namespace lx

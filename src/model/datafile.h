@@ -1,0 +1,57 @@
+#pragma once
+// The .dat data file: one fixed 10731-byte record, its version check, the
+// modified-check and the band's initial file.
+
+#include "model/fileio.h"
+#include "model/prompt.h"
+#include "model/record.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+
+namespace lx {
+
+struct AppState;
+
+constexpr int kDataFileSize = 10731;
+constexpr int kChInfoSize = 76;
+constexpr int kMsgFileFailed = 9002;
+constexpr int kMsgBadVersionMark = 9065;
+constexpr int kMsgNoOtherVersion = 9063;
+
+// Byte-exact (de)serialisation of the record, little-endian integers.
+QByteArray recordToBytes(const FreFileData &d);
+// Needs at least kDataFileSize bytes; refuses a ChCount outside 0..129.
+bool recordFromBytes(const QByteArray &bytes, FreFileData &out, QString *why = nullptr);
+
+void WorkToFile(AppState &s);
+void FileToWork(AppState &s);
+bool IsModified(const AppState &s);
+
+enum class LoadOutcome {
+    Loaded,
+    Failed,        // message shown, nothing changed
+    Declined,      // the user said No to the version question
+    QuitForOther,  // another program version was started: the program ends now
+};
+
+// Starts a program file; injected so tests can see what would be started.
+using Launcher = std::function<bool(const QString &program)>;
+bool defaultLauncher(const QString &program);
+
+LoadOutcome LoadDataFile(AppState &s, const QString &path, UserPrompt *up,
+                         const Launcher &launch = defaultLauncher);
+Status SaveDataFile(AppState &s, const QString &path, UserPrompt *up);
+// Replaces the configuration with the band's initial file when one exists.
+void LoadInitialFile(AppState &s, bool keepAllChannels);
+
+QString VersionMismatchText(const AppState &s, const QString &program, const QString &other, int kind);
+// Starts the program version that handles `other`; false (after message 9063)
+// when there is none or its folder name is not safe.
+bool StartOtherVersion(const AppState &s, const QString &other, UserPrompt *up,
+                       const Launcher &launch = defaultLauncher);
+QString FileNameOf(const QString &path);
+
+} // namespace lx

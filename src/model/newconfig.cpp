@@ -1,0 +1,84 @@
+#include "model/newconfig.h"
+#include "codec/conversions.h"
+#include "model/datafile.h"
+#include "shell/appstate.h"
+
+#include <QDate>
+#include <QLocale>
+
+namespace lx {
+
+void NewConfiguration(AppState &s, bool fromInitCommand)
+{
+    FreFileData &w = s.WorkData;
+    s.doc.filePath = QStringLiteral("new.dat");
+    s.doc.untitled = true;
+    s.TransferType = 0;
+    w.Version.set(kProgramVersion);
+
+    OptFeatData &o = w.opt();
+    for (auto f : kOptFeatLeadingInts)
+        o.*f = 0;
+    o.ChDispSub = 0;
+    o.AlarmKey = 0;
+    o.TailElimMode = 3;
+    o.CurCh = 1;
+    o.CurFmCh = 1;
+    o.PowerOnText.setWithNul(QByteArray());
+
+    for (auto &line : w.msg().MsgLine)
+        line.setWithNul(QByteArray());
+
+    DtmfData &d = w.dtmf();
+    for (auto f : kDtmfInts)
+        d.*f = 0;
+    d.DtmfRate = 1;
+    d.FirstDigitDelay = 6;
+    d.AutoResetTime = 5;
+    for (DtmfCode &c : d.Code) {
+        c.CodeLen = 0;
+        c.Digits.set(QByteArray());
+    }
+
+    const QString mid = TextToFreq(plainNumber((s.band.BandLow + s.band.BandHigh) / 2), s.band);
+    w.ChCount = 0;
+    for (int no : {1, int(kVfoChannel)})
+        w.Ch[w.ChCount++] = newChannelEntry(no, mid.toLatin1());
+
+    for (RadioFreData &f : w.RadioFre) {
+        f.FmEmpty = 1;
+        f.FmFre.set(QByteArray());
+    }
+
+    const char *test = s.band.BandText == QLatin1String("136 - 174 MHz") ? "15510000" : "43510000";
+    w.TestFre[0].TestRxFre.set(test);
+    w.TestFre[0].TestTxFre.set(test);
+    for (int i = 1; i < kTestFreqs; ++i) {
+        w.TestFre[i].TestRxFre.setWithNul(QByteArray());
+        w.TestFre[i].TestTxFre.setWithNul(QByteArray());
+    }
+
+    w.ModelInfo.BandIdx = Int(s.band.index());
+    w.ModelInfo.ModelName.set(s.band.modelName);
+
+    RadioInfoData &ri = s.radioInfo;
+    const QDate today = QDate::currentDate();
+    const QByteArray date = QLocale::system().toString(today, QLocale::ShortFormat).toLatin1();
+    ri.InfoBandIdx = w.ModelInfo.BandIdx;
+    for (auto *f : {&ri.FactoryDate, &ri.RepairDate, &ri.StockInDate, &ri.SaleDate})
+        f->setWithNul(date);
+    ri.SerialNo.setWithNul(QByteArray());
+    ri.RepairReason.setWithNul(QByteArray());
+    ri.DealerCode.setWithNul(QByteArray());
+    ri.HandledBy.setWithNul(QByteArray());
+    ri.InfoModel = s.band.modelName;
+    ri.VersionText = QStringLiteral("V1.00");
+    ri.SalesArea = QStringLiteral("0595");
+    ri.BatchNo.set(QStringLiteral("%1-1-E-1").arg(today.month(), 2, 10, QLatin1Char('0')));
+    ri.CustomerCode.set("001A");
+
+    WorkToFile(s);
+    LoadInitialFile(s, fromInitCommand);
+}
+
+} // namespace lx

@@ -1,0 +1,32 @@
+#pragma once
+// The program-version table of "Version.ini": which data or radio version each
+// program version handles.
+
+#include <QString>
+#include <QVector>
+
+namespace lx {
+
+inline const QString kProgramVersion = QStringLiteral("V100");
+
+struct VersionPair {
+    QString program;  // first 4 characters
+    QString data;     // last 4 characters
+};
+
+struct VersionTable {
+    QVector<VersionPair> entries;
+
+    static VersionTable load(const QString &versionIniPath);
+    bool IsSupportedVersion(const QString &program, const QString &other) const;
+    // The program version that handles `other`, or empty.
+    QString programFor(const QString &other) const;
+};
+
+bool IsVersionText(const QString &v);
+// "V100" -> "V1.00"
+QString ShownVersion(const QString &v);
+// A program version may name a folder only when it is a plain folder name.
+bool IsPlainFolderName(const QString &name);
+
+} // namespace lx

@@ -1,0 +1,20 @@
+#include "shell/appdir.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+namespace lx {
+
+QString resolveAppDir(const QString &option)
+{
+    QString dir = option;
+    if (dir.isEmpty())
+        dir = qEnvironmentVariable("LX904P_APP_DIR");
+    if (dir.isEmpty() && QCoreApplication::instance())
+        dir = QCoreApplication::applicationDirPath();
+    if (dir.isEmpty())
+        dir = QDir::currentPath();
+    return QDir(dir).absolutePath();
+}
+
+} // namespace lx

@@ -1,0 +1,90 @@
+#pragma once
+// The process-wide state: both records, the band, the flags, the preferences and
+// the document. One instance is owned by main() and passed by reference.
+
+#include "model/band.h"
+#include "model/radioinfo.h"
+#include "model/record.h"
+#include "model/versions.h"
+#include "shell/lang.h"
+
+#include <QDir>
+#include <QString>
+
+#include <array>
+
+namespace lx {
+
+constexpr int kRomSize = 5120;
+constexpr int kInfoSize = 512;
+constexpr int kTestDataSize = 16;
+
+// Where the program keeps its files. The application folder holds the program;
+// its parent is the installation folder.
+struct AppPaths {
+    QString appDir;
+
+    QString installDir() const { return QDir::cleanPath(appDir + QStringLiteral("/..")); }
+    QString inApp(const QString &rel) const { return QDir(appDir).filePath(rel); }
+    QString inInstall(const QString &rel) const { return QDir(installDir()).filePath(rel); }
+    QString versionIni() const { return inInstall(QStringLiteral("Version.ini")); }
+    QString mysetupIni() const { return inInstall(QStringLiteral("language/mysetup.ini")); }
+    QString settingFile() const { return inApp(QStringLiteral("Setting.ini")); }
+    QString habitFile() const { return inApp(QStringLiteral("Habit.ini")); }
+    QString testDataMarker() const { return inApp(QStringLiteral("TestData.ini")); }
+    QString writeLog() const { return inApp(QStringLiteral("WriteRom.log")); }
+    QString initFile(const QString &model, int bandIndex) const
+    {
+        return inApp(QStringLiteral("Init/%1_%2.dat").arg(model).arg(bandIndex));
+    }
+};
+
+struct Preferences {
+    bool PasteNoAsk = false;
+    bool PasteInserts = false;
+    bool DeleteNoAsk = false;
+    bool DeleteRemoves = false;
+    bool UseOffset = false;
+};
+
+struct DocState {
+    QString filePath = QStringLiteral("new.dat");
+    bool untitled = true;
+};
+
+struct FactoryState {
+    bool on = false;
+    std::array<Byte, kTestDataSize> working{};
+    std::array<Byte, kTestDataSize> saved{};
+};
+
+struct PortSettings {
+    int comPort = 1;        // 1..16
+    int handshaking = 0;    // 0 none, 1 XON/XOFF, 2 RTS/CTS, 3 both
+    QString comDevice;      // device path where ports are not named COMn
+};
+
+struct AppState {
+    AppPaths paths;
+    FreFileData WorkData;
+    FreFileData FileData;
+    BandState band;
+    std::array<Byte, 4> featureFlags{};  // remembered feature bits, flag k = bit 3-k
+    Byte radioFeatureBits = 0;           // bits 3..0 of the last decoded image
+    Preferences prefs;
+    DocState doc;
+    QString ProgramPassword;
+    FactoryState factory;
+    VersionTable versions;
+    Language language;
+    PortSettings port;
+    bool firstRun = false;
+    RadioInfoData radioInfo;
+    std::array<Byte, kRomSize> RomImage{};
+    std::array<Byte, kInfoSize> InfoImage{};
+    int TransferType = 0;  // 0 idle, 1 Read, 2 Write, 3 RadioInfo
+
+    QString LangText(int id) const { return langTextFromFile(languageFilePath(paths.appDir, language), id); }
+};
+
+} // namespace lx

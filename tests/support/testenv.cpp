@@ -1,0 +1,59 @@
+#include "support/testenv.h"
+#include "model/newconfig.h"
+#include "model/testdata.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+namespace lx::test {
+
+bool copyTree(const QString &from, const QString &to)
+{
+    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
+    bool ok = true;
+    while (it.hasNext()) {
+        const QString src = it.next();
+        const QString dst = QDir(to).filePath(QDir(from).relativeFilePath(src));
+        QDir().mkpath(QFileInfo(dst).path());
+        QFile::remove(dst);
+        ok = QFile::copy(src, dst) && ok;
+    }
+    return ok;
+}
+
+TestAppDir::TestAppDir(bool withData)
+{
+    QDir(root_.path()).mkpath(QStringLiteral("bin/language"));
+    QDir(root_.path()).mkpath(QStringLiteral("language"));
+    if (withData) {
+        copyTree(QStringLiteral(LX_SOURCE_DATA_DIR "/language"), appDir() + QStringLiteral("/language"));
+        QFile::copy(QStringLiteral(LX_SOURCE_DATA_DIR "/Version.ini"), root_.filePath(QStringLiteral("Version.ini")));
+    }
+}
+
+void TestAppDir::init(AppState &s) const
+{
+    s = AppState{};
+    s.paths.appDir = appDir();
+    s.versions = VersionTable::load(s.paths.versionIni());
+    NewConfiguration(s);
+    CheckFactoryMode(s);
+}
+
+Answer ScriptedPrompt::ask(const Prompt &p)
+{
+    asked.append(p);
+    return answers.isEmpty() ? fallback : answers.takeFirst();
+}
+
+QList<int> ScriptedPrompt::ids() const
+{
+    QList<int> r;
+    for (const Prompt &p : asked)
+        r.append(p.id);
+    return r;
+}
+
+} // namespace lx::test

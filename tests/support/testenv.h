@@ -1,0 +1,40 @@
+#pragma once
+// Shared test fixtures: a private application folder per test and a prompt that
+// records what it was asked and answers from a script.
+
+#include "model/prompt.h"
+#include "shell/appstate.h"
+
+#include <QList>
+#include <QTemporaryDir>
+
+namespace lx::test {
+
+// A temporary installation: <tmp>/bin is the application folder, with the
+// shipped language files and Version.ini in place.
+class TestAppDir {
+public:
+    explicit TestAppDir(bool withData = true);
+    QString appDir() const { return root_.filePath(QStringLiteral("bin")); }
+    QString installDir() const { return root_.path(); }
+    QString file(const QString &rel) const { return root_.filePath(rel); }
+    // A state as a freshly started tool holds it, English.
+    void init(AppState &s) const;
+
+private:
+    QTemporaryDir root_;
+};
+
+class ScriptedPrompt : public UserPrompt {
+public:
+    Answer ask(const Prompt &p) override;
+    QList<int> ids() const;
+
+    QList<Prompt> asked;
+    QList<Answer> answers;  // taken in order; then `fallback`
+    Answer fallback = Answer::Ok;
+};
+
+bool copyTree(const QString &from, const QString &to);
+
+} // namespace lx::test
