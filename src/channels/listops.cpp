@@ -1,0 +1,241 @@
+#include "channels/listops.h"
+#include "shell/appstate.h"
+#include "shell/settingsfiles.h"
+
+#include <algorithm>
+
+namespace lx {
+
+namespace {
+
+bool isMemoryRow(int row)
+{
+    return row >= 1 && row < kVfoChannel;
+}
+
+// Removes the channel's entry, if any; later entries close the gap.
+void removeChannel(FreFileData &d, int channel)
+{
+    const int i = FindChannel(d, channel);
+    if (i < 0)
+        return;
+    const int n = usedChannelCount(d);
+    std::copy(d.Ch.begin() + i + 1, d.Ch.begin() + n, d.Ch.begin() + i);
+    d.ChCount = Int(n - 1);
+}
+
+void renumber(FreFileData &d, int from, int to, int delta)
+{
+    const int n = usedChannelCount(d);
+    for (int i = 0; i < n; ++i)
+        if (d.Ch[i].ChNo >= from && d.Ch[i].ChNo <= to)
+            d.Ch[i].ChNo = Int(d.Ch[i].ChNo + delta);
+}
+
+void refreshChannel(ChannelContext &cx, int channel)
+{
+    if (cx.views)
+        cx.views->refreshChannel(channel);
+}
+
+void refreshAll(ChannelContext &cx)
+{
+    if (cx.views)
+        cx.views->refreshAllChannels();
+}
+
+int swapWith(ChannelContext &cx, int row, int target)
+{
+    FreFileData &d = cx.state.WorkData;
+    const int n = usedChannelCount(d);
+    for (int i = 0; i < n; ++i) {
+        if (d.Ch[i].ChNo == row)
+            d.Ch[i].ChNo = Int(target);
+        else if (d.Ch[i].ChNo == target)
+            d.Ch[i].ChNo = Int(row);
+    }
+    refreshChannel(cx, row);
+    refreshChannel(cx, target);
+    return target;
+}
+
+} // namespace
+
+bool ChannelMenuState::enabled(ChannelCommand c) const
+{
+    switch (c) {
+    case ChannelCommand::Cut: return cut;
+    case ChannelCommand::Copy: return copy;
+    case ChannelCommand::Paste: return paste;
+    case ChannelCommand::Insert: return insert;
+    case ChannelCommand::Delete: return remove;
+    case ChannelCommand::MoveUp: return moveUp;
+    case ChannelCommand::MoveDown: return moveDown;
+    }
+    return false;
+}
+
+bool ChannelExists(const FreFileData &d, int channel)
+{
+    const int i = FindChannel(d, channel);
+    if (i < 0)
+        return false;
+    const QByteArray rx = d.Ch[i].RxFre.trimmedBytes();
+    return !rx.isEmpty() && rx != "FFFFFFFF" && d.Ch[i].ChEmpty == 0;
+}
+
+ChannelMenuState SetChannelMenuState(const AppState &s, int row)
+{
+    ChannelMenuState m;
+    if (row < 1 || row > kVfoChannel)
+        return m;  // not a channel row: nothing to act on
+    const bool e = ChannelExists(s.WorkData, row);
+    const bool n = isMemoryRow(row);
+    m.cut = n && e;
+    m.copy = e;
+    m.paste = s.ClipboardFull;
+    m.insert = m.remove = m.moveUp = m.moveDown = n;
+    return m;
+}
+
+void AskChannelConfirm(AppState &s, ChannelConfirm *confirm, ConfirmMode mode)
+{
+    const ConfirmReply reply = confirm ? confirm->confirm(mode) : ConfirmReply{};
+    if (reply.answer == ConfirmReply::Closed)
+        return;
+    const bool yes = reply.answer == ConfirmReply::Yes;
+    if (mode == ConfirmMode::Paste) {
+        s.prefs.PasteInserts = yes;
+        s.prefs.PasteNoAsk = reply.dontAskAgain;
+    } else {
+        s.prefs.DeleteRemoves = yes;
+        s.prefs.DeleteNoAsk = reply.dontAskAgain;
+    }
+    SaveHabits(s);  // a failed write keeps the answer for this run only
+}
+
+void CopyChannel(AppState &s, int row)
+{
+    const int i = FindChannel(s.WorkData, row);
+    if (i < 0)
+        return;
+    s.ChClipboard = s.WorkData.Ch[i];
+    s.ClipboardFull = true;
+}
+
+void PasteChannel(ChannelContext &cx, ChannelConfirm *confirm, int row)
+{
+    AppState &s = cx.state;
+    FreFileData &d = s.WorkData;
+    if (!s.ClipboardFull || row < 1 || row > kVfoChannel)
+        return;
+    if (isMemoryRow(row)) {
+        if (!s.prefs.PasteNoAsk)
+            AskChannelConfirm(s, confirm, ConfirmMode::Paste);
+        if (s.prefs.PasteInserts)
+            InsertChannel(cx, row);
+    }
+
+    if (s.ChClipboard.ChEmpty != 0) {
+        removeChannel(d, row);
+    } else {
+        ChInfo e = s.ChClipboard;
+        e.ChNo = Int(row);
+        if (!isMemoryRow(row)) {
+            // The VFO slot carries neither a name nor a scan skip.
+            e.ChName.set(QByteArray());
+            e.ScanSkip = 0;
+        }
+        const int i = FindChannel(d, row);
+        if (i >= 0) {
+            d.Ch[i] = e;
+        } else {
+            const int n = usedChannelCount(d);
+            if (n < kMaxChannels) {  // always true while channel numbers are unique
+                d.Ch[n] = e;
+                d.ChCount = Int(n + 1);
+            }
+        }
+    }
+    refreshChannel(cx, row);
+}
+
+void InsertChannel(ChannelContext &cx, int row)
+{
+    FreFileData &d = cx.state.WorkData;
+    if (!isMemoryRow(row))
+        return;
+    if (row < 128)
+        removeChannel(d, 128);  // the last memory channel drops off the end
+    renumber(d, row, 127, +1);
+    refreshAll(cx);
+    removeChannel(d, row);
+    refreshChannel(cx, row);
+}
+
+void DeleteChannel(ChannelContext &cx, ChannelConfirm *confirm, int row)
+{
+    AppState &s = cx.state;
+    FreFileData &d = s.WorkData;
+    if (!isMemoryRow(row))
+        return;
+    if (!s.prefs.DeleteNoAsk)
+        AskChannelConfirm(s, confirm, ConfirmMode::Delete);
+    removeChannel(d, row);
+    if (s.prefs.DeleteRemoves) {
+        renumber(d, row + 1, 128, -1);
+        refreshAll(cx);
+    } else {
+        refreshChannel(cx, row);
+    }
+}
+
+int MoveChannelUp(ChannelContext &cx, int row)
+{
+    if (!isMemoryRow(row))
+        return row;
+    return swapWith(cx, row, row == 1 ? 128 : row - 1);
+}
+
+int MoveChannelDown(ChannelContext &cx, int row)
+{
+    if (!isMemoryRow(row))
+        return row;
+    return swapWith(cx, row, row == 128 ? 1 : row + 1);
+}
+
+ChannelCommandResult RunChannelCommand(ChannelContext &cx, ChannelConfirm *confirm, ChannelCommand cmd, int row)
+{
+    if (!SetChannelMenuState(cx.state, row).enabled(cmd))
+        return {Status::failure(QStringLiteral("This channel command is not available on row %1.").arg(row)), row};
+
+    int current = row;
+    switch (cmd) {
+    case ChannelCommand::Copy:
+        CopyChannel(cx.state, row);
+        return {Status::success(), current};  // the clipboard only; nothing to recheck
+    case ChannelCommand::Cut:
+        CopyChannel(cx.state, row);
+        DeleteChannel(cx, confirm, row);
+        break;
+    case ChannelCommand::Paste:
+        PasteChannel(cx, confirm, row);
+        break;
+    case ChannelCommand::Insert:
+        InsertChannel(cx, row);
+        break;
+    case ChannelCommand::Delete:
+        DeleteChannel(cx, confirm, row);
+        break;
+    case ChannelCommand::MoveUp:
+        current = MoveChannelUp(cx, row);
+        break;
+    case ChannelCommand::MoveDown:
+        current = MoveChannelDown(cx, row);
+        break;
+    }
+    RecheckChannelDependents(cx);
+    return {Status::success(), current};
+}
+
+} // namespace lx
