@@ -31,6 +31,7 @@ bool Preferences::*const kHabitOrder[5] = {&Preferences::PasteNoAsk, &Preference
 void LoadHabits(AppState &s)
 {
     s.prefs = Preferences{};
+    s.ClipboardFull = false;
     QByteArray b;
     if (!readPrefix(s.paths.habitFile(), b, 10) || b.size() < 10)
         return;
