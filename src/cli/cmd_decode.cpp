@@ -1,0 +1,46 @@
+#include "cli/cli.h"
+#include "codec/image_codec.h"
+#include "model/datafile.h"
+#include "model/fileio.h"
+
+namespace lx::cli {
+
+// Decodes a 5120-byte memory image into a data file, as a read from the radio
+// would, starting from BASE.dat or from the configuration of a fresh tool.
+static int runDecode(Context &c)
+{
+    Args a(c.args, {QStringLiteral("-o"), QStringLiteral("--base")}, {});
+    if (!a.ok())
+        return usageError(c, a.error());
+    const auto out = a.value(QStringLiteral("-o"));
+    if (!out || a.positional().size() != 1)
+        return usageError(c, QStringLiteral("usage: decode IN.bin [--base BASE.dat] -o OUT.dat"));
+    const QString in = a.positional().first();
+    initState(c.state, c.state.paths.appDir);
+    if (const auto base = a.value(QStringLiteral("--base")); base && !loadDat(c, *base))
+        return ExitFailed;
+
+    QByteArray bytes;
+    // Read one byte more than an image so that a longer file is recognised.
+    if (const Status st = readPrefix(in, bytes, kRomSize + 1); !st) {
+        c.err << "lx904p-cli: cannot read " << st.error << Qt::endl;
+        return ExitFailed;
+    }
+    if (bytes.size() != kRomSize) {
+        c.err << "lx904p-cli: " << in << " is not a memory image: an image holds exactly " << kRomSize
+              << " bytes" << (bytes.size() > kRomSize ? QStringLiteral(", the file holds more")
+                                                     : QStringLiteral(", the file holds %1").arg(bytes.size()))
+              << Qt::endl;
+        return ExitFailed;
+    }
+    std::copy(bytes.cbegin(), bytes.cend(), c.state.RomImage.begin());
+    DecodeImage(c.state);
+    CliPrompt prompt(c.state, false);
+    if (!SaveDataFile(c.state, *out, &prompt))
+        return ExitFailed;
+    return ExitOk;
+}
+
+static Registrar reg("decode", "decode IN.bin [--base BASE.dat] -o OUT.dat", runDecode);
+
+} // namespace lx::cli
