@@ -1,9 +1,9 @@
 #include "cli/cli.h"
 #include "model/datafile.h"
-#include "model/newconfig.h"
-#include "model/testdata.h"
+#include "shell/startup.h"
 
 #include <QFileInfo>
+#include <QLocale>
 
 namespace lx::cli {
 
@@ -94,12 +94,14 @@ const QList<Command> &commands()
 
 void initState(AppState &s, const QString &appDir, const QString &lang)
 {
-    s.paths.appDir = appDir;
-    s.versions = VersionTable::load(s.paths.versionIni());
-    const int number = lang == QLatin1String("zh") ? 2 : 1;
-    s.language = {number, languageFileName(number), number};
-    NewConfiguration(s);
-    CheckFactoryMode(s);
+    // The command-line tool reads the settings files but never writes them.
+    Startup(s, StartupEnv{appDir, QLocale::system().name(), false});
+    // "en" or "zh" chooses the language for this run only.
+    if (lang == QLatin1String("en"))
+        ChooseLanguage(s, 1);
+    else if (lang == QLatin1String("zh"))
+        ChooseLanguage(s, 2);
+    s.language.applied = s.language.number;
 }
 
 bool loadDat(Context &c, const QString &path)

@@ -5,18 +5,21 @@ namespace lx::cli {
 
 static int runDump(Context &c)
 {
-    Args a(c.args, {}, {});
+    Args a(c.args, {QStringLiteral("--lang")}, {});
     if (!a.ok())
         return usageError(c, a.error());
     if (a.positional().size() != 1)
-        return usageError(c, QStringLiteral("usage: dump IN.dat"));
-    initState(c.state, c.state.paths.appDir);
+        return usageError(c, QStringLiteral("usage: dump [--lang en|zh] IN.dat"));
+    const QString lang = a.value(QStringLiteral("--lang")).value_or(QString());
+    if (!lang.isEmpty() && lang != QLatin1String("en") && lang != QLatin1String("zh"))
+        return usageError(c, QStringLiteral("--lang takes en or zh, not %1").arg(lang));
+    initState(c.state, c.state.paths.appDir, lang);
     if (!loadDat(c, a.positional().first()))
         return ExitFailed;
     dumpRecord(c.state, c.out);
     return ExitOk;
 }
 
-static Registrar reg("dump", "dump IN.dat", runDump);
+static Registrar reg("dump", "dump [--lang en|zh] IN.dat", runDump);
 
 } // namespace lx::cli

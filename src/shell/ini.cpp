@@ -2,6 +2,7 @@
 #include "model/fileio.h"
 
 #include <QFile>
+#include <QStringDecoder>
 
 namespace lx {
 
@@ -29,28 +30,38 @@ bool isComment(const QString &line)
 
 } // namespace
 
-IniDoc::IniDoc(const QByteArray &utf8Text)
+IniDoc::IniDoc(const QByteArray &text)
 {
-    QString text = QString::fromUtf8(utf8Text);
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    lines_ = text.split(QLatin1Char('\n'));
-    if (!lines_.isEmpty() && lines_.last().isEmpty())
+    QByteArrayView bytes(text);
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        bom_ = true;
+        bytes = bytes.sliced(3);
+    }
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString decoded = utf8(bytes);
+    if (utf8.hasError()) {
+        latin1_ = true;
+        decoded = QString::fromLatin1(bytes);
+    }
+    // Lines keep their own carriage returns, so a file with mixed line ends is
+    // written back as it was; added lines follow the file's first line end.
+    lines_ = decoded.split(QLatin1Char('\n'));
+    if (decoded.isEmpty() || decoded.endsWith(QLatin1Char('\n')))
         lines_.removeLast();
+    else
+        finalNewline_ = false;
+    const bool firstLineEnded = lines_.size() > 1 || (lines_.size() == 1 && finalNewline_);
+    crlf_ = firstLineEnded ? lines_.first().endsWith(QLatin1Char('\r')) : true;
 }
 
 IniDoc IniDoc::load(const QString &path, bool *ok)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        if (ok)
-            *ok = false;
-        return {};
-    }
+    // Settings and language files are small; anything far larger is not one of them.
+    QByteArray bytes;
+    const bool read = readFile(path, bytes, 16 * 1024 * 1024).ok;
     if (ok)
-        *ok = true;
-    return IniDoc(f.readAll());
+        *ok = read;
+    return read ? IniDoc(bytes) : IniDoc();
 }
 
 int IniDoc::findSection(const QString &section) const
@@ -94,34 +105,58 @@ QString IniDoc::value(const QString &section, const QString &key, const QString 
     return v;
 }
 
-void IniDoc::setValue(const QString &section, const QString &key, const QString &value)
+bool IniDoc::setValue(const QString &section, const QString &key, const QString &value)
 {
+    const auto breaksLine = [](const QString &t) { return t.contains(QLatin1Char('\n')) || t.contains(QLatin1Char('\r')); };
+    if (section.trimmed().isEmpty() || key.trimmed().isEmpty() || breaksLine(section) || breaksLine(key)
+        || section.contains(QLatin1Char(']')) || key.contains(QLatin1Char('=')))
+        return false;
     QString v = value;
     v.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
     const QString line = key + QLatin1Char('=') + v;
     int s = findSection(section);
     if (s < 0) {
-        lines_ << QLatin1Char('[') + section + QLatin1Char(']') << line;
-        return;
+        insertLine(lines_.size(), QLatin1Char('[') + section + QLatin1Char(']'));
+        insertLine(lines_.size(), line);
+        return true;
     }
     const int k = findKey(s, key);
     if (k >= 0) {
-        lines_[k] = line;
-        return;
+        lines_[k] = lines_[k].endsWith(QLatin1Char('\r')) ? line + QLatin1Char('\r') : line;
+        return true;
     }
     int end = s + 1;
     while (end < lines_.size() && !isHeader(lines_[end]))
         ++end;
     while (end > s + 1 && lines_[end - 1].trimmed().isEmpty())
         --end;  // before the blank lines that separate sections
-    lines_.insert(end, line);
+    insertLine(end, line);
+    return true;
 }
 
-QByteArray IniDoc::toUtf8() const
+void IniDoc::insertLine(qsizetype at, const QString &text)
+{
+    if (at == lines_.size() && !finalNewline_) {
+        // The old last line had no line end; it gets one now.
+        if (crlf_ && !lines_.last().endsWith(QLatin1Char('\r')))
+            lines_.last() += QLatin1Char('\r');
+        finalNewline_ = true;
+    }
+    lines_.insert(at, crlf_ ? text + QLatin1Char('\r') : text);
+}
+
+QByteArray IniDoc::toBytes() const
 {
     QByteArray out;
-    for (const QString &l : lines_)
-        out += l.toUtf8() + "\r\n";
+    if (bom_)
+        out += "\xEF\xBB\xBF";
+    for (qsizetype i = 0; i < lines_.size(); ++i) {
+        // A Latin-1 document only holds characters that came from its own bytes
+        // or from values written into it; others cannot be kept and become "?".
+        out += latin1_ ? lines_[i].toLatin1() : lines_[i].toUtf8();
+        if (i + 1 < lines_.size() || finalNewline_)
+            out += '\n';
+    }
     return out;
 }
 
@@ -155,9 +190,13 @@ QString iniRead(const QString &path, const QString &section, const QString &key,
 
 bool iniWrite(const QString &path, const QString &section, const QString &key, const QString &value)
 {
-    IniDoc doc = IniDoc::load(path);
-    doc.setValue(section, key, value);
-    return writeFileAtomically(path, doc.toUtf8()).ok;
+    bool readOk = false;
+    IniDoc doc = IniDoc::load(path, &readOk);
+    if (!readOk && QFile::exists(path))
+        return false;
+    if (!doc.setValue(section, key, value))
+        return false;
+    return writeFileAtomically(path, doc.toBytes()).ok;
 }
 
 } // namespace lx

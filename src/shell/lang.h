@@ -3,6 +3,7 @@
 // current language file.
 
 #include <QString>
+#include <QStringView>
 
 namespace lx {
 
@@ -16,8 +17,14 @@ QString languageFileName(int number);
 // The section an id belongs to.
 QString langSection(int id);
 // The text of `id` in `file`; empty when the file, section or key is missing.
+// The file is read on every call, so an edited file is seen at once.
 QString langTextFromFile(const QString &file, int id);
 // Path of the current language file under an application folder.
 QString languageFilePath(const QString &appDir, const Language &lang);
+
+// Shared button captions: the text id for a button's object name ("CommandOK"
+// 9017, "CommandCancel" 9018, "CommandClose" 9023, "CommandHelp" 9025), 0 for
+// any other name. Windows apply them to their buttons by name.
+int commonCaptionId(QStringView controlName);
 
 } // namespace lx

@@ -10,7 +10,8 @@ struct AppState;
 void LoadFeatureFlags(AppState &s);
 bool SaveFeatureFlags(const AppState &s);
 
-// Missing or short file: all five preferences false.
+// Missing or short file: all five preferences false. Also empties the channel
+// clipboard.
 void LoadHabits(AppState &s);
 // Writes the whole file; a failure keeps the values in memory and is not reported.
 bool SaveHabits(const AppState &s);
