@@ -1,0 +1,64 @@
+#pragma once
+// The radio commands: read from radio, write to radio, read the radio
+// information. They confirm, prepare the image, show the progress window and
+// start the transfer engine; a read is completed by ReadOKTimer.
+//
+// The commands return at once; the transfer runs in the event loop and `done`
+// reports its end (for a read, after the image has been decoded).
+
+#include "link/engine.h"
+#include "link/timer.h"
+#include "model/prompt.h"
+
+#include <functional>
+#include <memory>
+
+namespace lx {
+struct AppState;
+}
+
+namespace lx::link {
+
+constexpr int kReadOkMs = 500;
+constexpr int kWaitSaveDataMs = 100;
+
+class RadioCommands {
+public:
+    RadioCommands(AppState &s, TransferEngine &engine, TimerSource &timers, UserPrompt *prompt, TransferUi *ui);
+    ~RadioCommands();
+    RadioCommands(const RadioCommands &) = delete;
+    RadioCommands &operator=(const RadioCommands &) = delete;
+
+    // Each returns false when nothing was started: another transfer is running
+    // (one at a time, whichever command started it), the port failed, or the
+    // user cancelled the confirmation.
+    bool ReadFromRadio();
+    // Starts the editors' commit and returns; the write itself follows 100 ms
+    // later, so false here only means another transfer is running.
+    bool WriteToRadio();
+    bool ReadRMGDataFromRadio();
+
+    // A transfer is running or about to run or complete.
+    bool busy() const;
+
+    // The end of a command that returned true: the transfer type and whether
+    // it went well (a write cancelled at its confirmation ends here too).
+    std::function<void(int type, bool ok)> done;
+
+    // Writes RomImage over the first 5120 bytes of "WriteRom.log".
+    static bool writeLog(const AppState &s);
+
+private:
+    void writeAfterCommit();
+    void completeRead();
+    void report(int type, bool ok);
+
+    AppState &s_;
+    TransferEngine &engine_;
+    UserPrompt *prompt_;
+    TransferUi *ui_;
+    std::unique_ptr<OneShotTimer> readOk_;    // ReadOKTimer
+    std::unique_ptr<OneShotTimer> waitSave_;  // WaitSaveDataTimer
+};
+
+} // namespace lx::link

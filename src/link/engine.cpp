@@ -1,0 +1,614 @@
+#include "link/engine.h"
+#include "codec/conversions.h"
+#include "codec/imagemap.h"
+#include "link/infoimage.h"
+#include "link/ports.h"
+#include "shell/appstate.h"
+
+#include <algorithm>
+
+namespace lx::link {
+
+QString normalisedPassword(const QString &typed)
+{
+    return TrimFixed(typed).left(kPasswordLen);
+}
+
+TransferEngine::TransferEngine(AppState &s, SerialPort &port, TimerSource &timers, UserPrompt *prompt,
+                               TransferUi *ui)
+    : s_(s), port_(port), prompt_(prompt), ui_(ui), wait_(timers.create()), pause_(timers.create())
+{
+    wait_->onTimeout = [this] { timeout(); };
+    pause_->onTimeout = [this] { sendBlockWriteAfterPause(); };
+    port_.onEvent = [this](PortEvent ev) { receive(ev); };
+}
+
+TransferEngine::~TransferEngine()
+{
+    port_.onEvent = nullptr;
+}
+
+int TransferEngine::type() const
+{
+    return s_.TransferType;
+}
+
+bool TransferEngine::running() const
+{
+    return s_.TransferType != kTransferIdle;
+}
+
+int TransferEngine::lastAddress() const
+{
+    return type() == kTransferRadioInfo ? kInfoLast : kRomLast;
+}
+
+int TransferEngine::retryIndex(int address) const
+{
+    return int(divRoundEven(address, kBlockLen));
+}
+
+int TransferEngine::blockRetries(int address) const
+{
+    const int i = retryIndex(address);
+    return i >= 0 && i < retries_.size() ? retries_[i] : -1;
+}
+
+Answer TransferEngine::ask(const Prompt &p)
+{
+    if (!prompt_)
+        return p.buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel;
+    // Message boxes run a nested event loop; bytes and time-outs that come in
+    // meanwhile must not drive the transfer.
+    ++asking_;
+    const Answer a = prompt_->ask(p);
+    --asking_;
+    return a;
+}
+
+// ---- Opening and starting ----------------------------------------------------
+
+bool TransferEngine::OpenTransferPort()
+{
+    step_ = TransferStep::None;
+    responseExpected_ = false;
+    pause_->stop();
+    pausing_ = false;
+    if (type() == kTransferRadioInfo)
+        address_ = kInfoFirst - kBlockLen;
+    else
+        address_ = kRomFirst - kBlockLen;
+    lastPercent_ = 0;
+    wait_->stop();
+    handshakeCount_ = 0;
+    stxTries_ = kTriesPerRequest;
+    passwordTries_ = kTriesPerRequest;
+    retries_.fill(kBlockRetries, retryIndex(lastAddress()) + 1);
+    testDataInFlight_ = false;
+    testDataRetries_ = kBlockRetries;
+    quitForOther_ = false;
+    rx_.clear();
+    collected_ = 0;
+
+    if (port_.isOpen())
+        port_.close();
+    port_.setConfig(PortConfig{portDeviceName(s_.port), s_.port.handshaking, kLineSettings});
+    port_.discardOutput();
+    port_.setReceiveThreshold(1);
+    threshold_ = 1;
+    const Status st = port_.open();
+    expectedLen_ = 1;
+    if (!st) {
+        ask(Prompt{kMsgPortFailed, {}, Buttons::Ok, Icon::Critical, {}, st.error});
+        return false;
+    }
+    return true;
+}
+
+void TransferEngine::closePort()
+{
+    if (port_.isOpen())
+        port_.close();
+}
+
+bool TransferEngine::startAfterProgressShown()
+{
+    StartTransfer();
+    return running();
+}
+
+void TransferEngine::StartTransfer()
+{
+    if (!port_.isOpen()) {
+        // Closed since OpenTransferPort (the progress window's start, or a USB
+        // adapter that went away before a restart): open it again or give up
+        // with the reason.
+        const Status st = port_.open();
+        if (!st) {
+            ask(Prompt{kMsgPortFailed, {}, Buttons::Ok, Icon::Critical, {}, st.error});
+            FinishTransfer(false);
+            return;
+        }
+    }
+    step_ = TransferStep::AwaitProgramReply;
+    sendHandshake();
+}
+
+// ---- Sending -----------------------------------------------------------------
+
+void TransferEngine::send(const QByteArray &frame, int replyLen, bool collected, bool expectResponse)
+{
+    echoLen_ = echo_ ? int(frame.size()) : 0;
+    if (collected) {
+        threshold_ = 1;
+        expectedLen_ = echoLen_ + replyLen;
+        collected_ = 0;
+    } else {
+        threshold_ = echoLen_ + replyLen;
+        expectedLen_ = threshold_;
+    }
+    port_.setReceiveThreshold(threshold_);
+    wait_->start(kWaitTimerMs);
+    port_.discardInput();
+    if (expectResponse)
+        responseExpected_ = true;
+    port_.write(frame);
+}
+
+void TransferEngine::sendHandshake()
+{
+    send(kProgramFrame, int(kHandshakeReply.size()), false, true);
+}
+
+void TransferEngine::sendIdentRequest()
+{
+    send(QByteArray(1, char(kStx)), kIdentReplyLen, true);
+}
+
+QByteArray TransferEngine::testDataFrame() const
+{
+    // The radio expects these two bytes set; the stored block keeps its own values.
+    std::array<Byte, kTestDataSize> block = s_.factory.working;
+    block[11] = 0xA5;
+    block[15] = 0xA5;
+    return blockFrame(kTestDataAddress, block.data());
+}
+
+void TransferEngine::sendCurrentBlock()
+{
+    if (testDataInFlight_) {
+        if (type() == kTransferWrite)
+            send(testDataFrame(), 1);
+        else
+            send(readRequest(kTestDataAddress), kBlockFrameLen);
+        return;
+    }
+    if (type() == kTransferWrite)
+        send(blockFrame(address_, s_.RomImage.data() + address_), 1);
+    else
+        send(readRequest(address_), kBlockFrameLen);
+}
+
+void TransferEngine::sendEnd()
+{
+    send(kEndFrame, 1);
+}
+
+void TransferEngine::sendBlockWriteAfterPause()
+{
+    if (!pausing_)
+        return;
+    pausing_ = false;
+    sendCurrentBlock();
+}
+
+// ---- Receiving -----------------------------------------------------------------
+
+void TransferEngine::receive(PortEvent ev)
+{
+    if (ev != PortEvent::Received)
+        return;
+    const QByteArray taken = port_.takeAll();
+    if (!responseExpected_ || asking_ > 0 || pausing_)
+        return;
+    if (expectedLen_ == threshold_) {
+        classify(taken.left(threshold_));
+        return;
+    }
+    if (collected_ == 0)
+        rx_ = taken;
+    else
+        rx_.append(taken);
+    collected_ = int(rx_.size());
+    if (collected_ < expectedLen_)
+        return;
+    expectedLen_ = 0;
+    collected_ = 0;
+    classify(rx_);
+}
+
+bool TransferEngine::blockReplyValid(const QByteArray &r, int address) const
+{
+    const int e = echoLen_;
+    const int n = int(r.size());
+    if (n < e + kBlockFrameLen || r[e] != kBlockWriteTag)
+        return false;
+    if (frameAddress(r, e) != address)
+        return false;
+    const int len = Byte(r[e + 3]);
+    if (len != kBlockLen || n != e + len + 6)
+        return false;
+    if (Byte(r[n - 1]) != kAck)
+        return false;
+    return checksum(r, e + 1, n - 2) == Byte(r[n - 2]);
+}
+
+void TransferEngine::classify(const QByteArray &r)
+{
+    const int e = echoLen_;
+    const int n = int(r.size());
+    auto at = [&](int i) { return Byte(r[e + i]); };
+
+    if (n == e + 1 && at(0) == kAck) {
+        wait_->stop();
+        Advance();
+        return;
+    }
+    if (n == e + 1 && at(0) == kResend) {
+        wait_->stop();
+        if (address_ >= lastAddress())
+            sendEnd();
+        else if (type() == kTransferWrite && (testDataInFlight_ || address_ >= 0))
+            sendCurrentBlock();
+        return;
+    }
+    if (n == e + 3 && at(0) == 'K' && at(1) == 'D' && at(2) == kAck) {
+        wait_->stop();
+        Advance();
+        return;
+    }
+    if (n == e + kIdentReplyLen && at(0) == Byte(kIdentTag) && at(kIdentReplyLen - 1) == kAck) {
+        if (type() == kTransferRadioInfo) {
+            Advance();
+            return;
+        }
+        parseIdent(r.mid(e));
+        if (type() == kTransferWrite && (ident_.feature & 0x0C)) {
+            wait_->stop();
+            ask(Prompt{(ident_.feature & 0x08) ? kMsgWriteLockedBit3 : kMsgWriteLockedBit2, {}, Buttons::Ok,
+                       Icon::None, {}, {}});
+            FinishTransfer(false);
+            return;
+        }
+        Advance();
+        return;
+    }
+    // The test-data block is only taken when it was asked for: a reply naming its
+    // address at any other time would skip a block of the image.
+    if (testDataInFlight_ && type() == kTransferRead && blockReplyValid(r, kTestDataAddress)) {
+        for (int i = 0; i < kBlockLen; ++i)
+            s_.factory.working[std::size_t(i)] = Byte(r[e + 4 + i]);
+        Advance();
+        return;
+    }
+    if (step_ == TransferStep::AwaitPasswordBlock && blockReplyValid(r, kPasswordBlockAddress)) {
+        checkPassword(r);
+        return;
+    }
+    if (step_ == TransferStep::MoveBlocks && !testDataInFlight_ && blockReplyValid(r, address_)) {
+        storeBlock(r);
+        Advance();
+        return;
+    }
+    // Anything else is ignored; the response timer decides.
+}
+
+void TransferEngine::parseIdent(const QByteArray &reply)
+{
+    auto text = [&](int from, int len) {
+        QByteArray b = reply.mid(from, len);
+        const int z = b.indexOf('\0');
+        if (z >= 0)
+            b.truncate(z);
+        return QString::fromLatin1(b);
+    };
+    ident_.model = text(kIdentModel, kIdentModelLen);
+    ident_.bandIndex = Byte(reply[kIdentBand]);
+    ident_.version = text(kIdentVersion, kIdentVersionLen);
+    ident_.feature = Byte(reply[kIdentFeature]);
+    ident_.feature2 = Byte(reply[kIdentFeature2]);
+
+    for (int i = 0; i < kIdentModelLen; ++i)
+        s_.RomImage[std::size_t(img::kModelName + i)] = Byte(reply[kIdentModel + i]);
+    for (int i = 0; i < kIdentVersionLen; ++i)
+        s_.RomImage[std::size_t(img::kVersionText + i)] = Byte(reply[kIdentVersion + i]);
+    s_.RomImage[img::kFeatureByte] = ident_.feature;
+    s_.RomImage[img::kIdentExtra] = ident_.feature2;
+
+    // A remembered feature stays on once any radio has offered it.
+    for (int k = 0; k < 4; ++k)
+        if (!s_.featureFlags[std::size_t(k)] && (ident_.feature >> (3 - k)) & 1)
+            s_.featureFlags[std::size_t(k)] = 1;
+}
+
+void TransferEngine::checkPassword(const QByteArray &r)
+{
+    const int data = echoLen_ + 4 + (kPasswordAddress - kPasswordBlockAddress);
+    QByteArray bytes;
+    for (int i = 0; i < kPasswordLen; ++i) {
+        const Byte b = Byte(r[data + i]);
+        if (b == 0x00 || b == 0xFF)
+            break;
+        bytes.append(char(b));
+    }
+    const QString radio = TrimFixed(QString::fromLatin1(bytes));
+    auto accepted = [&] { return radio.isEmpty() || radio == s_.ProgramPassword; };
+    if (accepted()) {
+        Advance();
+        return;
+    }
+    wait_->stop();
+    if (ui_) {
+        ++asking_;
+        ui_->requestPassword(s_);
+        --asking_;
+    }
+    if (accepted()) {
+        Advance();
+        return;
+    }
+    ask(Prompt{0, kPasswordFailureText, Buttons::Ok, Icon::None, {}, {}});
+    FinishTransfer(false);
+}
+
+void TransferEngine::storeBlock(const QByteArray &r)
+{
+    const int data = echoLen_ + 4;
+    for (int i = 0; i < kBlockLen; ++i) {
+        const int a = address_ + i;
+        if (address_ < kInfoFirst)
+            s_.RomImage[std::size_t(a)] = Byte(r[data + i]);
+        else if (address_ <= kInfoLast && a - kInfoFirst < kInfoSize)
+            s_.InfoImage[std::size_t(a - kInfoFirst)] = Byte(r[data + i]);
+    }
+    if (type() == kTransferRead)
+        updateProgress();
+}
+
+void TransferEngine::updateProgress()
+{
+    if (address_ < 0)
+        return;
+    const int percent = int(divRoundEven(std::int64_t(address_) * 100, lastAddress()));
+    if (percent - lastPercent_ < 1)
+        return;
+    lastPercent_ = percent;
+    if (ui_ && ui_->progressVisible())
+        ui_->setProgress(percent);
+}
+
+// ---- The steps -------------------------------------------------------------------
+
+void TransferEngine::Advance()
+{
+    const int t = type();
+    switch (step_) {
+    case TransferStep::AwaitProgramReply:
+        step_ = TransferStep::AwaitIdent;
+        sendIdentRequest();
+        return;
+    case TransferStep::AwaitIdent:
+        if (t == kTransferRadioInfo) {
+            step_ = TransferStep::MoveBlocks;
+            NextBlock();
+        } else {
+            step_ = TransferStep::AwaitPasswordBlock;
+            send(readRequest(kPasswordBlockAddress), kBlockFrameLen);
+        }
+        return;
+    case TransferStep::AwaitPasswordBlock:
+        if (!CheckRadioIdentity()) {
+            FinishTransfer(false);
+            if (quitForOther_ && ui_)
+                ui_->quitForOtherVersion();
+            return;
+        }
+        step_ = TransferStep::MoveBlocks;
+        if (s_.factory.on) {
+            testDataInFlight_ = true;
+            testDataRetries_ = kBlockRetries;
+            if (t == kTransferWrite) {
+                pausing_ = true;
+                pause_->start(kWritePauseMs);
+            } else {
+                send(readRequest(kTestDataAddress), kBlockFrameLen);
+            }
+        } else {
+            NextBlock();
+        }
+        return;
+    case TransferStep::MoveBlocks:
+        NextBlock();
+        return;
+    case TransferStep::AwaitEndReply:
+        FinishTransfer(true);
+        return;
+    case TransferStep::None:
+        return;
+    }
+}
+
+void TransferEngine::NextBlock()
+{
+    testDataInFlight_ = false;
+    address_ += kBlockLen;
+    if (address_ >= lastAddress()) {
+        step_ = TransferStep::AwaitEndReply;
+        sendEnd();
+        return;
+    }
+    if (type() == kTransferWrite) {
+        updateProgress();
+        // The radio needs a moment between blocks; a timer keeps the event
+        // loop (and the tests' manual clock) running instead of sleeping.
+        pausing_ = true;
+        pause_->start(kWritePauseMs);
+        return;
+    }
+    send(readRequest(address_), kBlockFrameLen);
+}
+
+bool TransferEngine::CheckRadioIdentity()
+{
+    wait_->stop();
+    const bool modelOk = TrimFixed(s_.band.modelName) == ident_.model;
+    const bool versionOk = s_.versions.IsSupportedVersion(kProgramVersion, ident_.version);
+    const int current = s_.band.index();
+    const bool bandOk = type() == kTransferRead || current == ident_.bandIndex;
+    if (modelOk && versionOk && bandOk)
+        return true;
+    if (!modelOk) {
+        ask(Prompt{kMsgModelDiffers, {}, Buttons::Ok, Icon::None, {}, {}});
+        return false;
+    }
+    if (!versionOk) {
+        const Prompt p{0, VersionMismatchText(s_, kProgramVersion, ident_.version, 0), Buttons::YesNo,
+                       Icon::Question, {}, {}};
+        if (ask(p) == Answer::Yes) {
+            ++asking_;
+            quitForOther_ = StartOtherVersion(s_, ident_.version, prompt_, launcher);
+            --asking_;
+        }
+        return false;
+    }
+    const int family = current / 16;
+    if (family <= 3 && family == ident_.bandIndex / 16)
+        return ask(Prompt{kMsgSameBandFamily, {}, Buttons::OkCancel, Icon::Warning, {}, {}}) == Answer::Ok;
+    ask(Prompt{kMsgOtherBandFamily, {}, Buttons::Ok, Icon::Warning, {}, {}});
+    return false;
+}
+
+void TransferEngine::timeout()
+{
+    if (asking_ > 0 || pausing_)
+        return;
+    const int t = type();
+    switch (step_) {
+    case TransferStep::AwaitProgramReply: {
+        ++handshakeCount_;
+        const int limit = t == kTransferRead ? kReadHandshakeLimit : kOtherHandshakeLimit;
+        if (handshakeCount_ > limit) {
+            if (t == kTransferRadioInfo)
+                AskRetryInfo();
+            else
+                AskRestart();
+            return;
+        }
+        echo_ = !echo_;
+        sendHandshake();
+        return;
+    }
+    case TransferStep::AwaitIdent:
+        if (t == kTransferRadioInfo) {
+            AskRetryInfo();
+        } else if (--stxTries_ >= 1) {
+            sendIdentRequest();
+        } else {
+            AskRestart();
+        }
+        return;
+    case TransferStep::AwaitPasswordBlock:
+        if (--passwordTries_ >= 1)
+            send(readRequest(kPasswordBlockAddress), kBlockFrameLen);
+        else
+            AskRestart();
+        return;
+    case TransferStep::MoveBlocks: {
+        if (t == kTransferRadioInfo) {
+            AskRetryInfo();
+            return;
+        }
+        int &left = testDataInFlight_ ? testDataRetries_ : retries_[retryIndex(address_)];
+        if (left <= 0) {
+            AskRestart();
+            return;
+        }
+        --left;
+        sendCurrentBlock();
+        return;
+    }
+    case TransferStep::AwaitEndReply:
+        // Every block was acknowledged; a lost reply to "END" changes nothing.
+        FinishTransfer(true);
+        return;
+    case TransferStep::None:
+        return;
+    }
+}
+
+void TransferEngine::AskRestart()
+{
+    stxTries_ = kTriesPerRequest;
+    passwordTries_ = kTriesPerRequest;
+    handshakeCount_ = 0;
+    retries_.fill(kBlockRetries);
+    testDataInFlight_ = false;
+    testDataRetries_ = kBlockRetries;
+    responseExpected_ = false;
+    if (ask(Prompt{kMsgNoAnswer, {}, Buttons::OkCancel, Icon::Question, {}, {}}) != Answer::Ok) {
+        FinishTransfer(false);
+        return;
+    }
+    address_ = kRomFirst - kBlockLen;
+    lastPercent_ = 0;
+    if (ui_ && ui_->progressVisible())
+        ui_->setProgress(0);
+    StartTransfer();
+}
+
+void TransferEngine::AskRetryInfo()
+{
+    responseExpected_ = false;
+    if (ask(Prompt{kMsgNoAnswer, {}, Buttons::RetryCancel, Icon::None, {}, {}}) != Answer::Retry) {
+        FinishTransfer(false);
+        return;
+    }
+    address_ = kInfoFirst - kBlockLen;
+    StartTransfer();
+}
+
+void TransferEngine::FinishTransfer(bool ok)
+{
+    const int t = type();
+    if (!ok && port_.isOpen())
+        sendEnd();
+    responseExpected_ = false;
+    pause_->stop();
+    pausing_ = false;
+    testDataInFlight_ = false;
+    if (port_.isOpen())
+        port_.close();
+    if ((t == kTransferRead || t == kTransferWrite) && ui_)
+        ui_->closeProgress();
+    if (ok) {
+        if (t == kTransferRead) {
+            if (ui_)
+                ui_->closeChildWindows();
+            if (readSucceeded)
+                readSucceeded();
+        } else if (t == kTransferRadioInfo) {
+            DecodeInfoImage(s_);
+            if (ui_)
+                ui_->showRadioInfo();
+        }
+        if (t == kTransferRead || t == kTransferWrite)
+            ask(Prompt{kMsgNoAnswer + t, {}, Buttons::Ok, Icon::None, {}, {}});
+    }
+    wait_->stop();
+    s_.TransferType = kTransferIdle;
+    step_ = TransferStep::None;
+    if (finished)
+        finished(t, ok);
+}
+
+} // namespace lx::link

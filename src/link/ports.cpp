@@ -1,0 +1,55 @@
+#include "link/ports.h"
+#include "shell/appstate.h"
+
+#include <QSerialPortInfo>
+
+namespace lx::link {
+
+int comPortNumber(const QString &name)
+{
+    if (!name.startsWith(QLatin1String("COM"), Qt::CaseInsensitive))
+        return 0;
+    const QString rest = name.mid(3, 3).trimmed();
+    int n = 0, i = 0;
+    for (; i < rest.size() && rest[i].isDigit(); ++i)
+        n = n * 10 + rest[i].digitValue();
+    return i > 0 ? n : 0;
+}
+
+QString portDeviceName(const PortSettings &p)
+{
+    if (!p.comDevice.trimmed().isEmpty())
+        return p.comDevice.trimmed();
+    const int n = p.comPort >= 1 ? p.comPort : 1;
+#ifdef Q_OS_WIN
+    return QStringLiteral("COM%1").arg(n);
+#else
+    return QStringLiteral("/dev/ttyS%1").arg(n - 1);
+#endif
+}
+
+PortScan scanFromNames(const QStringList &names, const QStringList &locations)
+{
+    PortScan scan;
+    for (int i = 0; i < names.size(); ++i) {
+        const int n = comPortNumber(names[i]);
+        if (n >= 1 && n <= kDialogPorts)
+            scan.present[n - 1] = true;
+        else if (n == 0)  // COMn beyond 16 has no choice and is left out
+            scan.devices << (i < locations.size() ? locations[i] : names[i]);
+    }
+    scan.devices.sort();
+    return scan;
+}
+
+PortScan discoverPorts()
+{
+    QStringList names, locations;
+    for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts()) {
+        names << info.portName();
+        locations << info.systemLocation();
+    }
+    return scanFromNames(names, locations);
+}
+
+} // namespace lx::link

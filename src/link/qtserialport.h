@@ -1,0 +1,43 @@
+#pragma once
+// The serial port over QSerialPort. QSerialPort has no receive threshold: it is
+// emulated by raising the receive event only while at least n bytes wait.
+
+#include "link/serialport.h"
+
+#include <QObject>
+#include <QSerialPort>
+
+namespace lx::link {
+
+class QtSerialPort final : public QObject, public SerialPort {
+    Q_OBJECT
+public:
+    explicit QtSerialPort(QObject *parent = nullptr);
+    ~QtSerialPort() override;
+
+    void setConfig(const PortConfig &c) override;
+    PortConfig config() const override { return config_; }
+    Status open() override;
+    void close() override;
+    bool isOpen() const override { return port_.isOpen(); }
+    void setReceiveThreshold(int n) override { threshold_ = n < 0 ? 0 : n; }
+    int receiveThreshold() const override { return threshold_; }
+    QByteArray takeAll() override;
+    void discardInput() override;
+    void discardOutput() override;
+    bool write(const QByteArray &bytes) override;
+
+private:
+    void dataArrived();
+    void portError(QSerialPort::SerialPortError e);
+
+    QSerialPort port_;
+    PortConfig config_;
+    int threshold_ = 1;
+};
+
+// The reason an open failed, for the user: the port, the system's words, and
+// what to do about the usual causes.
+QString openFailureText(const QString &port, QSerialPort::SerialPortError e, const QString &systemText);
+
+} // namespace lx::link

@@ -1,0 +1,325 @@
+// lx904p-cli against lx904p-sim over a pseudo-terminal: whole transfers through
+// the real serial-port adapter, with the simulator's faults.
+
+#include "codec/image_codec.h"
+#include "model/datafile.h"
+#include "support/testenv.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace lx;
+using namespace lx::test;
+
+namespace {
+
+const QString kBin = QStringLiteral(LX_BIN_DIR);
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeAll(const QString &path, const QByteArray &b)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(b) == b.size();
+}
+
+QByteArray pattern(int n, quint32 seed)
+{
+    QByteArray b(n, '\0');
+    QRandomGenerator g(seed);
+    for (char &c : b)
+        c = char(g.bounded(256));
+    return b;
+}
+
+// The simulator, stopped (SIGTERM) and waited for when the test ends, however it ends.
+class Sim {
+public:
+    explicit Sim(const QStringList &args)
+    {
+        proc_.setProgram(kBin + QStringLiteral("/lx904p-sim"));
+        proc_.setArguments(args);
+        proc_.start();
+        if (!proc_.waitForStarted(10000))
+            return;
+        if (!QTest::qWaitFor([&] { return proc_.canReadLine() || proc_.state() != QProcess::Running; }, 10000))
+            return;
+        const QByteArray line = proc_.readLine().trimmed();
+        if (line.startsWith("PORT "))
+            port_ = QString::fromLocal8Bit(line.mid(5));
+    }
+    ~Sim() { stop(); }
+    QString port() const { return port_; }
+    // Stops it and returns its exit code (-1 when it had to be killed).
+    int stop()
+    {
+        if (proc_.state() == QProcess::NotRunning)
+            return stopped_;
+        proc_.terminate();
+        if (!proc_.waitForFinished(10000)) {
+            proc_.kill();
+            proc_.waitForFinished(10000);
+            return stopped_ = -1;
+        }
+        return stopped_ = proc_.exitStatus() == QProcess::NormalExit ? proc_.exitCode() : -1;
+    }
+
+private:
+    QProcess proc_;
+    QString port_;
+    int stopped_ = -1;
+};
+
+struct Run {
+    int code = -1;
+    QString out, err;
+};
+
+Run cli(const QString &appDir, const QStringList &args, const QString &envPassword = {})
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("LX904P_PASSWORD"));
+    if (!envPassword.isEmpty())
+        env.insert(QStringLiteral("LX904P_PASSWORD"), envPassword);
+    p.setProcessEnvironment(env);
+    p.start(kBin + QStringLiteral("/lx904p-cli"), QStringList{QStringLiteral("--app-dir"), appDir} + args);
+    p.closeWriteChannel();
+    Run r;
+    if (!p.waitForFinished(120000)) {
+        p.kill();
+        p.waitForFinished();
+        return r;
+    }
+    r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+} // namespace
+
+class TestCliSim : public QObject {
+    Q_OBJECT
+private slots:
+    void readGivesTheRadioImage_data();
+    void readGivesTheRadioImage();
+    void failedReadWritesNothing_data();
+    void failedReadWritesNothing();
+    void writeLeavesTheEncodedImage_data();
+    void writeLeavesTheEncodedImage();
+    void failedWriteKeepsTheFile_data();
+    void failedWriteKeepsTheFile();
+    void info();
+    void badUsageAndMissingPort();
+
+private:
+    TestAppDir app_;
+    QTemporaryDir tmp_;
+};
+
+void TestCliSim::readGivesTheRadioImage_data()
+{
+    QTest::addColumn<QStringList>("simArgs");
+    QTest::addColumn<QStringList>("cliArgs");
+    QTest::addColumn<QString>("envPassword");
+    QTest::newRow("plain") << QStringList{} << QStringList{} << "";
+    QTest::newRow("echoing cable") << QStringList{"--echo"} << QStringList{} << "";
+    QTest::newRow("password from a file") << QStringList{"--password", "Z9q7"} << QStringList{"--password-file", "PWFILE"} << "";
+    QTest::newRow("password from the environment") << QStringList{"--password", "Z9q7"} << QStringList{} << "Z9q7";
+    QTest::newRow("a lost reply") << QStringList{"--drop-reply", "5"} << QStringList{} << "";
+    QTest::newRow("a bad checksum") << QStringList{"--bad-checksum", "7,8"} << QStringList{} << "";
+    QTest::newRow("a wrong address") << QStringList{"--wrong-address", "300"} << QStringList{} << "";
+    QTest::newRow("handshakes ignored") << QStringList{"--ignore-handshakes", "3"} << QStringList{} << "";
+    QTest::newRow("four lost replies, one restart allowed")
+        << QStringList{"--drop-reply", "40,41,42,43", "--echo"} << QStringList{"--retries", "1"} << "";
+}
+
+void TestCliSim::readGivesTheRadioImage()
+{
+    QFETCH(QStringList, simArgs);
+    QFETCH(QStringList, cliArgs);
+    QFETCH(QString, envPassword);
+    const QString image = tmp_.filePath(QStringLiteral("radio.bin"));
+    const QByteArray radio = pattern(kRomSize, 21);
+    QVERIFY(writeAll(image, radio));
+    const QString pwFile = tmp_.filePath(QStringLiteral("pw.txt"));
+    QVERIFY(writeAll(pwFile, "Z9q7\n"));
+    cliArgs.replaceInStrings(QStringLiteral("PWFILE"), pwFile);
+    const QString raw = tmp_.filePath(QStringLiteral("read.bin"));
+    const QString dat = tmp_.filePath(QStringLiteral("read.dat"));
+    QFile::remove(raw);
+    QFile::remove(dat);
+
+    Sim sim(simArgs + QStringList{"--image", image});
+    QVERIFY(!sim.port().isEmpty());
+    const Run r = cli(app_.appDir(), QStringList{"read", "--port", sim.port(), "--yes", "-o", dat, "--raw", raw} + cliArgs,
+                      envPassword);
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    QCOMPARE(readAll(raw), radio);
+    QCOMPARE(readAll(dat).size(), 10731);
+    QVERIFY(!r.err.contains(QLatin1String("Z9q7")) && !r.out.contains(QLatin1String("Z9q7")));
+    QCOMPARE(sim.stop(), 0);
+}
+
+void TestCliSim::failedReadWritesNothing_data()
+{
+    QTest::addColumn<QStringList>("simArgs");
+    QTest::addColumn<QStringList>("cliArgs");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("silent radio") << QStringList{"--silent"} << QStringList{"--yes"} << "";
+    QTest::newRow("four lost replies, no restart") << QStringList{"--drop-reply", "4,5,6,7"} << QStringList{"--yes"} << "";
+    QTest::newRow("wrong password") << QStringList{"--password", "Z9q7"} << QStringList{"--yes", "--password-file", "PWFILE"}
+                                    << "PassWord Failure!";
+    QTest::newRow("no password source") << QStringList{"--password", "Z9q7"} << QStringList{"--yes"} << "LX904P_PASSWORD";
+    QTest::newRow("not confirmed") << QStringList{} << QStringList{} << "--yes";
+    QTest::newRow("other model") << QStringList{"--model", "LX905"} << QStringList{"--yes"} << "";
+}
+
+void TestCliSim::failedReadWritesNothing()
+{
+    QFETCH(QStringList, simArgs);
+    QFETCH(QStringList, cliArgs);
+    QFETCH(QString, said);
+    const QString pwFile = tmp_.filePath(QStringLiteral("wrong.txt"));
+    QVERIFY(writeAll(pwFile, "1111\n"));
+    cliArgs.replaceInStrings(QStringLiteral("PWFILE"), pwFile);
+    const QString dat = tmp_.filePath(QStringLiteral("failed.dat"));
+    const QString raw = tmp_.filePath(QStringLiteral("failed.bin"));
+    QFile::remove(dat);
+    QFile::remove(raw);
+
+    Sim sim(simArgs);
+    QVERIFY(!sim.port().isEmpty());
+    const Run r = cli(app_.appDir(), QStringList{"read", "--port", sim.port(), "-o", dat, "--raw", raw} + cliArgs);
+    QCOMPARE(r.code, 1);
+    QVERIFY(!QFile::exists(dat));
+    QVERIFY(!QFile::exists(raw));
+    QVERIFY2(r.err.contains(said), qPrintable(r.err));
+    QVERIFY(!r.err.contains(QLatin1String("Z9q7")));
+    QCOMPARE(sim.stop(), 0);
+}
+
+void TestCliSim::writeLeavesTheEncodedImage_data()
+{
+    QTest::addColumn<QStringList>("simArgs");
+    QTest::addColumn<QStringList>("cliArgs");
+    QTest::newRow("plain") << QStringList{} << QStringList{};
+    QTest::newRow("echoing cable, password") << QStringList{"--echo", "--password", "Z9q7"}
+                                             << QStringList{"--password-file", "PWFILE"};
+    QTest::newRow("resend requests and lost replies") << QStringList{"--nak-write", "2,100", "--drop-reply", "50,51,200"}
+                                                      << QStringList{};
+}
+
+void TestCliSim::writeLeavesTheEncodedImage()
+{
+    QFETCH(QStringList, simArgs);
+    QFETCH(QStringList, cliArgs);
+    const QString pwFile = tmp_.filePath(QStringLiteral("pw.txt"));
+    QVERIFY(writeAll(pwFile, "Z9q7\n"));
+    cliArgs.replaceInStrings(QStringLiteral("PWFILE"), pwFile);
+
+    // A configuration with a named channel, and the image a write must send for it.
+    AppState s;
+    app_.init(s);
+    s.WorkData.Ch[0].ChName.set("CLITEST");
+    const QString dat = tmp_.filePath(QStringLiteral("in.dat"));
+    QVERIFY(SaveDataFile(s, dat, nullptr).ok);
+    const QByteArray datBefore = readAll(dat);
+    AppState loaded;
+    app_.init(loaded);
+    QCOMPARE(LoadDataFile(loaded, dat, nullptr), LoadOutcome::Loaded);
+    loaded.RomImage.fill(0xFF);
+    EncodeImage(loaded);
+    const QByteArray encoded(reinterpret_cast<const char *>(loaded.RomImage.data()), kRomSize);
+
+    const QString saved = tmp_.filePath(QStringLiteral("saved.bin"));
+    QFile::remove(saved);
+    QFile::remove(app_.appDir() + QStringLiteral("/WriteRom.log"));
+    Sim sim(simArgs + QStringList{"--save", saved, "--features2", "0x33"});
+    QVERIFY(!sim.port().isEmpty());
+    const Run r = cli(app_.appDir(), QStringList{"write", "--port", sim.port(), "--yes", dat} + cliArgs);
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    QCOMPARE(sim.stop(), 0);
+
+    QCOMPARE(readAll(app_.appDir() + QStringLiteral("/WriteRom.log")), encoded);
+    // The radio holds the encoded image, with its own identification bytes in the last block.
+    QByteArray expected = encoded;
+    expected.replace(5104, 7, QByteArray("LX904P\0", 7));
+    expected.replace(5112, 6, QByteArray("V100\0\x33", 6));
+    QCOMPARE(readAll(saved), expected);
+    QCOMPARE(readAll(dat), datBefore);
+    QVERIFY(!r.err.contains(QLatin1String("Z9q7")));
+}
+
+void TestCliSim::failedWriteKeepsTheFile_data()
+{
+    QTest::addColumn<QStringList>("simArgs");
+    QTest::newRow("silent radio") << QStringList{"--silent"};
+    QTest::newRow("radio refuses writing") << QStringList{"--features", "8"};
+    QTest::newRow("other band family") << QStringList{"--band", "0"};
+}
+
+void TestCliSim::failedWriteKeepsTheFile()
+{
+    QFETCH(QStringList, simArgs);
+    AppState s;
+    app_.init(s);
+    const QString dat = tmp_.filePath(QStringLiteral("keep.dat"));
+    QVERIFY(SaveDataFile(s, dat, nullptr).ok);
+    const QByteArray datBefore = readAll(dat);
+    const QString image = tmp_.filePath(QStringLiteral("before.bin"));
+    const QByteArray radio = pattern(kRomSize, 31);
+    QVERIFY(writeAll(image, radio));
+    const QString saved = tmp_.filePath(QStringLiteral("after.bin"));
+    QFile::remove(saved);
+
+    Sim sim(simArgs + QStringList{"--image", image, "--save", saved});
+    QVERIFY(!sim.port().isEmpty());
+    const Run r = cli(app_.appDir(), QStringList{"write", "--port", sim.port(), "--yes", dat});
+    QCOMPARE(r.code, 1);
+    QCOMPARE(sim.stop(), 0);
+    QCOMPARE(readAll(dat), datBefore);
+    QCOMPARE(readAll(saved), radio);  // no block reached the radio
+}
+
+void TestCliSim::info()
+{
+    {
+        Sim sim({"--echo"});
+        QVERIFY(!sim.port().isEmpty());
+        const Run r = cli(app_.appDir(), {"info", "--port", sim.port()});
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        QVERIFY(r.out.contains(QLatin1String("SerialNo: SIM0000001\n")));
+        QVERIFY(r.out.contains(QLatin1String("SalesArea: 0595\n")));
+        QCOMPARE(sim.stop(), 0);
+    }
+    Sim silent({"--silent"});
+    QVERIFY(!silent.port().isEmpty());
+    const Run r = cli(app_.appDir(), {"info", "--port", silent.port()});
+    QCOMPARE(r.code, 1);
+    QVERIFY(!r.out.contains(QLatin1String("SerialNo")));
+}
+
+void TestCliSim::badUsageAndMissingPort()
+{
+    QCOMPARE(cli(app_.appDir(), {"read", "--yes"}).code, 2);
+    QCOMPARE(cli(app_.appDir(), {"write", "--port", "/dev/null"}).code, 2);
+    QCOMPARE(cli(app_.appDir(), {"read", "--port", "/dev/null", "--retries", "many"}).code, 2);
+    // A password is never an option.
+    QCOMPARE(cli(app_.appDir(), {"read", "--port", "/dev/null", "--password", "1234"}).code, 2);
+    const Run r = cli(app_.appDir(), {"read", "--port", "/dev/lx904p-no-such-port", "--yes"});
+    QCOMPARE(r.code, 1);
+    QVERIFY2(r.err.contains(QLatin1String("/dev/lx904p-no-such-port")), qPrintable(r.err));
+}
+
+QTEST_GUILESS_MAIN(TestCliSim)
+#include "test_cli_sim.moc"

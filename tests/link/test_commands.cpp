@@ -1,0 +1,316 @@
+// The radio commands (read, write, radio information) over the engine, the
+// simulated radio and the image codec, and the radio-information decoding.
+
+#include "linkrig.h"
+
+#include "codec/image_codec.h"
+#include "link/commands.h"
+#include "link/infoimage.h"
+
+#include <QFile>
+#include <QTest>
+
+using namespace lx;
+using namespace lx::link;
+using namespace lx::test;
+
+namespace {
+
+struct CommandRig : LinkRig {
+    explicit CommandRig(const sim::SimOptions &o = {}) : LinkRig(o)
+    {
+        commands.done = [this](int type, bool ok) { ended << QPair<int, bool>{type, ok}; };
+    }
+    RadioCommands commands{s, engine, clock, &prompt, &ui};
+    QList<QPair<int, bool>> ended;
+};
+
+// A radio image that decodes to a configuration unlike a new one.
+std::array<Byte, kRomSize> radioImageWithNamedChannel(const TestAppDir &dir, const QByteArray &name)
+{
+    AppState other;
+    dir.init(other);
+    ChInfo ch = other.WorkData.Ch[0];
+    ch.ChName.set(name);
+    other.WorkData.Ch[0] = ch;
+    other.RomImage.fill(0xFF);
+    EncodeImage(other);
+    return other.RomImage;
+}
+
+QByteArray logBytes(const AppState &s)
+{
+    QFile f(s.paths.writeLog());
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QByteArray imageBytes(const std::array<Byte, kRomSize> &image)
+{
+    return QByteArray(reinterpret_cast<const char *>(image.data()), kRomSize);
+}
+
+} // namespace
+
+class TestCommands : public QObject {
+    Q_OBJECT
+private slots:
+    void readDecodesHalfASecondAfterTheTransfer();
+    void cancelledConfirmationChangesNothing_data();
+    void cancelledConfirmationChangesNothing();
+    void failedReadLeavesTheConfigurationAlone();
+    void writeCommitsEncodesLogsAndSends();
+    void writeLogKeepsBytesBeyondTheImage();
+    void oneTransferAtATime();
+    void portFailureComesBeforeTheConfirmation();
+    void portLostBeforeTheProgressWindowEndsTheTransfer();
+    void radioInformation();
+    void infoDecoding_data();
+    void infoDecoding();
+};
+
+void TestCommands::readDecodesHalfASecondAfterTheTransfer()
+{
+    CommandRig rig;
+    const auto image = radioImageWithNamedChannel(rig.dir, "RADIO1");
+    std::copy(image.begin(), image.end(), rig.radio.image.begin());
+    rig.s.doc = {QStringLiteral("/somewhere/old.dat"), false};
+    const FreFileData before = rig.s.WorkData;
+    rig.prompt.answers = {Answer::Ok};
+
+    QVERIFY(rig.commands.ReadFromRadio());
+    QCOMPARE(rig.prompt.asked[0].id, kMsgConfirmRead);
+    QCOMPARE(rig.prompt.asked[0].icon, Icon::Question);
+    QCOMPARE(rig.ui.tableCommits, 1);
+    QCOMPARE(rig.ui.shows, 1);
+    // Run up to the end of the transfer: the record is not touched yet.
+    while (rig.s.TransferType != kTransferIdle && rig.clock.pending())
+        rig.clock.advance(1);
+    QCOMPARE(rig.prompt.ids(), (QList<int>{kMsgConfirmRead, kMsgNoAnswer + kTransferRead}));
+    QCOMPARE(rig.ui.childrenClosed, 1);
+    QVERIFY(rig.commands.busy());
+    QVERIFY(rig.s.WorkData == before);
+    rig.clock.advance(kReadOkMs - 1);
+    QVERIFY(rig.ended.isEmpty());
+    rig.clock.advance(1);
+
+    QCOMPARE(rig.ended, (QList<QPair<int, bool>>{{kTransferRead, true}}));
+    AppState expected;
+    rig.dir.init(expected);
+    std::copy(image.begin(), image.end(), expected.RomImage.begin());
+    DecodeImage(expected);
+    QVERIFY(rig.s.WorkData == expected.WorkData);
+    QCOMPARE(rig.s.WorkData.Ch[0].ChName.text(), QStringLiteral("RADIO1"));
+    QCOMPARE(rig.s.doc.filePath, QStringLiteral("new.dat"));
+    QVERIFY(rig.s.doc.untitled);
+    QCOMPARE(rig.ui.readsShown, 1);
+    QVERIFY(!rig.commands.busy());
+}
+
+void TestCommands::cancelledConfirmationChangesNothing_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::newRow("read") << kTransferRead;
+    QTest::newRow("write") << kTransferWrite;
+}
+
+void TestCommands::cancelledConfirmationChangesNothing()
+{
+    QFETCH(int, type);
+    CommandRig rig;
+    rig.s.RomImage.fill(0x33);
+    const auto rom = rig.s.RomImage;
+    const FreFileData before = rig.s.WorkData;
+    rig.prompt.answers = {Answer::Cancel};
+
+    if (type == kTransferRead)
+        QVERIFY(!rig.commands.ReadFromRadio());
+    else
+        QVERIFY(rig.commands.WriteToRadio());
+    rig.clock.runUntilIdle();
+
+    QCOMPARE(rig.prompt.ids(), QList<int>{type == kTransferRead ? kMsgConfirmRead : kMsgConfirmWrite});
+    QCOMPARE(rig.port.opens, 1);  // the port was tried, then closed again
+    QVERIFY(!rig.port.isOpen());
+    QVERIFY(rig.port.written.isEmpty());
+    QCOMPARE(rig.ui.shows, 0);
+    QCOMPARE(rig.s.TransferType, kTransferIdle);
+    QVERIFY(rig.s.RomImage == rom);
+    QVERIFY(rig.s.WorkData == before);
+    QVERIFY(!QFile::exists(rig.s.paths.writeLog()));
+    // A write reports its end (it returned before asking); a read just returns false.
+    const QList<QPair<int, bool>> ends = type == kTransferWrite ? QList<QPair<int, bool>>{{kTransferWrite, false}}
+                                                                : QList<QPair<int, bool>>{};
+    QCOMPARE(rig.ended, ends);
+}
+
+void TestCommands::failedReadLeavesTheConfigurationAlone()
+{
+    sim::SimOptions o;
+    o.silent = true;
+    CommandRig rig(o);
+    rig.s.doc = {QStringLiteral("/somewhere/mine.dat"), false};
+    rig.s.WorkData.Ch[0].ChName.set("MINE");
+    const FreFileData before = rig.s.WorkData;
+    rig.prompt.answers = {Answer::Ok, Answer::Cancel};  // confirm, then give up at the no-answer prompt
+
+    QVERIFY(rig.commands.ReadFromRadio());
+    rig.clock.runUntilIdle();
+
+    QCOMPARE(rig.ended, (QList<QPair<int, bool>>{{kTransferRead, false}}));
+    QVERIFY(rig.s.WorkData == before);
+    QCOMPARE(rig.s.doc.filePath, QStringLiteral("/somewhere/mine.dat"));
+    QVERIFY(!rig.s.doc.untitled);
+    QCOMPARE(rig.ui.childrenClosed, 0);
+    QCOMPARE(rig.ui.readsShown, 0);
+    QCOMPARE(rig.ui.closes, 1);
+    QVERIFY(std::all_of(rig.s.RomImage.begin(), rig.s.RomImage.begin() + 5104, [](Byte b) { return b == 0xFF; }));
+}
+
+void TestCommands::writeCommitsEncodesLogsAndSends()
+{
+    CommandRig rig;
+    rig.prompt.answers = {Answer::Ok};
+    // An editor's pending input reaches the record only when it commits.
+    rig.ui.onCommitEditors = [&] { rig.clock.post(1, [&] { rig.s.WorkData.Ch[0].ChName.set("TYPED"); }); };
+
+    QVERIFY(rig.commands.WriteToRadio());
+    QCOMPARE(rig.ui.editorCommits, 1);
+    QVERIFY(rig.commands.busy());
+    rig.clock.advance(kWaitSaveDataMs - 1);
+    QCOMPARE(rig.port.opens, 0);
+    QVERIFY(rig.prompt.asked.isEmpty());
+    rig.clock.runUntilIdle();
+
+    QCOMPARE(rig.prompt.ids(), (QList<int>{kMsgConfirmWrite, kMsgNoAnswer + kTransferWrite}));
+    QCOMPARE(rig.ended, (QList<QPair<int, bool>>{{kTransferWrite, true}}));
+    AppState expected;
+    rig.dir.init(expected);
+    expected.WorkData = rig.s.WorkData;
+    QCOMPARE(expected.WorkData.Ch[0].ChName.text(), QStringLiteral("TYPED"));
+    expected.RomImage.fill(0xFF);
+    EncodeImage(expected);
+    // The log holds the image as encoded from the configuration...
+    QCOMPARE(logBytes(rig.s), imageBytes(expected.RomImage));
+    // ...and the radio holds it with its own identification bytes.
+    const auto inRadio = rig.expectedAfterWrite(expected.RomImage);
+    QVERIFY(sameBytes(rig.radio.image.data(), inRadio.data(), kRomSize));
+}
+
+void TestCommands::writeLogKeepsBytesBeyondTheImage()
+{
+    CommandRig rig;
+    QFile f(rig.s.paths.writeLog());
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(6000, 'x'));
+    f.close();
+    rig.s.RomImage.fill(0x5C);
+    QVERIFY(RadioCommands::writeLog(rig.s));
+    const QByteArray log = logBytes(rig.s);
+    QCOMPARE(log.size(), 6000);
+    QCOMPARE(log.left(kRomSize), QByteArray(kRomSize, 0x5C));
+    QCOMPARE(log.mid(kRomSize), QByteArray(6000 - kRomSize, 'x'));
+}
+
+void TestCommands::oneTransferAtATime()
+{
+    CommandRig rig;
+    rig.prompt.answers = {Answer::Ok};
+    QVERIFY(rig.commands.ReadRMGDataFromRadio());
+    rig.clock.advance(200);
+    QVERIFY(rig.engine.running());
+    // Neither command may take over the running transfer's state and port.
+    QVERIFY(!rig.commands.ReadFromRadio());
+    QVERIFY(!rig.commands.WriteToRadio());
+    QVERIFY(!rig.commands.ReadRMGDataFromRadio());
+    QVERIFY(rig.prompt.asked.isEmpty());
+    QCOMPARE(rig.port.opens, 1);
+    rig.clock.runUntilIdle();
+    QCOMPARE(rig.ended, (QList<QPair<int, bool>>{{kTransferRadioInfo, true}}));
+    QVERIFY(sameBytes(rig.s.InfoImage.data(), rig.radio.info.data(), kInfoSize));
+
+    // A read waiting for its completion timer counts as running too.
+    QVERIFY(rig.commands.ReadFromRadio());
+    while (rig.s.TransferType != kTransferIdle && rig.clock.pending())
+        rig.clock.advance(1);
+    QVERIFY(!rig.commands.WriteToRadio());
+    QVERIFY(!rig.commands.ReadRMGDataFromRadio());
+    rig.clock.runUntilIdle();
+    QVERIFY(rig.commands.ReadRMGDataFromRadio());
+}
+
+void TestCommands::portFailureComesBeforeTheConfirmation()
+{
+    CommandRig rig;
+    rig.port.openResult = Status::failure(QStringLiteral("/dev/ttyS0: no such port"));
+    QVERIFY(!rig.commands.ReadFromRadio());
+    QCOMPARE(rig.prompt.ids(), QList<int>{kMsgPortFailed});
+    QCOMPARE(rig.prompt.asked[0].detail, QStringLiteral("/dev/ttyS0: no such port"));
+    QCOMPARE(rig.s.TransferType, kTransferIdle);
+    QVERIFY(!rig.commands.busy());
+}
+
+void TestCommands::portLostBeforeTheProgressWindowEndsTheTransfer()
+{
+    CommandRig rig;
+    rig.prompt.answers = {Answer::Ok};
+    rig.ui.onShowProgress = [&] { rig.port.openResult = Status::failure(QStringLiteral("gone")); };
+    QVERIFY(!rig.commands.ReadFromRadio());
+    QCOMPARE(rig.prompt.ids(), (QList<int>{kMsgConfirmRead, kMsgPortFailed}));
+    QCOMPARE(rig.ui.closes, 1);  // the progress window does not stay open
+    QVERIFY(rig.port.written.isEmpty());
+    QCOMPARE(rig.s.TransferType, kTransferIdle);
+    QCOMPARE(rig.ended, (QList<QPair<int, bool>>{{kTransferRead, false}}));
+}
+
+void TestCommands::radioInformation()
+{
+    CommandRig rig;
+    const auto rom = rig.s.RomImage;
+    QVERIFY(rig.commands.ReadRMGDataFromRadio());
+    QCOMPARE(rig.ui.infoClosed, 1);
+    rig.clock.runUntilIdle();
+    QVERIFY(rig.prompt.asked.isEmpty());  // no confirmation, no completion message
+    QCOMPARE(rig.ui.shows, 0);
+    QCOMPARE(rig.ui.infoShown, 1);
+    QVERIFY(rig.s.RomImage == rom);
+    QCOMPARE(rig.ended, (QList<QPair<int, bool>>{{kTransferRadioInfo, true}}));
+}
+
+void TestCommands::infoDecoding_data()
+{
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<QByteArray>("field");  // raw bytes of the decoded field
+    QTest::newRow("serial ABC") << kInfoSerialNo << QByteArray("ABC\0", 4) << QByteArray("ABC\0            ", 16);
+    QTest::newRow("serial ends at 0xFF") << kInfoSerialNo << QByteArray("AB\xFF" "CD", 5) << QByteArray("AB\0             ", 16);
+    QTest::newRow("serial fills its width") << kInfoSerialNo << QByteArray("0123456789ABCDEFG") << QByteArray("0123456789ABCDEF");
+    QTest::newRow("trailing blanks trimmed") << kInfoDealerCode << QByteArray("DL  \0", 5) << QByteArray("DL\0             ", 16);
+    QTest::newRow("batch of 8") << kInfoBatchNo << QByteArray("12-1-E-1X") << QByteArray("12-1-E-1");
+    QTest::newRow("empty customer") << kInfoCustomerCode << QByteArray("\xFF\xFF\xFF\xFF") << QByteArray("\0   ", 4);
+}
+
+void TestCommands::infoDecoding()
+{
+    QFETCH(int, offset);
+    QFETCH(QByteArray, stored);
+    QFETCH(QByteArray, field);
+    AppState s;
+    s.InfoImage.fill(0xFF);
+    for (int i = 0; i < stored.size(); ++i)
+        s.InfoImage[std::size_t(offset + i)] = Byte(stored[i]);
+    s.radioInfo.InfoModel = QStringLiteral("LX904P");
+    s.radioInfo.VersionText = QStringLiteral("V1.00");
+    DecodeInfoImage(s);
+    const RadioInfoData &r = s.radioInfo;
+    const QByteArray got = offset == kInfoSerialNo     ? r.SerialNo.raw()
+                           : offset == kInfoDealerCode ? r.DealerCode.raw()
+                           : offset == kInfoBatchNo    ? r.BatchNo.raw()
+                                                       : r.CustomerCode.raw();
+    QCOMPARE(got, field);
+    QCOMPARE(r.SalesArea, QString());  // 0xFF bytes give an empty sales area
+    QCOMPARE(r.InfoModel, QStringLiteral("LX904P"));
+    QCOMPARE(r.VersionText, QStringLiteral("V1.00"));
+}
+
+QTEST_GUILESS_MAIN(TestCommands)
+#include "test_commands.moc"

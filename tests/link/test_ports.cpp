@@ -1,0 +1,180 @@
+// Port naming, discovery, line settings, and the Qt adapter's receive threshold
+// and open failures on a real pseudo-terminal.
+
+#include "link/ports.h"
+#include "link/qtserialport.h"
+#include "shell/appstate.h"
+
+#include <QTest>
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+using namespace lx;
+using namespace lx::link;
+
+class TestPorts : public QObject {
+    Q_OBJECT
+private slots:
+    void comNumbers_data();
+    void comNumbers();
+    void deviceNames_data();
+    void deviceNames();
+    void discovery();
+    void lineSettings_data();
+    void lineSettings();
+    void receiveThresholdOnAPseudoTerminal();
+    void openFailureNamesPortAndReason();
+};
+
+void TestPorts::comNumbers_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("number");
+    QTest::newRow("COM3") << "COM3" << 3;
+    QTest::newRow("COM10") << "COM10" << 10;
+    QTest::newRow("blank after COM") << "COM 7" << 7;
+    QTest::newRow("three digits only") << "COM1234" << 123;
+    QTest::newRow("not a COM name") << "ttyUSB0" << 0;
+    QTest::newRow("COM without digits") << "COMX" << 0;
+}
+
+void TestPorts::comNumbers()
+{
+    QFETCH(QString, name);
+    QFETCH(int, number);
+    QCOMPARE(comPortNumber(name), number);
+}
+
+void TestPorts::deviceNames_data()
+{
+    QTest::addColumn<int>("comPort");
+    QTest::addColumn<QString>("comDevice");
+    QTest::addColumn<QString>("device");
+#ifdef Q_OS_WIN
+    QTest::newRow("port 3") << 3 << "" << "COM3";
+#else
+    QTest::newRow("port 1 is the first on-board port") << 1 << "" << "/dev/ttyS0";
+    QTest::newRow("port 4") << 4 << "" << "/dev/ttyS3";
+    QTest::newRow("out of range falls back to 1") << 0 << "" << "/dev/ttyS0";
+#endif
+    QTest::newRow("a chosen device wins") << 3 << " /dev/ttyUSB0 " << "/dev/ttyUSB0";
+}
+
+void TestPorts::deviceNames()
+{
+    QFETCH(int, comPort);
+    QFETCH(QString, comDevice);
+    QFETCH(QString, device);
+    PortSettings p;
+    p.comPort = comPort;
+    p.comDevice = comDevice;
+    QCOMPARE(portDeviceName(p), device);
+}
+
+void TestPorts::discovery()
+{
+    const PortScan scan = scanFromNames({"COM1", "COM10", "COM17", "ttyUSB0", "ttyS0"},
+                                        {"COM1", "COM10", "COM17", "/dev/ttyUSB0", "/dev/ttyS0"});
+    std::array<bool, kDialogPorts> present{};
+    present[0] = present[9] = true;
+    QCOMPARE(scan.present, present);
+    QCOMPARE(scan.devices, (QStringList{"/dev/ttyS0", "/dev/ttyUSB0"}));
+}
+
+void TestPorts::lineSettings_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<int>("baud");
+    QTest::addColumn<int>("stop10");
+    QTest::newRow("the radio's") << "9600,n,8,1" << true << 9600 << 10;
+    QTest::newRow("upper case, blanks") << "19200, E ,7,2" << true << 19200 << 20;
+    QTest::newRow("one and a half") << "9600,n,8,1.5" << true << 9600 << 15;
+    QTest::newRow("missing field") << "9600,n,8" << false << 0 << 0;
+    QTest::newRow("bad parity") << "9600,x,8,1" << false << 0 << 0;
+    QTest::newRow("nine data bits") << "9600,n,9,1" << false << 0 << 0;
+    QTest::newRow("baud not a number") << "fast,n,8,1" << false << 0 << 0;
+}
+
+void TestPorts::lineSettings()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, ok);
+    QFETCH(int, baud);
+    QFETCH(int, stop10);
+    LineSettings ls;
+    QCOMPARE(parseLineSettings(text, ls), ok);
+    if (ok) {
+        QCOMPARE(ls.baud, baud);
+        QCOMPARE(ls.stopBits10, stop10);
+    }
+}
+
+void TestPorts::receiveThresholdOnAPseudoTerminal()
+{
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    QVERIFY(master >= 0);
+    QVERIFY(grantpt(master) == 0 && unlockpt(master) == 0);
+    const QString slave = QString::fromLocal8Bit(ptsname(master));
+
+    QtSerialPort port;
+    port.setConfig(PortConfig{slave, FlowNone, kLineSettings});
+    QVERIFY(port.open());
+    port.setReceiveThreshold(5);
+    QByteArray got;
+    int events = 0;
+    port.onEvent = [&](PortEvent ev) {
+        if (ev != PortEvent::Received)
+            return;
+        ++events;
+        got += port.takeAll();
+    };
+    QCOMPARE(::write(master, "abc", 3), ssize_t(3));
+    QTest::qWait(100);
+    QCOMPARE(events, 0);  // three bytes wait, fewer than five
+    QCOMPARE(::write(master, "de", 2), ssize_t(2));
+    QVERIFY(QTest::qWaitFor([&] { return events > 0; }, 5000));
+    QCOMPARE(got, QByteArray("abcde"));
+
+    // Bytes the tool sends reach the line.
+    QVERIFY(port.write(QByteArray("PROGRAM")));
+    QByteArray line;
+    QVERIFY(QTest::qWaitFor([&] {
+        char b[16];
+        const ssize_t n = ::read(master, b, sizeof b);
+        if (n > 0)
+            line.append(b, int(n));
+        return line.size() >= 7;
+    }, 5000));
+    QCOMPARE(line, QByteArray("PROGRAM"));
+    port.close();
+    QVERIFY(!port.isOpen());
+    ::close(master);
+}
+
+void TestPorts::openFailureNamesPortAndReason()
+{
+    QtSerialPort port;
+    port.setConfig(PortConfig{QStringLiteral("/dev/lx904p-no-such-port"), FlowNone, kLineSettings});
+    const Status st = port.open();
+    QVERIFY(!st.ok);
+    QVERIFY(st.error.contains(QLatin1String("/dev/lx904p-no-such-port")));
+    QVERIFY(st.error.contains(QLatin1String("no such port")));
+
+    port.setConfig(PortConfig{QStringLiteral("/dev/null"), FlowNone, QStringLiteral("9600,q,8,1")});
+    const Status bad = port.open();
+    QVERIFY(!bad.ok);
+    QVERIFY(bad.error.contains(QLatin1String("9600,q,8,1")));
+
+    // The permission hint names the group to join.
+    const QString text = openFailureText(QStringLiteral("/proc/version"), QSerialPort::PermissionError,
+                                         QStringLiteral("Permission denied"));
+    if (access("/proc/version", W_OK) != 0)
+        QVERIFY(text.contains(QLatin1String("dialout")));
+    QVERIFY(text.contains(QLatin1String("Permission denied")));
+}
+
+QTEST_GUILESS_MAIN(TestPorts)
+#include "test_ports.moc"
