@@ -1,25 +1,48 @@
-#include "model/newconfig.h"
-#include "model/testdata.h"
 #include "shell/appdir.h"
 #include "shell/appstate.h"
+#include "shell/startup.h"
 #include "shell/ui/mainwindow.h"
+#include "shell/ui/radiolink.h"
+#include "shell/ui/uiservices.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QTextStream>
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("lx904p"));
+    QApplication::setApplicationName(QStringLiteral("lx904p"));
+
+    QCommandLineParser cmd;
+    cmd.setApplicationDescription(QStringLiteral("Programming tool for the LX-904P radio."));
+    cmd.addHelpOption();
+    const QCommandLineOption appDirOpt(QStringLiteral("app-dir"),
+                                       QStringLiteral("Use DIR as the application folder (language files, settings)."),
+                                       QStringLiteral("DIR"));
+    const QCommandLineOption portOpt(QStringLiteral("port"),
+                                     QStringLiteral("Talk to the radio on DEVICE for this run; the stored port "
+                                                    "setting is left as it is."),
+                                     QStringLiteral("DEVICE"));
+    cmd.addOption(appDirOpt);
+    cmd.addOption(portOpt);
+    cmd.process(app);
+
     lx::AppState state;
-    QString appDirOpt;
-    const QStringList args = app.arguments();
-    for (int i = 1; i + 1 < args.size(); ++i)
-        if (args[i] == QLatin1String("--app-dir"))
-            appDirOpt = args[i + 1];
-    state.paths.appDir = lx::resolveAppDir(appDirOpt);
-    state.versions = lx::VersionTable::load(state.paths.versionIni());
-    lx::NewConfiguration(state);
-    lx::CheckFactoryMode(state);
-    lx::FrmMain w(state);
+    lx::StartupEnv env;
+    env.appDir = lx::resolveAppDir(cmd.value(appDirOpt));
+    const lx::StartupReport report = lx::Startup(state, env);
+    if (!report.settingsSaved)
+        QTextStream(stderr) << "lx904p: " << report.settingsSaved.error << '\n';
+    if (cmd.isSet(portOpt))
+        state.port.comDevice = cmd.value(portOpt);
+
+    lx::QtUiServices ui(state);
+    lx::FrmMain w(state, ui);
+    ui.messageBoxes().setParent(&w);
+    w.setRadioLink(new lx::RadioLink(w));
+    w.load();
     w.show();
     return app.exec();
 }

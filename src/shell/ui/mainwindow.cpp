@@ -1,16 +1,1047 @@
 #include "shell/ui/mainwindow.h"
+#include "channels/listops.h"
+#include "model/band.h"
+#include "model/datafile.h"
+#include "model/newconfig.h"
 #include "shell/appstate.h"
+#include "shell/settingsfiles.h"
+#include "shell/ui/dialogkit.h"
+#include "shell/ui/editorwindow.h"
+#include "shell/ui/frmabout.h"
+#include "shell/ui/frmhabits.h"
+#include "shell/ui/frmpassword.h"
+#include "shell/ui/frmsetcomm.h"
+#include "shell/ui/frmsetlanguage.h"
+#include "shell/ui/radiolink.h"
+#include "shell/ui/toolicons.h"
+#include "shell/ui/uiservices.h"
 
+#include <QAction>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QSettings>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
 
 namespace lx {
 
-FrmMain::FrmMain(AppState &state, QWidget *parent) : QMainWindow(parent), state_(state)
+enum class FrmMain::Cmd {
+    None, New, Open, Save, SaveAs, Print, Exit, ModelInfo,
+    ChCut, ChCopy, ChPaste, ChInsert, ChDelete, ChMoveUp, ChMoveDown,
+    ChannelInfo, OptFeature, RadioFre, Dtmf, TestFre, TestData, EmbeddedMsg, LocalInfo,
+    Read, Write, Password, Comm, Language, Init, Habits,
+    TreeView, ViewToolbar, ViewStatusBar,
+    Cascade, TileH, TileV, Arrange, CloseAll, HelpTopic, About,
+};
+
+// One row of the menu table: level 0 opens a menu, level 1 is an item of it.
+// An id of 0 keeps the fixed caption; kSeparator marks a separator.
+struct FrmMain::MenuRow {
+    int level;
+    const char *name;
+    int id;
+    const char *caption;  // the layout's default caption
+    Cmd cmd;
+};
+
+namespace {
+
+constexpr int kSeparator = -1;
+
+// Lets the user drag the edge of the navigation panel.
+class PanelEdge : public QWidget {
+public:
+    PanelEdge(FrmMain *main, QWidget *parent) : QWidget(parent), main_(main)
+    {
+        setObjectName(QStringLiteral("CommandMove"));
+        setCursor(Qt::SizeHorCursor);
+        setFixedWidth(5);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), palette().window());
+        p.setPen(palette().color(QPalette::Mid));
+        p.drawLine(width() / 2, 0, width() / 2, height());
+    }
+    void mousePressEvent(QMouseEvent *e) override
+    {
+        if (e->button() == Qt::LeftButton)
+            lastX_ = e->globalPosition().toPoint().x();
+    }
+    void mouseMoveEvent(QMouseEvent *e) override
+    {
+        if (!(e->buttons() & Qt::LeftButton))
+            return;
+        const int x = e->globalPosition().toPoint().x();
+        if (main_->dragPanelEdge(x - lastX_))
+            lastX_ = x;
+    }
+
+private:
+    FrmMain *main_;
+    int lastX_ = 0;
+};
+
+} // namespace
+
+static const FrmMain::MenuRow *menuTable(int &count);
+
+FrmMain::FrmMain(AppState &state, UiServices &ui, QWidget *parent)
+    : QMainWindow(parent), state_(state), ui_(ui)
 {
     setObjectName(QStringLiteral("frmMain"));
-    setCentralWidget(new QMdiArea(this));
-    setWindowTitle(state_.LangText(12000));
-    resize(833, 633);
+    mdi_ = new QMdiArea(this);
+    mdi_->setObjectName(QStringLiteral("MDIClient"));
+    mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+
+    newDocTimer_ = new QTimer(this);
+    newDocTimer_->setObjectName(QStringLiteral("NewDocTimer"));
+    newDocTimer_->setSingleShot(true);
+    newDocTimer_->setInterval(50);
+    connect(newDocTimer_, &QTimer::timeout, this, &FrmMain::onNewDocTimer);
+    chTimer_ = new QTimer(this);
+    chTimer_->setObjectName(QStringLiteral("TimerCHEdit"));
+    chTimer_->setSingleShot(true);
+    chTimer_->setInterval(20);
+    connect(chTimer_, &QTimer::timeout, this, &FrmMain::runChannelCommand);
+
+    buildMenus();
+    buildToolBar();
+    buildPanel();
+    buildStatusBar();
+
+    for (const char *hidden : {"MnuTestFre", "mnuHelpTopic", "mnuWindowTileHorizontal", "mnuWindowTileVertical",
+                               "mnuWindowArrangeIcons"})
+        actions_.value(QLatin1String(hidden))->setVisible(false);
+    chMenu_->menuAction()->setVisible(false);
+    ShowCHInfo(false);
+    updateCommandStates();
+    Change_Language();
+}
+
+void FrmMain::load()
+{
+    restorePlacement();
+    LoadBKPic();
+    LoadNewDoc2();
+}
+
+FrmMain::~FrmMain() = default;
+
+static const FrmMain::MenuRow *menuTable(int &count)
+{
+    using Cmd = FrmMain::Cmd;
+    static const FrmMain::MenuRow rows[] = {
+        {0, "mnuFile", 10000, "文件(&F)", Cmd::None},
+        {1, "mnuFileNew", 10001, "新建(&N)", Cmd::New},
+        {1, "mnuFileOpen", 10002, "打开(&O)...", Cmd::Open},
+        {1, "mnuFileSave", 10003, "保存(&S)", Cmd::Save},
+        {1, "mnuFileSaveAs", 10004, "另存为(&A)...", Cmd::SaveAs},
+        {1, "mnuFileBar0", kSeparator, "", Cmd::None},
+        {1, "mnuFilePrint", 10005, "打印(&P)...", Cmd::Print},
+        {1, "mnuFileBar1", kSeparator, "", Cmd::None},
+        {1, "mnuFileExit", 10006, "退出(&X)", Cmd::Exit},
+        {0, "mnuModel", 10100, "机型(&M)", Cmd::None},
+        {1, "mnuModelInfo", 10101, "机型信息(&M)", Cmd::ModelInfo},
+        {0, "MnuCHEdit", 10800, "信道编辑(&C)", Cmd::None},
+        {1, "MnuCHCut", 10801, "剪切(&T)", Cmd::ChCut},
+        {1, "MnuCHCopy", 10802, "复制(&C)", Cmd::ChCopy},
+        {1, "MnuCHPaste", 10803, "粘帖(&P)", Cmd::ChPaste},
+        {1, "MnuCHInsert", 10804, "插入(&I)", Cmd::ChInsert},
+        {1, "MnuCHDelete", 10805, "删除(&D)", Cmd::ChDelete},
+        {1, "MnuCHMoveUp", 10806, "上移(&U)", Cmd::ChMoveUp},
+        {1, "MnuCHMoveDown", 10807, "下移(&N)", Cmd::ChMoveDown},
+        {0, "mnuEdit", 10200, "编辑(&E)", Cmd::None},
+        {1, "mnuChannelInfo", 10201, "信道信息(&C)", Cmd::ChannelInfo},
+        {1, "mnuOptFeature", 10202, "整机信息(&O)", Cmd::OptFeature},
+        {1, "MnuRadioFre", 10203, "收音机频率(&R)", Cmd::RadioFre},
+        {1, "MnuDTMF", 10204, "&DTMF", Cmd::Dtmf},
+        {1, "MnuTestFre", 10205, "测试频率(&T)", Cmd::TestFre},
+        {1, "mnuTestData", 10212, "测试数据", Cmd::TestData},
+        {1, "mnuEmbeddedMsg", 10206, "嵌入信息(&E)", Cmd::EmbeddedMsg},
+        {1, "MnuLocalInfo", 10207, "本机信息(&I)", Cmd::LocalInfo},
+        {0, "mnuProgram", 10300, "编程(&P)", Cmd::None},
+        {1, "mnuReadFromRadio", 10301, "从对讲机读取数据(&R)", Cmd::Read},
+        {1, "mnuWriteToRadio", 10302, "向对讲机写入数据(&W)", Cmd::Write},
+        {1, "MnuProPassWord", 10303, "密码(&P)", Cmd::Password},
+        {0, "mnuSet", 10400, "设置(&S)", Cmd::None},
+        {1, "mnuComm", 10401, "通信端口(&C)", Cmd::Comm},
+        {1, "mnuLanguage", 10402, "语言设置(&L)", Cmd::Language},
+        {1, "MnuInit", 10403, "初始化设置(&I)", Cmd::Init},
+        {1, "MnuCHHabits", 10808, "习惯设置(&H)", Cmd::Habits},
+        {0, "mnuView", 10500, "视图(&V)", Cmd::None},
+        {1, "mnuTreeView", 10501, "树视图(&R)", Cmd::TreeView},
+        {1, "mnuViewToolbar", 10502, "工具栏(&T)", Cmd::ViewToolbar},
+        {1, "mnuViewStatusBar", 10503, "状态栏(&B)", Cmd::ViewStatusBar},
+        {0, "mnuWindow", 10600, "窗口(&W)", Cmd::None},
+        {1, "mnuWindowCascade", 10601, "层叠(&C)", Cmd::Cascade},
+        {1, "mnuWindowTileHorizontal", 0, "Tile Windows &Horizontally", Cmd::TileH},
+        {1, "mnuWindowTileVertical", 0, "Tile Windows &Vertically", Cmd::TileV},
+        {1, "mnuWindowArrangeIcons", 0, "&Arrange Icons", Cmd::Arrange},
+        {1, "mnuCloseAll", 10602, "全部关闭(&W)", Cmd::CloseAll},
+        {0, "mnuHelp", 10700, "帮助(&H)", Cmd::None},
+        {1, "mnuHelpTopic", 10701, "帮助主题(&H)", Cmd::HelpTopic},
+        {1, "mnuHelpAbout", 10702, "关于(&A)", Cmd::About},
+    };
+    count = int(std::size(rows));
+    return rows;
+}
+
+namespace {
+
+struct ToolRow {
+    const char *key;  // null: separator
+    int tooltip;
+};
+// By position; the separators sit at 4, 6, 10, 14 and 19.
+const ToolRow kToolbar[] = {
+    {"NewFile", 11000}, {"OpenFile", 11001}, {"SaveFile", 11002}, {nullptr, 0},
+    {"Print", 11003},   {nullptr, 0},        {"ReadRadio", 11004}, {"CommSet", 11005},
+    {"WriteRadio", 11006}, {nullptr, 0},     {"CHCut", 11010},    {"CHCopy", 11011},
+    {"CHPaste", 11012}, {nullptr, 0},        {"CHInsert", 11013}, {"CHDelete", 11014},
+    {"CHMoveUp", 11015}, {"CHMoveDown", 11016}, {nullptr, 0},     {"About", 11007},
+};
+// The channel buttons, positions 11 to 19, follow the channel table.
+constexpr int kFirstChannelButton = 11;
+constexpr int kLastChannelButton = 19;
+
+struct TreeRow {
+    const char *key;
+    int id;
+};
+const TreeRow kTree[] = {{"N1", 12001}, {"N2", 12002}, {"N3", 12003}, {"N4", 12004},
+                         {"N11", 12013}, {"N6", 12006}, {"N7", 12007}};
+
+} // namespace
+
+void FrmMain::buildMenus()
+{
+    int n = 0;
+    const MenuRow *rows = menuTable(n);
+    QMenu *current = nullptr;
+    for (int i = 0; i < n; ++i) {
+        const MenuRow &r = rows[i];
+        const QString name = QLatin1String(r.name);
+        if (r.level == 0) {
+            current = menuBar()->addMenu(QString::fromUtf8(r.caption));
+            current->setObjectName(name);
+            current->menuAction()->setObjectName(name);
+            actions_.insert(name, current->menuAction());
+            if (name == QLatin1String("MnuCHEdit"))
+                chMenu_ = current;
+            continue;
+        }
+        QAction *a = nullptr;
+        if (r.id == kSeparator) {
+            a = current->addSeparator();
+        } else {
+            a = current->addAction(QString::fromUtf8(r.caption));
+            const Cmd cmd = r.cmd;
+            connect(a, &QAction::triggered, this, [this, cmd] { run(cmd); });
+        }
+        a->setObjectName(name);
+        actions_.insert(name, a);
+    }
+    for (const char *check : {"mnuTreeView", "mnuViewToolbar", "mnuViewStatusBar"}) {
+        QAction *a = actions_.value(QLatin1String(check));
+        a->setCheckable(true);
+        a->setChecked(true);
+    }
+    actions_.value(QStringLiteral("mnuFileNew"))->setShortcut(QKeySequence::New);
+    actions_.value(QStringLiteral("mnuFileOpen"))->setShortcut(QKeySequence::Open);
+    actions_.value(QStringLiteral("mnuFileSave"))->setShortcut(QKeySequence::Save);
+}
+
+void FrmMain::buildToolBar()
+{
+    toolbar_ = addToolBar(QString());
+    toolbar_->setObjectName(QStringLiteral("tbToolBar"));
+    toolbar_->setMovable(false);
+    toolbar_->setIconSize(QSize(24, 24));
+    toolbar_->toggleViewAction()->setVisible(false);
+    int pos = 0;
+    for (const ToolRow &t : kToolbar) {
+        ++pos;
+        QAction *a = nullptr;
+        if (!t.key) {
+            a = toolbar_->addSeparator();
+            a->setObjectName(arrayName("Separator", pos));
+        } else {
+            const QString key = QLatin1String(t.key);
+            a = toolbar_->addAction(toolIcon(key), QString());
+            a->setObjectName(key);
+            a->setProperty("key", key);
+            connect(a, &QAction::triggered, this, [this, key] { runKey(key); });
+            buttons_.insert(key, a);
+        }
+        toolbarItems_.append(a);
+    }
+}
+
+void FrmMain::buildPanel()
+{
+    auto *central = new QWidget(this);
+    central->setObjectName(QStringLiteral("Frame"));
+    panel_ = new QWidget(central);
+    panel_->setObjectName(QStringLiteral("Picture1"));
+    panel_->setFixedWidth(twips(3300));
+
+    label1_ = new QLabel(panel_);
+    label1_->setObjectName(QStringLiteral("Label1"));
+    label1_->setTextFormat(Qt::PlainText);
+    QFont bold = label1_->font();
+    bold.setBold(true);
+    label1_->setFont(bold);
+    auto *small = new QToolBar(panel_);
+    small->setObjectName(QStringLiteral("Toolbar1"));
+    small->setIconSize(QSize(12, 12));
+    QAction *hide = small->addAction(toolIcon(QStringLiteral("Close")), QString());
+    hide->setObjectName(QStringLiteral("删除"));
+    hide->setProperty("key", QStringLiteral("删除"));
+    connect(hide, &QAction::triggered, this, [this] {
+        panel_->hide();
+        findChild<QWidget *>(QStringLiteral("CommandMove"))->hide();
+        actions_.value(QStringLiteral("mnuTreeView"))->setChecked(false);
+    });
+
+    tree_ = new QTreeWidget(panel_);
+    tree_->setObjectName(QStringLiteral("TreeView1"));
+    tree_->setHeaderHidden(true);
+    tree_->setColumnCount(1);
+    tree_->setIconSize(QSize(20, 20));
+    connect(tree_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *it) { onTreeClicked(it); });
+    connect(tree_, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem *it) { onTreeClicked(it); });
+
+    auto *head = new QHBoxLayout;
+    head->setContentsMargins(4, 0, 0, 0);
+    head->addWidget(label1_, 1);
+    head->addWidget(small);
+    auto *pl = new QVBoxLayout(panel_);
+    pl->setContentsMargins(0, 0, 0, 0);
+    pl->setSpacing(0);
+    pl->addLayout(head);
+    pl->addWidget(tree_, 1);
+
+    auto *edge = new PanelEdge(this, central);
+    auto *layout = new QHBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(panel_);
+    layout->addWidget(edge);
+    layout->addWidget(mdi_, 1);
+    setCentralWidget(central);
+}
+
+void FrmMain::buildStatusBar()
+{
+    QStatusBar *sb = statusBar();
+    sb->setObjectName(QStringLiteral("sbStatusBar"));
+    for (int i = 0; i < 3; ++i) {
+        panels_[i] = new QLabel(sb);
+        panels_[i]->setObjectName(arrayName("Panels", i + 1));
+        panels_[i]->setTextFormat(Qt::PlainText);
+        panels_[i]->setContentsMargins(6, 0, 6, 0);
+        sb->addPermanentWidget(panels_[i], i == 0 ? 1 : 0);
+    }
+}
+
+void FrmMain::registerWindow(const QString &name, WindowFactory make, bool modal)
+{
+    factories_.insert(name, std::move(make));
+    modal_.insert(name, modal);
+    updateCommandStates();
+    LoadTree();
+}
+
+void FrmMain::setRadioLink(RadioLink *commands)
+{
+    radio_ = commands;
+    updateCommandStates();
+    LoadTree();
+}
+
+// The windows that the menu entries and tree nodes open.
+static const char *windowOf(int cmd)
+{
+    using Cmd = FrmMain::Cmd;
+    switch (Cmd(cmd)) {
+    case Cmd::ChannelInfo: return win::ChannelTable;
+    case Cmd::OptFeature: return win::OptFeatures;
+    case Cmd::RadioFre: return win::Radio;
+    case Cmd::Dtmf: return win::Dtmf;
+    case Cmd::TestData: return win::TestData;
+    case Cmd::EmbeddedMsg: return win::EmbMsg;
+    case Cmd::ModelInfo: return win::ModelInfo;
+    case Cmd::Print: return win::PrintList;
+    default: return nullptr;
+    }
+}
+
+void FrmMain::updateCommandStates()
+{
+    int n = 0;
+    const MenuRow *rows = menuTable(n);
+    for (int i = 0; i < n; ++i) {
+        if (const char *w = windowOf(int(rows[i].cmd)))
+            actions_.value(QLatin1String(rows[i].name))->setEnabled(hasWindow(QLatin1String(w)));
+    }
+    const bool link = radio_ != nullptr;
+    actions_.value(QStringLiteral("mnuReadFromRadio"))->setEnabled(link);
+    actions_.value(QStringLiteral("mnuWriteToRadio"))->setEnabled(link);
+    actions_.value(QStringLiteral("MnuLocalInfo"))->setEnabled(link && hasWindow(QLatin1String(win::RadioInfo)));
+    buttons_.value(QStringLiteral("ReadRadio"))->setEnabled(link);
+    buttons_.value(QStringLiteral("WriteRadio"))->setEnabled(link);
+    buttons_.value(QStringLiteral("Print"))->setEnabled(hasWindow(QLatin1String(win::PrintList)));
+
+    actions_.value(QStringLiteral("MnuDTMF"))->setVisible(state_.featureFlags[3] != 0);
+    actions_.value(QStringLiteral("mnuTestData"))->setVisible(state_.factory.on);
+}
+
+void FrmMain::run(Cmd c)
+{
+    switch (c) {
+    case Cmd::None: break;
+    case Cmd::New: fileNew(true); break;
+    case Cmd::Open: fileOpen(); break;
+    case Cmd::Save: fileSave(); break;
+    case Cmd::SaveAs: fileSaveAs(); break;
+    case Cmd::Exit: close(); break;
+    case Cmd::Print:
+    case Cmd::ModelInfo: showModal(QLatin1String(windowOf(int(c)))); break;
+    case Cmd::ChCut: channelCommand(int(ChannelCommand::Cut)); break;
+    case Cmd::ChCopy: channelCommand(int(ChannelCommand::Copy)); break;
+    case Cmd::ChPaste: channelCommand(int(ChannelCommand::Paste)); break;
+    case Cmd::ChInsert: channelCommand(int(ChannelCommand::Insert)); break;
+    case Cmd::ChDelete: channelCommand(int(ChannelCommand::Delete)); break;
+    case Cmd::ChMoveUp: channelCommand(int(ChannelCommand::MoveUp)); break;
+    case Cmd::ChMoveDown: channelCommand(int(ChannelCommand::MoveDown)); break;
+    case Cmd::Habits: channelCommand(8); break;
+    case Cmd::ChannelInfo:
+    case Cmd::OptFeature:
+    case Cmd::RadioFre:
+    case Cmd::Dtmf:
+    case Cmd::TestData:
+    case Cmd::EmbeddedMsg: OpenChild(QLatin1String(windowOf(int(c)))); break;
+    case Cmd::TestFre: break;
+    case Cmd::LocalInfo: ReadRMGDataFromRadio(); break;
+    case Cmd::Read:
+        if (radio_)
+            radio_->readFromRadio();
+        break;
+    case Cmd::Write:
+        if (radio_)
+            radio_->writeToRadio();
+        break;
+    case Cmd::Password: showPassword(); break;
+    case Cmd::Comm: showPortDialog(); break;
+    case Cmd::Language: showLanguage(); break;
+    case Cmd::Init: initCommand(); break;
+    case Cmd::TreeView: {
+        const bool on = actions_.value(QStringLiteral("mnuTreeView"))->isChecked();
+        panel_->setVisible(on);
+        findChild<QWidget *>(QStringLiteral("CommandMove"))->setVisible(on);
+        break;
+    }
+    case Cmd::ViewToolbar: toolbar_->setVisible(actions_.value(QStringLiteral("mnuViewToolbar"))->isChecked()); break;
+    case Cmd::ViewStatusBar:
+        statusBar()->setVisible(actions_.value(QStringLiteral("mnuViewStatusBar"))->isChecked());
+        break;
+    case Cmd::Cascade: mdi_->cascadeSubWindows(); break;
+    case Cmd::TileH:
+    case Cmd::TileV:
+    case Cmd::Arrange: mdi_->tileSubWindows(); break;
+    case Cmd::CloseAll: CloseCurAllWindows(); break;
+    case Cmd::HelpTopic: break;
+    case Cmd::About: showAbout(); break;
+    }
+}
+
+void FrmMain::runKey(const QString &key)
+{
+    static const QHash<QString, Cmd> byKey = {
+        {QStringLiteral("OpenFile"), Cmd::Open},    {QStringLiteral("SaveFile"), Cmd::Save},
+        {QStringLiteral("Print"), Cmd::Print},      {QStringLiteral("ReadRadio"), Cmd::Read},
+        {QStringLiteral("CommSet"), Cmd::Comm},     {QStringLiteral("WriteRadio"), Cmd::Write},
+        {QStringLiteral("CHCut"), Cmd::ChCut},      {QStringLiteral("CHCopy"), Cmd::ChCopy},
+        {QStringLiteral("CHPaste"), Cmd::ChPaste},  {QStringLiteral("CHInsert"), Cmd::ChInsert},
+        {QStringLiteral("CHDelete"), Cmd::ChDelete}, {QStringLiteral("CHMoveUp"), Cmd::ChMoveUp},
+        {QStringLiteral("CHMoveDown"), Cmd::ChMoveDown}, {QStringLiteral("About"), Cmd::About},
+    };
+    if (key == QLatin1String("NewFile"))
+        fileNew(false);
+    else
+        run(byKey.value(key, Cmd::None));
+}
+
+// ---- child windows -------------------------------------------------------
+
+QList<QMdiSubWindow *> FrmMain::openSubWindows() const
+{
+    // A closed child goes at the next turn of the event loop; until then it is
+    // hidden and no longer counts.
+    QList<QMdiSubWindow *> open;
+    for (QMdiSubWindow *sub : mdi_->subWindowList())
+        if (!sub->isHidden())
+            open.append(sub);
+    return open;
+}
+
+QStringList FrmMain::openWindowNames() const
+{
+    QStringList names;
+    for (QMdiSubWindow *sub : openSubWindows())
+        names << (sub->widget() ? sub->widget()->objectName() : QString());
+    return names;
+}
+
+QWidget *FrmMain::childByName(const QString &name) const
+{
+    for (QMdiSubWindow *sub : openSubWindows())
+        if (sub->widget() && sub->widget()->objectName() == name)
+            return sub->widget();
+    return nullptr;
+}
+
+bool FrmMain::FindWindowByName(const QString &name) const
+{
+    return childByName(name) != nullptr;
+}
+
+QWidget *FrmMain::OpenChild(const QString &name)
+{
+    if (QWidget *w = childByName(name)) {
+        auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget());
+        if (sub) {
+            if (sub->isMinimized())
+                sub->showNormal();
+            mdi_->setActiveSubWindow(sub);
+        }
+        return w;
+    }
+    const auto make = factories_.value(name);
+    if (!make || modal_.value(name))
+        return nullptr;
+    QWidget *w = make(*this);
+    if (!w)
+        return nullptr;
+    w->setObjectName(name);
+    QMdiSubWindow *sub = mdi_->addSubWindow(w);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->setObjectName(name + QStringLiteral("Frame"));
+    sub->show();
+    mdi_->setActiveSubWindow(sub);
+    return w;
+}
+
+void FrmMain::CloseCurAllWindows()
+{
+    CloseCurAllOtherWindows(nullptr);
+}
+
+void FrmMain::CloseCurAllOtherWindows(QWidget *keep)
+{
+    // Closing may run inside a child's own handler, so the windows are deleted
+    // later, not here.
+    for (QMdiSubWindow *sub : openSubWindows()) {
+        if (keep && (sub == keep || sub->widget() == keep))
+            continue;
+        sub->close();
+    }
+}
+
+void FrmMain::commitOpenEditors()
+{
+    for (QMdiSubWindow *sub : openSubWindows())
+        if (auto *e = dynamic_cast<EditorInput *>(sub->widget()))
+            e->commitPendingInput();
+}
+
+void FrmMain::SetSaveEditData()
+{
+    if (auto *e = dynamic_cast<EditorInput *>(childByName(QLatin1String(win::ChannelTable))))
+        e->commitPendingInput();
+}
+
+void FrmMain::showModal(const QString &name)
+{
+    const auto make = factories_.value(name);
+    if (!make)
+        return;
+    commitOpenEditors();
+    QWidget *w = make(*this);
+    if (auto *dlg = qobject_cast<QDialog *>(w)) {
+        ui_.execDialog(*dlg);
+        delete dlg;
+    } else {
+        delete w;
+    }
+}
+
+void FrmMain::ReadRMGDataFromRadio()
+{
+    // The command closes the radio information window first; it comes back
+    // only after a successful read.
+    if (radio_)
+        radio_->readRadioInfo();
+}
+
+void FrmMain::ShowReadResult()
+{
+    Change_Language();
+    OpenChild(QLatin1String(win::ChannelTable));
+    mdi_->cascadeSubWindows();
+}
+
+// ---- texts ---------------------------------------------------------------
+
+void FrmMain::Change_Language()
+{
+    int n = 0;
+    const MenuRow *rows = menuTable(n);
+    for (int i = 0; i < n; ++i)
+        if (rows[i].id > 0)
+            actions_.value(QLatin1String(rows[i].name))->setText(state_.LangText(rows[i].id));
+    for (const ToolRow &t : kToolbar)
+        if (t.key)
+            buttons_.value(QLatin1String(t.key))->setToolTip(state_.LangText(t.tooltip));
+    // A chosen device has no number: it is named by its path.
+    const QString device = state_.port.comDevice.trimmed();
+    panels_[2]->setText(device.isEmpty() ? state_.LangText(12008) + QString::number(state_.port.comPort)
+                                         : state_.LangText(22001) + QStringLiteral(": ") + device);
+    panels_[1]->setText(ModelDisplayName(state_.band.modelName) + QLatin1Char('[') + state_.band.BandText
+                        + QLatin1Char(']'));
+    updateCommandStates();
+    ShowMainTxt();
+    LoadTree();
+}
+
+void FrmMain::ShowMainTxt()
+{
+    const QString shown = ModelDisplayName(state_.band.modelName);
+    setWindowTitle(state_.LangText(12000) + QLatin1Char('[') + shown + QLatin1Char(':') + state_.band.BandText
+                   + QStringLiteral("][") + state_.LangText(12009) + QLatin1Char(':')
+                   + FileNameOf(state_.doc.filePath) + QLatin1Char(']'));
+    label1_->setText(shown);
+    if (tree_->topLevelItemCount() > 0)
+        tree_->topLevelItem(0)->setText(0, shown);
+}
+
+void FrmMain::LoadTree()
+{
+    tree_->clear();
+    auto *root = new QTreeWidgetItem(tree_, QStringList(label1_->text()));
+    root->setData(0, Qt::UserRole, QStringLiteral("N0"));
+    root->setIcon(0, toolIcon(QStringLiteral("Radio")));
+    const QIcon page = toolIcon(QStringLiteral("Page"));
+    for (const TreeRow &t : kTree) {
+        const QString key = QLatin1String(t.key);
+        if (key == QLatin1String("N4") && !state_.featureFlags[3])
+            continue;
+        if (key == QLatin1String("N11") && !state_.factory.on)
+            continue;
+        auto *it = new QTreeWidgetItem(root, QStringList(state_.LangText(t.id)));
+        it->setData(0, Qt::UserRole, key);
+        it->setIcon(0, page);
+        const bool usable = key == QLatin1String("N7")
+                                ? radio_ != nullptr && hasWindow(QLatin1String(win::RadioInfo))
+                                : hasWindow(QLatin1String(key == QLatin1String("N1")   ? win::ChannelTable
+                                                          : key == QLatin1String("N2") ? win::OptFeatures
+                                                          : key == QLatin1String("N3") ? win::Radio
+                                                          : key == QLatin1String("N4") ? win::Dtmf
+                                                          : key == QLatin1String("N6") ? win::EmbMsg
+                                                                                       : win::TestData));
+        it->setDisabled(!usable);
+    }
+    root->setExpanded(true);
+}
+
+void FrmMain::onTreeClicked(QTreeWidgetItem *item)
+{
+    if (!item || item->isDisabled())
+        return;
+    const QString key = item->data(0, Qt::UserRole).toString();
+    if (key == QLatin1String("N1"))
+        OpenChild(QLatin1String(win::ChannelTable));
+    else if (key == QLatin1String("N2"))
+        OpenChild(QLatin1String(win::OptFeatures));
+    else if (key == QLatin1String("N3"))
+        OpenChild(QLatin1String(win::Radio));
+    else if (key == QLatin1String("N4"))
+        OpenChild(QLatin1String(win::Dtmf));
+    else if (key == QLatin1String("N6"))
+        OpenChild(QLatin1String(win::EmbMsg));
+    else if (key == QLatin1String("N7"))
+        ReadRMGDataFromRadio();
+    else if (key == QLatin1String("N11"))
+        OpenChild(QLatin1String(win::TestData));
+}
+
+void FrmMain::LoadBKPic()
+{
+    const QString file = state_.paths.inApp(QStringLiteral("PIC/BK_%1.jpg").arg(state_.language.number));
+    QPixmap pm;
+    if (QFileInfo::exists(file) && pm.load(file))
+        mdi_->setBackground(QBrush(pm));
+    else
+        mdi_->setBackground(palette().brush(QPalette::Dark));
+}
+
+void FrmMain::ShowCHInfo(bool show)
+{
+    chMenu_->menuAction()->setVisible(show);
+    for (int pos = kFirstChannelButton; pos <= kLastChannelButton; ++pos)
+        toolbarItems_.at(pos - 1)->setVisible(show);
+}
+
+void FrmMain::setChannelCommandRunner(std::function<void(int)> run)
+{
+    chRunner_ = std::move(run);
+}
+
+void FrmMain::applyChannelMenuState(const ChannelMenuState &st)
+{
+    const struct {
+        const char *menu;
+        const char *key;
+        bool on;
+    } items[] = {{"MnuCHCut", "CHCut", st.cut},          {"MnuCHCopy", "CHCopy", st.copy},
+                 {"MnuCHPaste", "CHPaste", st.paste},    {"MnuCHInsert", "CHInsert", st.insert},
+                 {"MnuCHDelete", "CHDelete", st.remove}, {"MnuCHMoveUp", "CHMoveUp", st.moveUp},
+                 {"MnuCHMoveDown", "CHMoveDown", st.moveDown}};
+    for (const auto &i : items) {
+        actions_.value(QLatin1String(i.menu))->setEnabled(i.on);
+        buttons_.value(QLatin1String(i.key))->setEnabled(i.on);
+    }
+}
+
+void FrmMain::channelCommand(int code)
+{
+    // The menu closes before the command runs.
+    SetSaveEditData();
+    chCommand_ = code;
+    chTimer_->start();
+}
+
+void FrmMain::runChannelCommand()
+{
+    chTimer_->stop();
+    const int code = chCommand_;
+    chCommand_ = 0;
+    if (code == 8)
+        showHabits();
+    else if (code >= 1 && code <= 7 && chRunner_)
+        chRunner_(code);
+}
+
+// ---- panel ---------------------------------------------------------------
+
+bool FrmMain::dragPanelEdge(int dx)
+{
+    const int w = panel_->width() + dx;
+    if (w < twips(300) || w > centralWidget()->width())
+        return false;
+    panel_->setFixedWidth(w);
+    return true;
+}
+
+int FrmMain::panelWidth() const
+{
+    return panel_->width();
+}
+
+// ---- document commands ---------------------------------------------------
+
+QString FrmMain::fileFilter() const
+{
+    return state_.LangText(9001) + QStringLiteral(" (*.dat)");
+}
+
+QString FrmMain::saveStartPath() const
+{
+    const QFileInfo fi(state_.doc.filePath);
+    if (fi.isAbsolute())
+        return fi.absoluteFilePath();
+    const QString dir = lastDir_.isEmpty() ? QDir::homePath() : lastDir_;
+    return QDir(dir).filePath(fi.fileName());
+}
+
+bool FrmMain::writeTo(const QString &path)
+{
+    const Status st = SaveDataFile(state_, path, &ui_.prompt());
+    if (!st)
+        return false;
+    lastDir_ = QFileInfo(path).absolutePath();
+    ShowMainTxt();
+    return true;
+}
+
+bool FrmMain::saveForQuestion()
+{
+    // An untitled configuration has no file of its own yet: ask for one
+    // rather than writing "new.dat" wherever the current folder happens to be.
+    if (state_.doc.untitled)
+        return fileSaveAs();
+    return writeTo(state_.doc.filePath);
+}
+
+bool FrmMain::fileNew(bool ask)
+{
+    commitOpenEditors();
+    if (IsModified(state_)) {
+        const Answer a = ui_.prompt().ask(Prompt{9006, {}, Buttons::YesNoCancel, Icon::Warning, {}});
+        if (ask) {
+            // The menu's New goes on to its own confirmation whatever the answer.
+            if (a == Answer::Yes)
+                saveForQuestion();
+        } else if (a == Answer::Cancel || (a == Answer::Yes && !saveForQuestion())) {
+            // The toolbar's quick New skips the confirmation, but never a
+            // change the user has not chosen to drop.
+            return false;
+        }
+    }
+    if (ask && ui_.prompt().ask(Prompt{9026, {}, Buttons::OkCancel, Icon::Warning, {}}) != Answer::Ok) {
+        initFlag_ = false;
+        return false;
+    }
+    LoadNewDoc();
+    return true;
+}
+
+void FrmMain::initCommand()
+{
+    initFlag_ = true;
+    fileNew(true);
+}
+
+void FrmMain::LoadNewDoc()
+{
+    CloseCurAllWindows();
+    newDocTimer_->start();
+}
+
+void FrmMain::onNewDocTimer()
+{
+    newDocTimer_->stop();
+    NewConfiguration(state_, initFlag_);
+    Change_Language();
+    OpenChild(QLatin1String(win::ChannelTable));
+    ShowMainTxt();
+    mdi_->cascadeSubWindows();
+    initFlag_ = false;
+    emit newDocumentLoaded();
+}
+
+void FrmMain::LoadNewDoc2()
+{
+    NewConfiguration(state_, initFlag_);
+    initFlag_ = false;
+    Change_Language();
+    OpenChild(QLatin1String(win::ChannelTable));
+    ShowMainTxt();
+}
+
+bool FrmMain::fileOpen()
+{
+    commitOpenEditors();
+    if (IsModified(state_)) {
+        const Answer a = ui_.prompt().ask(Prompt{9006, {}, Buttons::YesNoCancel, Icon::Warning, {}});
+        if (a == Answer::Cancel)
+            return false;
+        if (a == Answer::Yes && !saveForQuestion())
+            return false;
+    }
+    const QFileInfo cur(state_.doc.filePath);
+    const QString start = cur.isAbsolute() ? cur.absolutePath() : (lastDir_.isEmpty() ? QDir::homePath() : lastDir_);
+    const QString path = ui_.openFileName(this, start, fileFilter());
+    if (path.isEmpty())
+        return false;
+    CloseCurAllWindows();
+    switch (LoadDataFile(state_, path, &ui_.prompt())) {
+    case LoadOutcome::Loaded:
+        lastDir_ = QFileInfo(path).absolutePath();
+        finishLoad();
+        return true;
+    case LoadOutcome::QuitForOther:
+        quitNow();
+        return false;
+    case LoadOutcome::Failed:
+    case LoadOutcome::Declined:
+        // The configuration is as it was; show it again.
+        OpenChild(QLatin1String(win::ChannelTable));
+        return false;
+    }
+    return false;
+}
+
+void FrmMain::finishLoad()
+{
+    OpenChild(QLatin1String(win::ChannelTable));
+    Change_Language();
+    mdi_->cascadeSubWindows();
+}
+
+bool FrmMain::fileSave()
+{
+    commitOpenEditors();
+    if (state_.doc.untitled)
+        return fileSaveAs();
+    const QString q = QLatin1Char('"') + FileNameOf(state_.doc.filePath) + QLatin1Char('"') + state_.LangText(9007);
+    if (ui_.prompt().ask(Prompt{0, q, Buttons::OkCancel, Icon::Question, {}}) != Answer::Ok)
+        return false;
+    return writeTo(state_.doc.filePath);
+}
+
+bool FrmMain::fileSaveAs()
+{
+    commitOpenEditors();
+    const QString path = ui_.saveFileName(this, saveStartPath(), fileFilter());
+    if (path.isEmpty())
+        return false;
+    if (QFileInfo::exists(path)) {
+        const QString q = QLatin1Char('"') + FileNameOf(path) + QLatin1Char('"') + state_.LangText(9007);
+        if (ui_.prompt().ask(Prompt{0, q, Buttons::OkCancel, Icon::Question, {}}) != Answer::Ok)
+            return false;
+    }
+    return writeTo(path);
+}
+
+void FrmMain::quitNow()
+{
+    quitting_ = true;
+    close();
+}
+
+void FrmMain::closeEvent(QCloseEvent *ev)
+{
+    if (!quitting_) {
+        commitOpenEditors();
+        if (IsModified(state_)) {
+            const Answer a = ui_.prompt().ask(Prompt{9006, {}, Buttons::YesNoCancel, Icon::Warning, {}});
+            // Yes closes only when the configuration really was saved.
+            if (a == Answer::Cancel || (a == Answer::Yes && !fileSave())) {
+                ev->ignore();
+                return;
+            }
+        }
+    }
+    savePlacement();
+    if (radio_)
+        radio_->closePort();
+    SaveFeatureFlags(state_);
+    closing_ = true;
+    ev->accept();
+}
+
+void FrmMain::changeEvent(QEvent *ev)
+{
+    QMainWindow::changeEvent(ev);
+    if (ev->type() == QEvent::ActivationChange && isActiveWindow())
+        checkLanguageChange();
+}
+
+void FrmMain::checkLanguageChange()
+{
+    if (closing_ || state_.language.number == state_.language.applied)
+        return;
+    state_.language.applied = state_.language.number;
+    Change_Language();
+    LoadBKPic();
+    CloseCurAllWindows();
+    OpenChild(QLatin1String(win::ChannelTable));
+}
+
+// ---- dialogs -------------------------------------------------------------
+
+void FrmMain::showHabits()
+{
+    const bool before = state_.prefs.UseOffset;
+    FrmHabits dlg(state_, this);
+    ui_.execDialog(dlg);
+    if (state_.prefs.UseOffset != before)
+        emit useOffsetChanged(state_.prefs.UseOffset);
+}
+
+void FrmMain::showAbout()
+{
+    FrmAbout dlg(state_, this);
+    ui_.execDialog(dlg);
+}
+
+void FrmMain::showLanguage()
+{
+    FrmSetLanguage dlg(state_, this);
+    ui_.execDialog(dlg);
+    // The frame is active again once the dialog has gone.
+    if (isActiveWindow())
+        checkLanguageChange();
+}
+
+void FrmMain::showPassword()
+{
+    FrmPassWord dlg(state_, this);
+    ui_.execDialog(dlg);
+}
+
+void FrmMain::showPortDialog()
+{
+    FrmSetComm dlg(state_, this);
+    ui_.execDialog(dlg);
+    Change_Language();
+}
+
+// ---- placement -----------------------------------------------------------
+
+namespace {
+const char *const kPlacementKeys[4] = {"MainLeft", "MainTop", "MainWidth", "MainHeight"};
+const int kPlacementDefaults[4] = {1000, 1000, 12500, 9500};
+} // namespace
+
+void FrmMain::restorePlacement()
+{
+    QSettings s;
+    s.beginGroup(QStringLiteral("Settings"));
+    int v[4];
+    for (int i = 0; i < 4; ++i) {
+        bool ok = false;
+        v[i] = s.value(QLatin1String(kPlacementKeys[i]), kPlacementDefaults[i]).toInt(&ok);
+        if (!ok)
+            v[i] = kPlacementDefaults[i];
+    }
+    QRect r(twips(v[0]), twips(v[1]), twips(v[2]), twips(v[3]));
+    // A placement from a screen that is no longer there falls back to the default.
+    if (r.width() < 200 || r.height() < 150 || !QGuiApplication::screenAt(r.center()))
+        r = QRect(twips(kPlacementDefaults[0]), twips(kPlacementDefaults[1]), twips(kPlacementDefaults[2]),
+                  twips(kPlacementDefaults[3]));
+    resize(r.size());
+    move(r.topLeft());
+}
+
+void FrmMain::savePlacement()
+{
+    if (isMinimized())
+        return;
+    const QRect r = isMaximized() ? normalGeometry() : QRect(pos(), size());
+    QSettings s;
+    s.beginGroup(QStringLiteral("Settings"));
+    const int v[4] = {r.x(), r.y(), r.width(), r.height()};
+    for (int i = 0; i < 4; ++i)
+        s.setValue(QLatin1String(kPlacementKeys[i]), v[i] * 15);
 }
 
 } // namespace lx

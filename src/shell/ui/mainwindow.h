@@ -1,18 +1,183 @@
 #pragma once
+// The frame of the tool: menus, toolbar, navigation tree, status bar and the
+// area that holds the editor windows, plus the document commands (new, open,
+// save, save as, exit) and the commands that open the dialogs.
 
+#include <QHash>
 #include <QMainWindow>
+
+#include <functional>
+
+class QAction;
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QTimer;
+class QToolBar;
+class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace lx {
 
 struct AppState;
+struct ChannelMenuState;
+class RadioLink;
+class UiServices;
+
+// Names of the child windows and dialogs the menus and the tree open.
+namespace win {
+inline constexpr char ChannelTable[] = "frmCommChInfo";
+inline constexpr char ChannelEdit[] = "FrmCHInfoEdit";
+inline constexpr char OptFeatures[] = "FrmOptFeatures";
+inline constexpr char Radio[] = "FrmRadio";
+inline constexpr char Dtmf[] = "FrmDTMF";
+inline constexpr char EmbMsg[] = "FrmEmbMsg";
+inline constexpr char RadioInfo[] = "FrmRadioInfo";
+inline constexpr char TestData[] = "FrmTestData";
+inline constexpr char ModelInfo[] = "FrmModelInfo";   // modal
+inline constexpr char PrintList[] = "FrmPrintList";   // modal
+} // namespace win
 
 class FrmMain : public QMainWindow {
     Q_OBJECT
 public:
-    explicit FrmMain(AppState &state, QWidget *parent = nullptr);
+    FrmMain(AppState &state, UiServices &ui, QWidget *parent = nullptr);
+    ~FrmMain() override;
+
+    enum class Cmd;
+    struct MenuRow;
+
+    // The window's load: the placement, the texts, the tree, a blank
+    // configuration and the channel table. Called once, after the windows and
+    // the radio commands have been attached.
+    void load();
+
+    AppState &state() { return state_; }
+    UiServices &ui() { return ui_; }
+
+    // Makes a window available to the menus and the tree. Windows without a
+    // factory keep their entries disabled. A modal window is run as a dialog.
+    using WindowFactory = std::function<QWidget *(FrmMain &)>;
+    void registerWindow(const QString &name, WindowFactory make, bool modal = false);
+    bool hasWindow(const QString &name) const { return factories_.contains(name); }
+
+    // The radio commands (read, write, radio information, port dialog). Until
+    // they are attached their entries stay disabled.
+    void setRadioLink(RadioLink *commands);
+    RadioLink *radioLink() const { return radio_; }
+
+    // Opens a child window, or brings it to the front when it is open.
+    QWidget *OpenChild(const QString &name);
+    bool FindWindowByName(const QString &name) const;
+    QWidget *childByName(const QString &name) const;
+    QStringList openWindowNames() const;
+    void CloseCurAllWindows();
+    void CloseCurAllOtherWindows(QWidget *keep);
+    // Asks every open child to commit a value still being typed.
+    void commitOpenEditors();
+
+    void Change_Language();
+    void ShowMainTxt();
+    void LoadTree();
+    void LoadBKPic();
+    void LoadNewDoc();    // closes the children and starts the new-document timer
+    void LoadNewDoc2();   // the new-document state, texts, channel table, title
+    void ShowCHInfo(bool show);
+    void SetSaveEditData();
+    void ReadRMGDataFromRadio();
+    // After a successful read: the radio's configuration is now the document.
+    void ShowReadResult();
+
+    // The channel commands: the channel table tells the main window how to run
+    // one on its current row and which are possible there.
+    void setChannelCommandRunner(std::function<void(int command)> run);
+    void applyChannelMenuState(const ChannelMenuState &st);
+
+    // The splitter rule of the navigation panel: false (nothing changes) when
+    // the panel would become narrower than 300 twips or wider than the window.
+    bool dragPanelEdge(int dx);
+    int panelWidth() const;
+
+    // Document commands. Each returns whether it did its work.
+    bool fileNew(bool ask = true);
+    bool fileOpen();
+    bool fileSave();
+    bool fileSaveAs();
+    void initCommand();
+    void exitCommand() { close(); }
+    // Ends the program at once, without the save question (another program
+    // version has taken over).
+    void quitNow();
+
+    // The text of the file dialogs' filter.
+    QString fileFilter() const;
+
+    QTimer *newDocTimer() const { return newDocTimer_; }
+    QMdiArea *mdiArea() const { return mdi_; }
+
+signals:
+    // The New started by fileNew has finished (the new-document timer fired).
+    void newDocumentLoaded();
+    // The editing preferences changed the transmit-frequency display.
+    void useOffsetChanged(bool useOffset);
+
+protected:
+    void closeEvent(QCloseEvent *ev) override;
+    void changeEvent(QEvent *ev) override;
 
 private:
+    void buildMenus();
+    void buildToolBar();
+    void buildPanel();
+    void buildStatusBar();
+    void run(Cmd c);
+    void runKey(const QString &key);
+    void updateCommandStates();
+    void openWindowCommand(const QString &name);
+    void onNewDocTimer();
+    void onTreeClicked(QTreeWidgetItem *item);
+    void checkLanguageChange();
+    // Yes to the save question of New and Open: write the configuration.
+    bool saveForQuestion();
+    bool writeTo(const QString &path);
+    void finishLoad();
+    void channelCommand(int code);
+    void runChannelCommand();
+    void showModal(const QString &name);
+    void showHabits();
+    void showAbout();
+    void showLanguage();
+    void showPassword();
+    void showPortDialog();
+    void restorePlacement();
+    void savePlacement();
+    QString saveStartPath() const;
+    QList<QMdiSubWindow *> openSubWindows() const;
+
     AppState &state_;
+    UiServices &ui_;
+    RadioLink *radio_ = nullptr;
+    QMdiArea *mdi_ = nullptr;
+    QWidget *panel_ = nullptr;     // Picture1
+    QTreeWidget *tree_ = nullptr;  // TreeView1
+    QLabel *label1_ = nullptr;
+    QToolBar *toolbar_ = nullptr;  // tbToolBar
+    QMenu *chMenu_ = nullptr;      // MnuCHEdit
+    QLabel *panels_[3] = {};
+    QHash<QString, QAction *> actions_;   // menu items by name
+    QHash<QString, QAction *> buttons_;   // toolbar buttons by key
+    QList<QAction *> toolbarItems_;       // by position, separators included
+    QHash<QString, WindowFactory> factories_;
+    QHash<QString, bool> modal_;
+    QTimer *newDocTimer_ = nullptr;
+    QTimer *chTimer_ = nullptr;           // TimerCHEdit
+    int chCommand_ = 0;
+    std::function<void(int)> chRunner_;
+    bool initFlag_ = false;
+    bool quitting_ = false;
+    bool closing_ = false;
+    QString lastDir_;
 };
 
 } // namespace lx

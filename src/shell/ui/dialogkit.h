@@ -1,0 +1,28 @@
+#pragma once
+// Small helpers that every dialog of the tool uses: the shared button captions,
+// twips, and the rules for text boxes.
+
+#include <QString>
+
+class QLineEdit;
+class QWidget;
+
+namespace lx {
+
+struct AppState;
+
+// Window geometry of the tool is given in twips: 15 twips are one pixel.
+constexpr int twips(int t) { return t / 15; }
+
+// Object names for control arrays: "Option1(3)".
+QString arrayName(const char *name, int index);
+
+enum class CommonButtons { OkCancel, Close, Help, CloseHelp };
+// Sets the captions of the dialog's CommandOK/CommandCancel, CommandClose and
+// CommandHelp buttons, found by their names, from the shared language texts.
+void SetCommonCaptions(QWidget *window, const AppState &s, CommonButtons which);
+
+// A text box of the tool: no copy, paste or cut, and only characters up to 127.
+void makeToolTextBox(QLineEdit *edit);
+
+} // namespace lx

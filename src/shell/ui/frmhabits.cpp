@@ -1,0 +1,54 @@
+#include "shell/ui/frmhabits.h"
+#include "shell/appstate.h"
+#include "shell/settingsfiles.h"
+#include "shell/ui/dialogkit.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace lx {
+
+namespace {
+// In the order of the check boxes and of the file.
+bool Preferences::*const kHabits[5] = {&Preferences::PasteNoAsk, &Preferences::PasteInserts,
+                                       &Preferences::DeleteNoAsk, &Preferences::DeleteRemoves,
+                                       &Preferences::UseOffset};
+} // namespace
+
+FrmHabits::FrmHabits(AppState &state, QWidget *parent) : QDialog(parent), state_(state)
+{
+    setObjectName(QStringLiteral("FrmHabits"));
+    setWindowTitle(state_.LangText(25006));
+    auto *layout = new QVBoxLayout(this);
+    for (int i = 0; i < 5; ++i) {
+        checks_[i] = new QCheckBox(state_.LangText(25007 + i), this);
+        checks_[i]->setObjectName(arrayName("Check1", i));
+        checks_[i]->setChecked(state_.prefs.*kHabits[i]);
+        layout->addWidget(checks_[i]);
+    }
+    auto *ok = new QPushButton(state_.LangText(25004), this);
+    ok->setObjectName(QStringLiteral("CommandOK"));
+    ok->setDefault(true);
+    auto *cancel = new QPushButton(state_.LangText(25005), this);
+    cancel->setObjectName(QStringLiteral("CommandCancel"));
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons);
+}
+
+void FrmHabits::accept()
+{
+    for (int i = 0; i < 5; ++i)
+        state_.prefs.*kHabits[i] = checks_[i]->isChecked();
+    // A failed write keeps the new values for this run.
+    SaveHabits(state_);
+    QDialog::accept();
+}
+
+} // namespace lx

@@ -1,0 +1,57 @@
+#include "shell/ui/frmpassword.h"
+#include "link/engine.h"
+#include "shell/appstate.h"
+#include "shell/ui/dialogkit.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace lx {
+
+FrmPassWord::FrmPassWord(AppState &state, QWidget *parent) : QDialog(parent), state_(state)
+{
+    setObjectName(QStringLiteral("FrmPassWord"));
+    setWindowTitle(state_.LangText(23100));
+    auto *label = new QLabel(state_.LangText(23101), this);
+    label->setObjectName(QStringLiteral("Label1"));
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    text_ = new QLineEdit(this);
+    text_->setObjectName(QStringLiteral("Text1"));
+    text_->setEchoMode(QLineEdit::Password);
+    text_->setMaxLength(4);
+    makeToolTextBox(text_);
+    text_->setText(state_.ProgramPassword.left(4));
+    label->setBuddy(text_);
+
+    auto *ok = new QPushButton(this);
+    ok->setObjectName(QStringLiteral("CommandOK"));
+    ok->setDefault(true);
+    auto *cancel = new QPushButton(this);
+    cancel->setObjectName(QStringLiteral("CommandCancel"));
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    SetCommonCaptions(this, state_, CommonButtons::OkCancel);
+
+    auto *grid = new QGridLayout(this);
+    grid->setHorizontalSpacing(twips(50));
+    grid->addWidget(label, 0, 0);
+    grid->addWidget(text_, 0, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    grid->addLayout(buttons, 1, 0, 1, 2);
+    grid->setColumnStretch(1, 1);
+    setMinimumWidth(twips(4200));
+    text_->setFocus();
+}
+
+void FrmPassWord::accept()
+{
+    state_.ProgramPassword = link::normalisedPassword(text_->text());
+    QDialog::accept();
+}
+
+} // namespace lx

@@ -1,0 +1,135 @@
+#include "shell/ui/radiolink.h"
+#include "link/qtserialport.h"
+#include "shell/appstate.h"
+#include "shell/ui/frmpassword.h"
+#include "shell/ui/frmprogress.h"
+#include "shell/ui/mainwindow.h"
+#include "shell/ui/uiservices.h"
+
+#include <QMdiSubWindow>
+
+namespace lx {
+
+RadioLink::RadioLink(FrmMain &main, std::unique_ptr<link::SerialPort> port)
+    : QObject(&main), main_(main), port_(std::move(port))
+{
+    if (!port_)
+        port_ = std::make_unique<link::QtSerialPort>();
+    UserPrompt *prompt = &main_.ui().prompt();
+    engine_ = std::make_unique<link::TransferEngine>(main_.state(), *port_, timers_, prompt, this);
+    commands_ = std::make_unique<link::RadioCommands>(main_.state(), *engine_, timers_, prompt, this);
+    commands_->done = [this](int type, bool ok) { emit finished(type, ok); };
+}
+
+RadioLink::~RadioLink()
+{
+    commands_.reset();
+    engine_.reset();
+    if (progress_)
+        delete progress_.data();
+}
+
+void RadioLink::readFromRadio()
+{
+    commands_->ReadFromRadio();
+}
+
+void RadioLink::writeToRadio()
+{
+    commands_->WriteToRadio();
+}
+
+void RadioLink::readRadioInfo()
+{
+    commands_->ReadRMGDataFromRadio();
+}
+
+void RadioLink::closePort()
+{
+    engine_->closePort();
+}
+
+FrmProgress *RadioLink::progressWindow() const
+{
+    return progress_.data();
+}
+
+bool RadioLink::busy() const
+{
+    return commands_->busy();
+}
+
+void RadioLink::showProgress(int transferType)
+{
+    if (progress_)
+        delete progress_.data();
+    progress_ = new FrmProgress(main_.state(), transferType, &main_);
+    progress_->setBusy([this] { return engine_->running(); });
+    // Modal, but the transfer runs on in the event loop: this must not block.
+    progress_->show();
+}
+
+void RadioLink::closeProgress()
+{
+    if (!progress_)
+        return;
+    progress_->finish();
+    progress_->deleteLater();
+    progress_ = nullptr;
+}
+
+bool RadioLink::progressVisible() const
+{
+    return progress_ && progress_->isVisible();
+}
+
+void RadioLink::setProgress(int percent)
+{
+    if (progress_)
+        progress_->SetProgressValue(percent);
+}
+
+bool RadioLink::requestPassword(AppState &s)
+{
+    FrmPassWord dlg(s, progress_ ? static_cast<QWidget *>(progress_.data()) : &main_);
+    return main_.ui().execDialog(dlg) == QDialog::Accepted;
+}
+
+void RadioLink::commitChannelTable()
+{
+    main_.SetSaveEditData();
+}
+
+void RadioLink::commitEditors()
+{
+    main_.commitOpenEditors();
+}
+
+void RadioLink::closeChildWindows()
+{
+    main_.CloseCurAllWindows();
+}
+
+void RadioLink::readDecoded()
+{
+    main_.ShowReadResult();
+}
+
+void RadioLink::closeRadioInfoWindow()
+{
+    if (QWidget *w = main_.childByName(QLatin1String(win::RadioInfo)))
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget()))
+            sub->close();
+}
+
+void RadioLink::showRadioInfo()
+{
+    main_.OpenChild(QLatin1String(win::RadioInfo));
+}
+
+void RadioLink::quitForOtherVersion()
+{
+    main_.quitNow();
+}
+
+} // namespace lx

@@ -1,0 +1,67 @@
+#pragma once
+// The radio commands of the main window (read, write, radio information) and
+// the windows that a transfer drives: the progress window and the
+// programming-password dialog. The transfer itself is the core's.
+
+#include "link/commands.h"
+#include "link/engine.h"
+#include "link/timer.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <memory>
+
+namespace lx {
+
+class FrmMain;
+class FrmProgress;
+
+namespace link {
+class SerialPort;
+}
+
+class RadioLink : public QObject, public link::TransferUi {
+    Q_OBJECT
+public:
+    // Talks over `port` when given (tests), else over the system's serial port.
+    explicit RadioLink(FrmMain &main, std::unique_ptr<link::SerialPort> port = {});
+    ~RadioLink() override;
+
+    void readFromRadio();
+    void writeToRadio();
+    void readRadioInfo();
+    void closePort();
+    bool busy() const;
+
+    link::TransferEngine &engine() { return *engine_; }
+    FrmProgress *progressWindow() const;
+
+    // link::TransferUi
+    void showProgress(int transferType) override;
+    void closeProgress() override;
+    bool progressVisible() const override;
+    void setProgress(int percent) override;
+    bool requestPassword(AppState &s) override;
+    void commitChannelTable() override;
+    void commitEditors() override;
+    void closeChildWindows() override;
+    void readDecoded() override;
+    void closeRadioInfoWindow() override;
+    void showRadioInfo() override;
+    void quitForOtherVersion() override;
+
+signals:
+    // A command has ended: its transfer type and whether it went well.
+    void finished(int type, bool ok);
+
+private:
+    FrmMain &main_;
+    std::unique_ptr<link::SerialPort> port_;
+    link::QtTimerSource timers_;
+    std::unique_ptr<link::TransferEngine> engine_;
+    std::unique_ptr<link::RadioCommands> commands_;
+    QPointer<FrmProgress> progress_;
+};
+
+} // namespace lx

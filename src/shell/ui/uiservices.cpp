@@ -1,0 +1,88 @@
+#include "shell/ui/uiservices.h"
+#include "shell/appstate.h"
+
+#include <QDialog>
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace lx {
+
+QString MessageBoxPrompt::textOf(const AppState &state, const Prompt &p)
+{
+    QString text = p.text.isEmpty() ? state.LangText(p.id) : p.text;
+    if (!p.detail.isEmpty())
+        text += (text.isEmpty() ? QString() : QStringLiteral("\n\n")) + p.detail;
+    // Some texts carry the line breaks of their origin.
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return text;
+}
+
+Answer MessageBoxPrompt::ask(const Prompt &p)
+{
+    QMessageBox box(parent_);
+    box.setObjectName(QStringLiteral("MsgBox"));
+    box.setTextFormat(Qt::PlainText);
+    box.setText(textOf(state_, p));
+    box.setWindowTitle(p.title.isEmpty() ? state_.LangText(12000) : p.title);
+    switch (p.icon) {
+    case Icon::None: box.setIcon(QMessageBox::NoIcon); break;
+    case Icon::Information: box.setIcon(QMessageBox::Information); break;
+    case Icon::Warning: box.setIcon(QMessageBox::Warning); break;
+    case Icon::Question: box.setIcon(QMessageBox::Question); break;
+    case Icon::Critical: box.setIcon(QMessageBox::Critical); break;
+    }
+    QMessageBox::StandardButtons buttons;
+    QMessageBox::StandardButton escape = QMessageBox::NoButton;
+    switch (p.buttons) {
+    case Buttons::Ok: buttons = QMessageBox::Ok; escape = QMessageBox::Ok; break;
+    case Buttons::OkCancel: buttons = QMessageBox::Ok | QMessageBox::Cancel; escape = QMessageBox::Cancel; break;
+    case Buttons::YesNo: buttons = QMessageBox::Yes | QMessageBox::No; escape = QMessageBox::No; break;
+    case Buttons::YesNoCancel:
+        buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+        escape = QMessageBox::Cancel;
+        break;
+    case Buttons::RetryCancel: buttons = QMessageBox::Retry | QMessageBox::Cancel; escape = QMessageBox::Cancel; break;
+    }
+    box.setStandardButtons(buttons);
+    box.setEscapeButton(escape);
+    switch (box.exec()) {
+    case QMessageBox::Ok: return Answer::Ok;
+    case QMessageBox::Yes: return Answer::Yes;
+    case QMessageBox::No: return Answer::No;
+    case QMessageBox::Retry: return Answer::Retry;
+    default:
+        // Closing the box by its title bar counts as the escape answer.
+        return p.buttons == Buttons::YesNo ? Answer::No : p.buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel;
+    }
+}
+
+QString QtUiServices::openFileName(QWidget *parent, const QString &startDir, const QString &filter)
+{
+    QFileDialog dlg(parent, QString(), startDir, filter);
+    dlg.setAcceptMode(QFileDialog::AcceptOpen);
+    dlg.setFileMode(QFileDialog::ExistingFile);
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return {};
+    return dlg.selectedFiles().constFirst();
+}
+
+QString QtUiServices::saveFileName(QWidget *parent, const QString &startPath, const QString &filter)
+{
+    QFileDialog dlg(parent, QString(), startPath, filter);
+    dlg.setAcceptMode(QFileDialog::AcceptSave);
+    dlg.setFileMode(QFileDialog::AnyFile);
+    dlg.setDefaultSuffix(QStringLiteral("dat"));
+    // The main window asks its own overwrite question, in the tool's language.
+    dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
+    dlg.selectFile(startPath);
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return {};
+    return dlg.selectedFiles().constFirst();
+}
+
+int QtUiServices::execDialog(QDialog &dialog)
+{
+    return dialog.exec();
+}
+
+} // namespace lx
