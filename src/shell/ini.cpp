@@ -37,7 +37,8 @@ IniDoc::IniDoc(const QByteArray &text)
         bom_ = true;
         bytes = bytes.sliced(3);
     }
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    // A second byte-order mark belongs to the text and must survive a rewrite.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     QString decoded = utf8(bytes);
     if (utf8.hasError()) {
         latin1_ = true;

@@ -16,19 +16,6 @@ using lx::test::TestAppDir;
 
 namespace {
 
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeAll(const QString &path, const QByteArray &b)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(b);
-}
-
 quint16 le16(const QByteArray &b, int at)
 {
     return quint16(quint8(b[at])) | quint16(quint8(b[at + 1]) << 8);
@@ -110,7 +97,7 @@ void TestDataFile::newBand48Layout()
     const QString path = dir.file(QStringLiteral("a.dat"));
     ScriptedPrompt p;
     QVERIFY(SaveDataFile(s, path, &p).ok);
-    const QByteArray b = readAll(path);
+    const QByteArray b = test::readBytes(path);
     QCOMPARE(b.size(), 10731);
     QCOMPARE(b.left(4), QByteArray("V100"));
     QCOMPARE(le16(b, 4), quint16(2));                          // ChCount
@@ -239,7 +226,7 @@ void TestDataFile::loadRefusesBadFiles()
     s.WorkData.Ch[0].TXPower = 1;  // an unsaved change that a failed load must keep
     const FreFileData work = s.WorkData, file = s.FileData;
     const QString path = dir.file(QStringLiteral("bad.dat"));
-    writeAll(path, bytes);
+    test::writeBytes(path, bytes);
     ScriptedPrompt p;
     QCOMPARE(LoadDataFile(s, path, &p), LoadOutcome::Failed);
     QCOMPARE(p.ids(), QList<int>{message});
@@ -262,7 +249,7 @@ void TestDataFile::versionQuestion()
     QByteArray b = recordToBytes(s.WorkData);
     b.replace(0, 4, "V200");
     const QString path = dir.file(QStringLiteral("v200.dat"));
-    writeAll(path, b);
+    test::writeBytes(path, b);
     s.WorkData.Ch[0].TXPower = 1;
     const FreFileData work = s.WorkData;
 
@@ -295,7 +282,7 @@ void TestDataFile::versionQuestion()
 void TestDataFile::versionTableAndOtherProgram()
 {
     TestAppDir dir;
-    writeAll(dir.file(QStringLiteral("Version.ini")),
+    test::writeBytes(dir.file(QStringLiteral("Version.ini")),
              "[Version]\r\nFirmVersionCount=3\r\n[Firm]\r\nFirm0=V101V102\r\nFirm1= V100V100 \r\nFirm2=../xV103\r\n");
     AppState s;
     dir.init(s);
@@ -335,10 +322,10 @@ void TestDataFile::saveKeepsTailAndNeverDamages()
     AppState s;
     dir.init(s);
     const QString path = dir.file(QStringLiteral("long.dat"));
-    writeAll(path, QByteArray(12000, 'x'));
+    test::writeBytes(path, QByteArray(12000, 'x'));
     ScriptedPrompt p;
     QVERIFY(SaveDataFile(s, path, &p).ok);
-    const QByteArray b = readAll(path);
+    const QByteArray b = test::readBytes(path);
     QCOMPARE(b.size(), 12000);
     QCOMPARE(b.left(10731), recordToBytes(s.FileData));
     QCOMPARE(b.mid(10731), QByteArray(12000 - 10731, 'x'));
@@ -352,7 +339,7 @@ void TestDataFile::failedSaveStaysModified()
     AppState s;
     dir.init(s);
     // A folder that is really a file cannot hold the data file, even for root.
-    writeAll(dir.file(QStringLiteral("notafolder")), QByteArray("x"));
+    test::writeBytes(dir.file(QStringLiteral("notafolder")), QByteArray("x"));
     const QString path = dir.file(QStringLiteral("notafolder/a.dat"));
     s.WorkData.Ch[0].TXPower = 1;
     ScriptedPrompt p;
@@ -410,7 +397,7 @@ void TestDataFile::initialFile()
     init.Ch[init.ChCount++] = newChannelEntry(129, "44500000");
     init.opt().SqlLevel = 5;
     QDir(dir.appDir()).mkpath(QStringLiteral("Init"));
-    writeAll(s.paths.initFile(QStringLiteral("LX904P"), 48), recordToBytes(init));
+    test::writeBytes(s.paths.initFile(QStringLiteral("LX904P"), 48), recordToBytes(init));
 
     NewConfiguration(s);
     QCOMPARE(s.WorkData.ChCount, Int(2));
@@ -427,7 +414,7 @@ void TestDataFile::initialFile()
     QVERIFY(!IsModified(s));
 
     // A damaged initial file changes nothing and leaves the configuration unmodified.
-    writeAll(s.paths.initFile(QStringLiteral("LX904P"), 48), QByteArray("V100"));
+    test::writeBytes(s.paths.initFile(QStringLiteral("LX904P"), 48), QByteArray("V100"));
     NewConfiguration(s);
     QCOMPARE(s.WorkData.ChCount, Int(2));
     QCOMPARE(s.WorkData.Ch[0].RxFre.text(), QStringLiteral("43500000"));
@@ -438,7 +425,7 @@ void TestDataFile::factoryMode()
 {
     TestAppDir dir;
     const QByteArray key = "factory-key-of-this-bench";
-    writeAll(dir.file(QStringLiteral("bin/TestData.ini")), key + "\r\n");
+    test::writeBytes(dir.file(QStringLiteral("bin/TestData.ini")), key + "\r\n");
     AppState off;
     dir.init(off);
     QVERIFY(!off.factory.on);  // no setting: never on
@@ -455,7 +442,7 @@ void TestDataFile::factoryMode()
     ScriptedPrompt p;
     const QString a = dir.file(QStringLiteral("a.dat"));
     QVERIFY(SaveDataFile(s, a, &p).ok);
-    QCOMPARE(readAll(dir.file(QStringLiteral("a.ted"))), QByteArray("\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0a\x0b\x0c\x0d\x0e\x0f\x10"));
+    QCOMPARE(test::readBytes(dir.file(QStringLiteral("a.ted"))), QByteArray("\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0a\x0b\x0c\x0d\x0e\x0f\x10"));
     QVERIFY(!IsModified(s));
     s.factory.working.fill(0);
     s.factory.saved.fill(0);
@@ -469,7 +456,7 @@ void TestDataFile::factoryMode()
     QCOMPARE(int(s.factory.working[0]), 1);
 
     // A wrong key leaves the mode off, and then no side file is written.
-    writeAll(dir.file(QStringLiteral("bin/TestData.ini")), "something else");
+    test::writeBytes(dir.file(QStringLiteral("bin/TestData.ini")), "something else");
     AppState t;
     dir.init(t);
     QVERIFY(!t.factory.on);

@@ -12,18 +12,6 @@ using namespace lx;
 
 namespace {
 
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool writeAll(const QString &path, const QByteArray &data)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
-}
-
 QStringList dumpLines(const AppState &s)
 {
     QString text;
@@ -75,7 +63,7 @@ void TestCliDump::labelsFollowTheLanguage()
 void TestCliDump::missingTextFallsBackToFieldName()
 {
     test::TestAppDir app;
-    QVERIFY(writeAll(app.appDir() + QStringLiteral("/language/english.ini"), "[Option]\n16001=Step\n16002=\n"));
+    QVERIFY(test::writeBytes(app.appDir() + QStringLiteral("/language/english.ini"), "[Option]\n16001=Step\n16002=\n"));
     AppState s;
     cli::initState(s, app.appDir(), QStringLiteral("en"));
     const QStringList lines = dumpLines(s);
@@ -118,14 +106,14 @@ void TestCliDump::startupWritesNoSettings()
     QVERIFY(!QFile::exists(setup));
 
     const QByteArray stored("[language]\r\nIsFirstRun=0\r\nCurrentLanguage=2\r\ncomPort=4\r\n");
-    QVERIFY(writeAll(setup, stored));
+    QVERIFY(test::writeBytes(setup, stored));
     cli::initState(s, app.appDir());
     QCOMPARE(s.language.number, 2);
     QCOMPARE(s.port.comPort, 4);
     cli::initState(s, app.appDir(), QStringLiteral("en"));
     QCOMPARE(s.language.number, 1);
     QCOMPARE(s.language.applied, 1);
-    QCOMPARE(readAll(setup), stored);
+    QCOMPARE(test::readBytes(setup), stored);
     QVERIFY(!QFile::exists(app.appDir() + QStringLiteral("/Setting.ini")));
 }
 

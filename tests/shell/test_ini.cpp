@@ -1,4 +1,5 @@
 #include "shell/ini.h"
+#include "support/testenv.h"
 
 #include <QDir>
 #include <QFile>
@@ -6,22 +7,6 @@
 #include <QTest>
 
 using namespace lx;
-
-namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool writeAll(const QString &path, const QByteArray &data)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
-}
-
-} // namespace
 
 class TestIni : public QObject {
     Q_OBJECT
@@ -173,9 +158,9 @@ void TestIni::fileWriteNeverLosesLines()
     QCOMPARE(iniRead(path, QStringLiteral("Language"), QStringLiteral("COMPORT")), QStringLiteral("4"));
 
     // An existing file keeps its other lines.
-    QVERIFY(writeAll(path, "[factory]\r\nFactoryKeySha256=ab\r\n[language]\r\ncomPort=4\r\n"));
+    QVERIFY(test::writeBytes(path, "[factory]\r\nFactoryKeySha256=ab\r\n[language]\r\ncomPort=4\r\n"));
     QVERIFY(iniWrite(path, QStringLiteral("language"), QStringLiteral("CurrentLanguage"), QStringLiteral("2")));
-    QCOMPARE(readAll(path), QByteArray("[factory]\r\nFactoryKeySha256=ab\r\n[language]\r\ncomPort=4\r\nCurrentLanguage=2\r\n"));
+    QCOMPARE(test::readBytes(path), QByteArray("[factory]\r\nFactoryKeySha256=ab\r\n[language]\r\ncomPort=4\r\nCurrentLanguage=2\r\n"));
 
     // A file that exists but cannot be read (far too large for a settings file)
     // is not replaced by a one-line file.
@@ -192,7 +177,7 @@ void TestIni::fileWriteNeverLosesLines()
     // A file that cannot be written is reported and left as it was.
     const QString blocked = dir.filePath(QStringLiteral("mysetup.ini/inside.ini"));
     QVERIFY(!iniWrite(blocked, QStringLiteral("language"), QStringLiteral("comPort"), QStringLiteral("1")));
-    QCOMPARE(readAll(path), QByteArray("[factory]\r\nFactoryKeySha256=ab\r\n[language]\r\ncomPort=4\r\nCurrentLanguage=2\r\n"));
+    QCOMPARE(test::readBytes(path), QByteArray("[factory]\r\nFactoryKeySha256=ab\r\n[language]\r\ncomPort=4\r\nCurrentLanguage=2\r\n"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("mysetup.ini")});
 }
 

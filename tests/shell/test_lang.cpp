@@ -9,16 +9,6 @@
 
 using namespace lx;
 
-namespace {
-
-bool writeAll(const QString &path, const QByteArray &data)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
-}
-
-} // namespace
-
 class TestLang : public QObject {
     Q_OBJECT
 private slots:
@@ -95,7 +85,7 @@ void TestLang::lookup()
     QFETCH(QString, expected);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("english.ini"));
-    QVERIFY(writeAll(path, file));
+    QVERIFY(test::writeBytes(path, file));
     QCOMPARE(langTextFromFile(path, id), expected);
 }
 
@@ -111,9 +101,9 @@ void TestLang::editedFileIsSeenAtOnce()
     // Same size, same second: a lookup must not answer from an older reading.
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("english.ini"));
-    QVERIFY(writeAll(path, "[Msg]\n9017=AA\n"));
+    QVERIFY(test::writeBytes(path, "[Msg]\n9017=AA\n"));
     QCOMPARE(langTextFromFile(path, 9017), QStringLiteral("AA"));
-    QVERIFY(writeAll(path, "[Msg]\n9017=BB\n"));
+    QVERIFY(test::writeBytes(path, "[Msg]\n9017=BB\n"));
     QCOMPARE(langTextFromFile(path, 9017), QStringLiteral("BB"));
 }
 
@@ -122,8 +112,8 @@ void TestLang::followsTheChosenLanguage()
     test::TestAppDir app;
     AppState s;
     s.paths.appDir = app.appDir();
-    QVERIFY(writeAll(app.appDir() + QStringLiteral("/language/english.ini"), "[Main]\n12000=Title\n"));
-    QVERIFY(writeAll(app.appDir() + QStringLiteral("/language/chinese.ini"), "[Main]\n12000=标题\n"));
+    QVERIFY(test::writeBytes(app.appDir() + QStringLiteral("/language/english.ini"), "[Main]\n12000=Title\n"));
+    QVERIFY(test::writeBytes(app.appDir() + QStringLiteral("/language/chinese.ini"), "[Main]\n12000=标题\n"));
     QVERIFY(ChooseLanguage(s, 2));
     QCOMPARE(s.language.fileName, QStringLiteral("chinese.ini"));
     QCOMPARE(s.LangText(12000), QStringLiteral("标题"));

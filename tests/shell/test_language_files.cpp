@@ -3,6 +3,7 @@
 
 #include "shell/ini.h"
 #include "shell/lang.h"
+#include "support/testenv.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -21,16 +22,10 @@ const QString kLanguageDir = QStringLiteral(LX_SOURCE_DATA_DIR "/language");
 const QString kSourceDir = QStringLiteral(LX_SOURCE_DATA_DIR "/../src");
 const QStringList kFiles = {QStringLiteral("english.ini"), QStringLiteral("chinese.ini")};
 
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 QList<int> catalogue()
 {
     QList<int> ids;
-    const QList<QByteArray> lines = readAll(QStringLiteral(LX_TEST_DATA_DIR "/language_ids.txt")).split('\n');
+    const QList<QByteArray> lines = test::readBytes(QStringLiteral(LX_TEST_DATA_DIR "/language_ids.txt")).split('\n');
     for (QByteArray line : lines) {
         if (const int hash = line.indexOf('#'); hash >= 0)
             line.truncate(hash);
@@ -79,7 +74,7 @@ QMap<int, QString> idsInSourceTree()
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        for (int id : idsInSource(QString::fromUtf8(readAll(path))))
+        for (int id : idsInSource(QString::fromUtf8(test::readBytes(path))))
             where.insert(id, QDir(kSourceDir).relativeFilePath(path));
     }
     return where;
@@ -141,7 +136,7 @@ void TestLanguageFiles::filesAreCleanUtf8()
     // Every key sits once in the section of its id; a duplicate key or section
     // would hide a text, a bad byte would garble one.
     QFETCH(QString, file);
-    const QByteArray bytes = readAll(kLanguageDir + QLatin1Char('/') + file);
+    const QByteArray bytes = test::readBytes(kLanguageDir + QLatin1Char('/') + file);
     QVERIFY2(!bytes.isEmpty(), qPrintable(file + QStringLiteral(" is missing")));
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = utf8(bytes);

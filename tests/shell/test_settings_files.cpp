@@ -1,5 +1,6 @@
 #include "shell/appstate.h"
 #include "shell/settingsfiles.h"
+#include "support/testenv.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -8,18 +9,6 @@
 using namespace lx;
 
 namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool writeAll(const QString &path, const QByteArray &data)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
-}
 
 using Flags = std::array<Byte, 4>;
 using Habits = std::array<bool, 5>;
@@ -69,7 +58,7 @@ void TestSettingsFiles::loadFeatureFlags()
     s.paths.appDir = dir.path();
     s.featureFlags = {1, 1, 1, 1};  // from an earlier read; a load replaces them all
     if (!file.isNull())
-        QVERIFY(writeAll(s.paths.settingFile(), file));
+        QVERIFY(test::writeBytes(s.paths.settingFile(), file));
     LoadFeatureFlags(s);
     QCOMPARE(s.featureFlags, flags);
 }
@@ -79,10 +68,10 @@ void TestSettingsFiles::saveFeatureFlags()
     QTemporaryDir dir;
     AppState s;
     s.paths.appDir = dir.path();
-    QVERIFY(writeAll(s.paths.settingFile(), QByteArray(8, '\x07')));
+    QVERIFY(test::writeBytes(s.paths.settingFile(), QByteArray(8, '\x07')));
     s.featureFlags = {1, 0, 1, 1};
     QVERIFY(SaveFeatureFlags(s));
-    QCOMPARE(readAll(s.paths.settingFile()), QByteArray("\x01\x00\x01\x01", 4));
+    QCOMPARE(test::readBytes(s.paths.settingFile()), QByteArray("\x01\x00\x01\x01", 4));
     s.featureFlags = {};
     LoadFeatureFlags(s);
     QCOMPARE(s.featureFlags, (Flags{1, 0, 1, 1}));
@@ -114,7 +103,7 @@ void TestSettingsFiles::loadHabits()
     s.ChClipboard.ChNo = 5;
     s.ClipboardFull = true;
     if (!file.isNull())
-        QVERIFY(writeAll(s.paths.habitFile(), file));
+        QVERIFY(test::writeBytes(s.paths.habitFile(), file));
     LoadHabits(s);
     QCOMPARE(habitsOf(s.prefs), habits);
     QVERIFY(!s.ClipboardFull);
@@ -139,10 +128,10 @@ void TestSettingsFiles::saveHabits()
         AppState s;
         s.paths.appDir = dir.path();
         if (existing)  // a longer file is replaced whole
-            QVERIFY(writeAll(s.paths.habitFile(), QByteArray(14, '\x55')));
+            QVERIFY(test::writeBytes(s.paths.habitFile(), QByteArray(14, '\x55')));
         s.prefs = {habits[0], habits[1], habits[2], habits[3], habits[4]};
         QVERIFY(SaveHabits(s));
-        QCOMPARE(readAll(s.paths.habitFile()), bytes);
+        QCOMPARE(test::readBytes(s.paths.habitFile()), bytes);
         s.prefs = {!habits[0], !habits[1], !habits[2], !habits[3], !habits[4]};
         LoadHabits(s);
         QCOMPARE(habitsOf(s.prefs), habits);

@@ -11,18 +11,6 @@ using namespace lx;
 
 namespace {
 
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool writeAll(const QString &path, const QByteArray &data)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
-}
-
 QString setupPath(const test::TestAppDir &app)
 {
     return app.file(QStringLiteral("language/mysetup.ini"));
@@ -74,7 +62,7 @@ void TestStartup::languageOfLocale()
 void TestStartup::firstRunThenSecondRun()
 {
     test::TestAppDir app;
-    QVERIFY(writeAll(setupPath(app), "[language]\r\nIsFirstRun=1\r\ncomPort=3\r\nHandshaking=2\r\n"));
+    QVERIFY(test::writeBytes(setupPath(app), "[language]\r\nIsFirstRun=1\r\ncomPort=3\r\nHandshaking=2\r\n"));
 
     AppState first;
     QVERIFY(Startup(first, {app.appDir(), QStringLiteral("zh_CN"), true}).settingsSaved.ok);
@@ -145,7 +133,7 @@ void TestStartup::settingsFallBack()
 
     test::TestAppDir app;
     if (!setup.isNull())
-        QVERIFY(writeAll(setupPath(app), setup));
+        QVERIFY(test::writeBytes(setupPath(app), setup));
     AppState s;
     QVERIFY(Startup(s, {app.appDir(), locale, true}).settingsSaved.ok);
     QCOMPARE(s.port.comPort, port);
@@ -164,9 +152,9 @@ void TestStartup::settingsFallBack()
 void TestStartup::startsFromDefaults()
 {
     test::TestAppDir app;
-    QVERIFY(writeAll(app.appDir() + QStringLiteral("/Setting.ini"), QByteArray("\x00\x00\x00\x01", 4)));
-    QVERIFY(writeAll(app.appDir() + QStringLiteral("/Habit.ini"), QByteArray("\xFF\xFF\x00\x00\x00\x00\x00\x00\xFF\xFF", 10)));
-    QVERIFY(writeAll(setupPath(app), "[language]\ncomDevice= /dev/ttyUSB0 \n"));
+    QVERIFY(test::writeBytes(app.appDir() + QStringLiteral("/Setting.ini"), QByteArray("\x00\x00\x00\x01", 4)));
+    QVERIFY(test::writeBytes(app.appDir() + QStringLiteral("/Habit.ini"), QByteArray("\xFF\xFF\x00\x00\x00\x00\x00\x00\xFF\xFF", 10)));
+    QVERIFY(test::writeBytes(setupPath(app), "[language]\ncomDevice= /dev/ttyUSB0 \n"));
 
     AppState s;  // left over from an earlier run of the same object
     s.band.BandText = QStringLiteral("400 - 470 MHz");
@@ -217,7 +205,7 @@ void TestStartup::unwritableSettingsDoNotStopStartup()
         QVERIFY(f.open(QIODevice::WriteOnly) && f.resize(size));
     } else {
         QVERIFY(QDir(blocker).removeRecursively());
-        QVERIFY(writeAll(blocker, "not a folder"));
+        QVERIFY(test::writeBytes(blocker, "not a folder"));
     }
 
     AppState s;
@@ -235,12 +223,12 @@ void TestStartup::commandLineWritesNothing()
 {
     test::TestAppDir app;
     const QByteArray setup("[language]\r\nIsFirstRun=1\r\ncomPort=3\r\n");
-    QVERIFY(writeAll(setupPath(app), setup));
+    QVERIFY(test::writeBytes(setupPath(app), setup));
     AppState s;
     QVERIFY(Startup(s, {app.appDir(), QStringLiteral("zh_CN"), false}).settingsSaved.ok);
     QCOMPARE(s.language.number, 2);
     QCOMPARE(s.port.comPort, 3);
-    QCOMPARE(readAll(setupPath(app)), setup);
+    QCOMPARE(test::readBytes(setupPath(app)), setup);
     QVERIFY(!QFile::exists(app.appDir() + QStringLiteral("/Setting.ini")));
     QVERIFY(!QFile::exists(app.appDir() + QStringLiteral("/Habit.ini")));
 
@@ -283,7 +271,7 @@ void TestStartup::languageDialog()
 void TestStartup::portDialogKeepsOtherSettings()
 {
     test::TestAppDir app;
-    QVERIFY(writeAll(setupPath(app), "[factory]\r\nFactoryKeySha256=ab\r\n[language]\r\ncomPort=1\r\nCurrentLanguage=2\r\n"));
+    QVERIFY(test::writeBytes(setupPath(app), "[factory]\r\nFactoryKeySha256=ab\r\n[language]\r\ncomPort=1\r\nCurrentLanguage=2\r\n"));
     AppState s;
     Startup(s, {app.appDir(), QStringLiteral("en_US"), true});
     s.port = {5, 2, QStringLiteral("/dev/ttyUSB0")};

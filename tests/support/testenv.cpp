@@ -23,6 +23,18 @@ bool copyTree(const QString &from, const QString &to)
     return ok;
 }
 
+QByteArray readBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeBytes(const QString &path, const QByteArray &data)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(data) == data.size();
+}
+
 TestAppDir::TestAppDir(bool withData)
 {
     QDir(root_.path()).mkpath(QStringLiteral("bin/language"));

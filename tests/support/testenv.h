@@ -36,5 +36,8 @@ public:
 };
 
 bool copyTree(const QString &from, const QString &to);
+// Whole-file helpers for fixtures: an unreadable file reads as empty.
+QByteArray readBytes(const QString &path);
+bool writeBytes(const QString &path, const QByteArray &data);
 
 } // namespace lx::test

@@ -2,6 +2,9 @@
 #include "shell/appstate.h"
 
 #include <QAbstractButton>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QPushButton>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -59,6 +62,27 @@ void SetCommonCaptions(QWidget *window, const AppState &s, CommonButtons which)
         caption(window, s, "CommandHelp");
         break;
     }
+}
+
+QHBoxLayout *addOkCancelRow(QDialog *dialog, const AppState &s, const QString &okText, const QString &cancelText)
+{
+    auto *ok = new QPushButton(dialog);
+    ok->setObjectName(QStringLiteral("CommandOK"));
+    ok->setDefault(true);
+    auto *cancel = new QPushButton(dialog);
+    cancel->setObjectName(QStringLiteral("CommandCancel"));
+    QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    SetCommonCaptions(dialog, s, CommonButtons::OkCancel);
+    if (!okText.isNull())
+        ok->setText(okText);
+    if (!cancelText.isNull())
+        cancel->setText(cancelText);
+    auto *row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(ok);
+    row->addWidget(cancel);
+    return row;
 }
 
 void makeToolTextBox(QLineEdit *edit)

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class QDialog;
+class QHBoxLayout;
 class QLineEdit;
 class QWidget;
 
@@ -21,6 +23,12 @@ enum class CommonButtons { OkCancel, Close, Help, CloseHelp };
 // Sets the captions of the dialog's CommandOK/CommandCancel, CommandClose and
 // CommandHelp buttons, found by their names, from the shared language texts.
 void SetCommonCaptions(QWidget *window, const AppState &s, CommonButtons which);
+
+// The dialog's CommandOK (default) and CommandCancel buttons, wired to accept
+// and reject, right-aligned in a row. Their captions are the shared ones unless
+// the dialog has texts of its own.
+QHBoxLayout *addOkCancelRow(QDialog *dialog, const AppState &s, const QString &okText = {},
+                            const QString &cancelText = {});
 
 // A text box of the tool: no copy, paste or cut, and only characters up to 127.
 void makeToolTextBox(QLineEdit *edit);

@@ -28,17 +28,8 @@ FrmHabits::FrmHabits(AppState &state, QWidget *parent) : QDialog(parent), state_
         checks_[i]->setChecked(state_.prefs.*kHabits[i]);
         layout->addWidget(checks_[i]);
     }
-    auto *ok = new QPushButton(state_.LangText(25004), this);
-    ok->setObjectName(QStringLiteral("CommandOK"));
-    ok->setDefault(true);
-    auto *cancel = new QPushButton(state_.LangText(25005), this);
-    cancel->setObjectName(QStringLiteral("CommandCancel"));
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    // This dialog has OK and Cancel texts of its own.
+    auto *buttons = addOkCancelRow(this, state_, state_.LangText(25004), state_.LangText(25005));
     layout->addLayout(buttons);
 }
 

@@ -56,18 +56,7 @@ FrmSetComm::FrmSetComm(AppState &state, QWidget *parent, Discover discover)
     flowRow->addSpacing(twips(100));
     flowRow->addWidget(flow_);
 
-    auto *ok = new QPushButton(this);
-    ok->setObjectName(QStringLiteral("CommandOK"));
-    ok->setDefault(true);
-    auto *cancel = new QPushButton(this);
-    cancel->setObjectName(QStringLiteral("CommandCancel"));
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    SetCommonCaptions(this, state_, CommonButtons::OkCancel);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    auto *buttons = addOkCancelRow(this, state_);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(frame);

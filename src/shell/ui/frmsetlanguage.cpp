@@ -26,22 +26,11 @@ FrmSetLanguage::FrmSetLanguage(AppState &state, QWidget *parent) : QDialog(paren
     combo_->installEventFilter(this);
     label->setBuddy(combo_);
 
-    auto *ok = new QPushButton(this);
-    ok->setObjectName(QStringLiteral("CommandOK"));
-    ok->setDefault(true);
-    auto *cancel = new QPushButton(this);
-    cancel->setObjectName(QStringLiteral("CommandCancel"));
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    SetCommonCaptions(this, state_, CommonButtons::OkCancel);
+    auto *buttons = addOkCancelRow(this, state_);
 
     auto *grid = new QGridLayout(this);
     grid->addWidget(label, 0, 0);
     grid->addWidget(combo_, 0, 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
     grid->addLayout(buttons, 1, 0, 1, 2);
     grid->setColumnStretch(1, 1);
     setMinimumWidth(twips(4800));
