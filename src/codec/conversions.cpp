@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -17,10 +18,15 @@ const QRegularExpression &numericPattern()
     return re;
 }
 
-// 10 Hz units of a number of MHz, rounded.
+// 10 Hz units of a number of MHz, rounded. A typed value can be any size: hold
+// it far beyond every band but small enough that sums and differences of units
+// cannot overflow, so the callers' own limits (the 7-digit offset) still apply.
 std::int64_t toUnits(double mhz)
 {
-    return std::llround(mhz * 100000.0);
+    constexpr double kLimitMhz = 1e12;
+    if (!std::isfinite(mhz))
+        return 0;
+    return std::llround(std::clamp(mhz, -kLimitMhz, kLimitMhz) * 100000.0);
 }
 
 QString unitsToFixed5(std::int64_t units)

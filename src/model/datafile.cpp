@@ -360,6 +360,10 @@ Status SaveDataFile(AppState &s, const QString &path, UserPrompt *up)
 
 void LoadInitialFile(AppState &s, bool keepAllChannels)
 {
+    // The model name comes from files and radios: it may only ever name a file
+    // inside Init/.
+    if (!IsPlainFolderName(s.band.modelName))
+        return;
     const QString path = s.paths.initFile(s.band.modelName, s.band.index());
     if (!QFileInfo::exists(path))
         return;

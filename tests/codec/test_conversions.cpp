@@ -150,6 +150,9 @@ void TestConversions::shiftFromText_data()
     QTest::newRow("offset plus") << true << "+0.6" << 2 << "0060000";
     QTest::newRow("offset unsigned") << true << "0.6" << 0 << "0060000";
     QTest::newRow("offset too large for the field") << true << "+150" << 2 << "9999999";
+    QTest::newRow("offset beyond any number of units") << true << "123456789012345" << 0 << "9999999";
+    QTest::newRow("signed offset beyond any number of units") << true << "-1e30" << 1 << "9999999";
+    QTest::newRow("tx far below") << false << "-1e30" << 1 << "9999999";
 }
 
 void TestConversions::shiftFromText()

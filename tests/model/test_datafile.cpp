@@ -413,6 +413,14 @@ void TestDataFile::initialFile()
     QCOMPARE(s.WorkData.ChCount, Int(21));
     QVERIFY(!IsModified(s));
 
+    // A model name from a file or radio never leads outside Init/.
+    QDir(dir.appDir()).mkpath(QStringLiteral("Init/x"));
+    test::writeBytes(dir.file(QStringLiteral("bin/Init/x/../LX904P_48.dat")), recordToBytes(init));
+    s.band.modelName = QStringLiteral("x/../LX904P");
+    NewConfiguration(s, true);
+    QCOMPARE(s.WorkData.ChCount, Int(2));
+    s.band.modelName = QStringLiteral("LX904P");
+
     // A damaged initial file changes nothing and leaves the configuration unmodified.
     test::writeBytes(s.paths.initFile(QStringLiteral("LX904P"), 48), QByteArray("V100"));
     NewConfiguration(s);
