@@ -6,6 +6,8 @@
 #include "shell/appstate.h"
 #include "shell/ini.h"
 #include "shell/ui/mainwindow.h"
+#include "shell/ui/radiolink.h"
+#include "support/linkfakes.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -16,6 +18,8 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProxyStyle>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QToolBar>
@@ -69,6 +73,7 @@ class TestMainWindow : public QObject {
     std::unique_ptr<lx::test::TestAppDir> dir;
     AppState state;
     FakeUi ui;
+    lx::test::ManualClock clock;  // outlives the window and its fake ports
     std::unique_ptr<FrmMain> w;
     QString workDir;
 
@@ -224,6 +229,42 @@ private slots:
         const QRect r = tree->visualItemRect(fm);
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, r.center());
         QVERIFY(w->FindWindowByName(QLatin1String(win::Radio)));
+    }
+
+    void treeClickRunsItsNodeOnce_data()
+    {
+        QTest::addColumn<bool>("activateOnSingleClick");
+        QTest::newRow("click") << false;
+        QTest::newRow("click activates") << true;
+    }
+
+    void treeClickRunsItsNodeOnce()
+    {
+        // Where the style activates an item on a single click, one click
+        // reports both a click and an activation.
+        class SingleClickStyle : public QProxyStyle {
+        public:
+            int styleHint(StyleHint h, const QStyleOption *o, const QWidget *w, QStyleHintReturn *r) const override
+            {
+                return h == SH_ItemView_ActivateItemOnSingleClick ? 1 : QProxyStyle::styleHint(h, o, w, r);
+            }
+        };
+        QFETCH(bool, activateOnSingleClick);
+        auto port = std::make_unique<lx::test::FakePort>(clock);
+        port->openResult = Status::failure(QStringLiteral("no such port"));
+        w->registerWindow(QLatin1String(win::RadioInfo), [](FrmMain &) { return new Placeholder; });
+        w->setRadioLink(new RadioLink(*w, std::move(port)));
+        auto *tree = w->findChild<QTreeWidget *>(QStringLiteral("TreeView1"));
+        SingleClickStyle style;
+        if (activateOnSingleClick)
+            tree->setStyle(&style);
+        const auto restore = qScopeGuard([tree] { tree->setStyle(nullptr); });
+        w->show();
+        const QTreeWidgetItem *root = tree->topLevelItem(0);
+        QTreeWidgetItem *info = root->child(root->childCount() - 1);
+        QCOMPARE(info->data(0, Qt::UserRole).toString(), QStringLiteral("N7"));
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(info).center());
+        QCOMPARE(ui.prompts.ids(), QList<int>{9003});  // one attempt, one message
     }
 
     void openOrActivateAndClose()

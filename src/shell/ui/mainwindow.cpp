@@ -30,6 +30,7 @@
 #include <QPainter>
 #include <QSettings>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -325,7 +326,12 @@ void FrmMain::buildPanel()
     tree_->setHeaderHidden(true);
     tree_->setColumnCount(1);
     tree_->setIconSize(QSize(20, 20));
-    connect(tree_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *it) { onTreeClicked(it); });
+    connect(tree_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *it) {
+        // Where the style activates items on a single click, the activation
+        // below already runs the click.
+        if (!tree_->style()->styleHint(QStyle::SH_ItemView_ActivateItemOnSingleClick, nullptr, tree_))
+            onTreeClicked(it);
+    });
     connect(tree_, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem *it) { onTreeClicked(it); });
 
     auto *head = new QHBoxLayout;
