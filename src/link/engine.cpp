@@ -249,20 +249,25 @@ void TransferEngine::classify(const QByteArray &r)
     const int n = int(r.size());
     auto at = [&](int i) { return Byte(r[e + i]); };
 
-    if (n == e + 1 && at(0) == kAck) {
+    // Short replies only count in the step that awaits them. After an
+    // identification reply that was too long every later event is examined on
+    // its own, and a stray byte there must not skip the identification and its
+    // checks, nor stop the timer with nothing left to resend.
+    const bool writeInFlight = step_ == TransferStep::MoveBlocks && type() == kTransferWrite;
+    if (n == e + 1 && at(0) == kAck && (writeInFlight || step_ == TransferStep::AwaitEndReply)) {
         wait_->stop();
         Advance();
         return;
     }
-    if (n == e + 1 && at(0) == kResend) {
+    if (n == e + 1 && at(0) == kResend && (writeInFlight || step_ == TransferStep::AwaitEndReply)) {
         wait_->stop();
-        if (address_ >= lastAddress())
+        if (step_ == TransferStep::AwaitEndReply)
             sendEnd();
-        else if (type() == kTransferWrite && (testDataInFlight_ || address_ >= 0))
+        else
             sendCurrentBlock();
         return;
     }
-    if (n == e + 3 && at(0) == 'K' && at(1) == 'D' && at(2) == kAck) {
+    if (n == e + 3 && at(0) == 'K' && at(1) == 'D' && at(2) == kAck && step_ == TransferStep::AwaitProgramReply) {
         wait_->stop();
         Advance();
         return;

@@ -69,6 +69,8 @@ private slots:
     void identificationGoesIntoImageAndFlags();
     void lostEndReplyStillSucceeds();
     void overlongIdentificationIsIgnored();
+    void strayBytesAfterAnOverlongIdentification_data();
+    void strayBytesAfterAnOverlongIdentification();
     void percentages_data();
     void percentages();
     void radioInfoTransfer();
@@ -581,6 +583,58 @@ void TestEngine::overlongIdentificationIsIgnored()
     const auto t = timesOf(rig.port, QByteArray(1, char(kStx)));
     QCOMPARE(t.size(), 2);
     QCOMPARE(t[1] - t[0], std::int64_t(kWaitTimerMs));
+}
+
+void TestEngine::strayBytesAfterAnOverlongIdentification_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("features");
+    QTest::addColumn<QByteArray>("stray");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QList<int>>("prompts");
+    QTest::newRow("resend request") << kTransferRead << 0 << bytes({0x0A}) << true
+                                    << QList<int>{kMsgNoAnswer + kTransferRead};
+    QTest::newRow("acknowledge") << kTransferRead << 0 << bytes({0x06}) << true
+                                 << QList<int>{kMsgNoAnswer + kTransferRead};
+    QTest::newRow("handshake reply") << kTransferRead << 0 << QByteArray("KD\x06") << true
+                                     << QList<int>{kMsgNoAnswer + kTransferRead};
+    QTest::newRow("acknowledge, write-locked radio") << kTransferWrite << 0x08 << bytes({0x06}) << false
+                                                     << QList<int>{kMsgWriteLockedBit3};
+}
+
+void TestEngine::strayBytesAfterAnOverlongIdentification()
+{
+    // After an identification reply that was one byte too long, a stray byte
+    // that looks like another step's reply must neither skip the identification
+    // (and with it the identity and write-lock checks) nor stall the transfer:
+    // the request is repeated after the time-out.
+    QFETCH(int, type);
+    QFETCH(int, features);
+    QFETCH(QByteArray, stray);
+    QFETCH(bool, ok);
+    QFETCH(QList<int>, prompts);
+    sim::SimOptions o;
+    o.features = Byte(features);
+    LinkRig rig(o);
+    rig.engine.setEchoExpected(false);
+    int idents = 0;
+    rig.mangle = [&](const QByteArray &frame, const QByteArray &out) {
+        if (frame.size() != 1 || Byte(frame[0]) != kStx || ++idents != 1)
+            return out;
+        rig.port.deliverLater(stray, rig.port.replyDelayMs + 3);
+        return out + QByteArray(1, '\0');
+    };
+    fillPattern(rig.s.RomImage.data(), kRomSize, 16);
+
+    QCOMPARE(rig.run(type), std::optional<bool>(ok));
+    QCOMPARE(rig.prompt.ids(), prompts);
+    const auto t = timesOf(rig.port, QByteArray(1, char(kStx)));
+    QCOMPARE(t.size(), 2);
+    QCOMPARE(t[1] - t[0], std::int64_t(kWaitTimerMs));
+    if (!ok) {
+        QCOMPARE(rig.count(readRequest(kPasswordBlockAddress)), 0);
+        QCOMPARE(rig.radio.writesStored(), 0);
+    }
 }
 
 void TestEngine::percentages_data()
