@@ -86,6 +86,7 @@ bool TransferEngine::OpenTransferPort()
     retries_.fill(kBlockRetries, retryIndex(lastAddress()) + 1);
     testDataInFlight_ = false;
     testDataRetries_ = kBlockRetries;
+    resendsInRow_ = 0;
     quitForOther_ = false;
     rx_.clear();
     collected_ = 0;
@@ -261,6 +262,10 @@ void TransferEngine::classify(const QByteArray &r)
     }
     if (n == e + 1 && at(0) == kResend && (writeInFlight || step_ == TransferStep::AwaitEndReply)) {
         wait_->stop();
+        if (++resendsInRow_ > kMaxResendsInRow) {
+            AskRestart();
+            return;
+        }
         if (step_ == TransferStep::AwaitEndReply)
             sendEnd();
         else
@@ -446,6 +451,7 @@ void TransferEngine::Advance()
 void TransferEngine::NextBlock()
 {
     testDataInFlight_ = false;
+    resendsInRow_ = 0;
     address_ += kBlockLen;
     if (address_ >= lastAddress()) {
         step_ = TransferStep::AwaitEndReply;
@@ -559,6 +565,7 @@ void TransferEngine::AskRestart()
     retries_.fill(kBlockRetries);
     testDataInFlight_ = false;
     testDataRetries_ = kBlockRetries;
+    resendsInRow_ = 0;
     responseExpected_ = false;
     if (ask(Prompt{kMsgNoAnswer, {}, Buttons::OkCancel, Icon::Question, {}, {}}) != Answer::Ok) {
         FinishTransfer(false);

@@ -42,6 +42,9 @@ constexpr int kWritePauseMs = 10;
 constexpr int kTriesPerRequest = 3;   // identification and password-block requests
 constexpr int kBlockRetries = 3;      // resends per block after the first try
 constexpr int kReadHandshakeLimit = 5;
+// A radio that asks for the same block again and again would otherwise be
+// answered forever behind a progress window that cannot be closed.
+constexpr int kMaxResendsInRow = 16;
 constexpr int kOtherHandshakeLimit = 3;
 
 // Language ids of the engine's and the commands' messages.
@@ -187,6 +190,7 @@ private:
     int lastPercent_ = 0;
     bool testDataInFlight_ = false;
     int testDataRetries_ = kBlockRetries;
+    int resendsInRow_ = 0;
     bool pausing_ = false;
     int asking_ = 0;
     bool quitForOther_ = false;

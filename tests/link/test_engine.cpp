@@ -51,6 +51,7 @@ private slots:
     void badRepliesAreAskedForAgainAfterTheTimeout_data();
     void badRepliesAreAskedForAgainAfterTheTimeout();
     void resendRequestIsAnsweredAtOnce();
+    void endlessResendRequestsEndInThePrompt();
     void blockWritesPauseBeforeEachNewBlock();
     void threeSilentTimeoutsAreAbsorbedTheFourthAsks_data();
     void threeSilentTimeoutsAreAbsorbedTheFourthAsks();
@@ -206,6 +207,25 @@ void TestEngine::resendRequestIsAnsweredAtOnce()
     QCOMPARE(rig.engine.blockRetries(address), kBlockRetries);
     const auto expected = rig.expectedAfterWrite(sent);
     QVERIFY(sameBytes(rig.radio.image.data(), expected.data(), kRomSize));
+}
+
+void TestEngine::endlessResendRequestsEndInThePrompt()
+{
+    const int address = 160;
+    sim::SimOptions o;
+    for (int n = 0; n < 1000; ++n)
+        o.nakWrite.insert(frameOfBlock(address) + n);  // every later write frame is refused too
+    LinkRig rig(o);
+    rig.engine.setEchoExpected(false);
+    fillPattern(rig.s.RomImage.data(), kRomSize, 3);
+    const QByteArray frame = blockFrame(address, rig.s.RomImage.data() + address);
+    rig.prompt.fallback = Answer::Cancel;
+
+    QCOMPARE(rig.run(kTransferWrite), std::optional<bool>(false));
+    QCOMPARE(rig.count(frame), 1 + kMaxResendsInRow);
+    QCOMPARE(rig.askedCount(kMsgNoAnswer), 1);
+    QCOMPARE(rig.count(kEndFrame), 1);
+    QCOMPARE(rig.s.TransferType, kTransferIdle);
 }
 
 void TestEngine::blockWritesPauseBeforeEachNewBlock()
