@@ -1,0 +1,58 @@
+#include "channels/ui/channelwindows.h"
+#include "shell/ui/mainwindow.h"
+#include "shell/ui/uiservices.h"
+
+namespace lx {
+
+ChannelTableWindow *MainChannelViews::table() const
+{
+    return dynamic_cast<ChannelTableWindow *>(main_.childByName(kChannelTableWindow));
+}
+
+ChannelEditWindow *MainChannelViews::editor() const
+{
+    return dynamic_cast<ChannelEditWindow *>(main_.childByName(kChannelEditWindow));
+}
+
+ChannelDependentsWindow *MainChannelViews::dependents() const
+{
+    return dynamic_cast<ChannelDependentsWindow *>(main_.childByName(kOptFeaturesWindow));
+}
+
+void MainChannelViews::channelCommitted(int channel)
+{
+    if (auto *t = table()) {
+        t->redrawChannel(channel);
+        if (auto *e = editor())
+            e->showChannel(t->currentChannel());
+    } else if (auto *e = editor()) {
+        e->showChannel(channel);
+    }
+}
+
+void MainChannelViews::refreshChannel(int channel)
+{
+    if (auto *t = table())
+        t->redrawChannel(channel);
+    if (auto *e = editor(); e && table() && table()->currentChannel() == channel)
+        e->showChannel(channel);
+}
+
+void MainChannelViews::refreshAllChannels()
+{
+    if (auto *t = table()) {
+        t->redrawAll();
+        if (auto *e = editor())
+            e->showChannel(t->currentChannel());
+    }
+}
+
+ChannelContext channelContext(FrmMain &main, MainChannelViews &views)
+{
+    ChannelContext cx{main.state(), &main.ui().prompt(), &views, {}};
+    if (auto *d = views.dependents())
+        cx.reshowByCh = [d] { d->ReshowByCh(); };
+    return cx;
+}
+
+} // namespace lx
