@@ -1,0 +1,684 @@
+// The channel table: what its rows show, the in-place editors and their
+// filters, the cursor rules, and the channel commands run on its current row.
+
+#include "channels/listops.h"
+#include "channels/ui/frmcommchinfo.h"
+#include "channels/ui/registerchannels.h"
+#include "codec/conversions.h"
+#include "gui/guifixture.h"
+#include "shell/appstate.h"
+#include "shell/ui/mainwindow.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QtTest>
+
+#include <memory>
+
+using namespace lx;
+using lx::test::FakeUi;
+
+namespace {
+
+// Stands in for the channel edit window: records which channel it was told to show.
+class EditStub : public QWidget, public ChannelEditWindow {
+public:
+    void showChannel(int ch) override { shown.append(ch); }
+    QList<int> shown;
+};
+
+struct Ch {
+    int no;
+    const char *rx;
+};
+
+} // namespace
+
+class TestChannelTable : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<lx::test::TestAppDir> dir;
+    AppState state;
+    FakeUi ui;
+    std::unique_ptr<FrmMain> w;
+
+    FrmCommChInfo *table() const
+    {
+        return qobject_cast<FrmCommChInfo *>(w->childByName(kChannelTableWindow));
+    }
+    QTableWidget *grid() const { return table()->findChild<QTableWidget *>(QStringLiteral("MSFlexGrid1")); }
+    QLineEdit *edit(const char *name) const { return table()->findChild<QLineEdit *>(QLatin1String(name)); }
+    QComboBox *combo(int n) const { return table()->findChild<QComboBox *>(QStringLiteral("Combo%1").arg(n)); }
+    QString cell(int row, int col) const { return grid()->item(row - 1, col)->text(); }
+    QAction *action(const char *name) const { return w->findChild<QAction *>(QLatin1String(name)); }
+    const ChInfo *channel(int no) const
+    {
+        const int i = FindChannel(state.WorkData, no);
+        return i < 0 ? nullptr : &state.WorkData.Ch[i];
+    }
+
+    // A configuration with exactly these channels, in the 400-470 MHz band.
+    void setChannels(std::initializer_list<Ch> chs, const char *band = "400 - 470 MHz")
+    {
+        SetBandText(state.band, QLatin1String(band));
+        state.WorkData.ChCount = 0;
+        for (const Ch &c : chs)
+            state.WorkData.Ch[state.WorkData.ChCount++] = newChannelEntry(c.no, QByteArray(c.rx));
+        table()->ReShowChInfoByLanguage();
+    }
+    void go(int row, int col) { grid()->setCurrentCell(row - 1, col); }
+    void enter(QWidget *target) { QTest::keyClick(target, Qt::Key_Return); }
+    void type(QLineEdit *e, const QString &text)
+    {
+        e->selectAll();
+        QTest::keyClick(e, Qt::Key_Backspace);
+        QTest::keyClicks(e, text);
+    }
+
+private slots:
+    void initTestCase() { lx::test::isolateUserSettings(); }
+
+    void init()
+    {
+        dir = std::make_unique<lx::test::TestAppDir>();
+        dir->init(state);
+        ui = FakeUi();
+        w = std::make_unique<FrmMain>(state, ui);
+        registerChannelTable(*w);
+        w->load();
+        w->show();
+        QVERIFY(table());
+    }
+
+    void cleanup()
+    {
+        w.reset();
+        dir.reset();
+    }
+
+    // ---- helpers without a window ----
+
+    void patterns_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("three");
+        QTest::addColumn<QString>("one");
+        QTest::newRow("freq") << "435.1" << "435.10000" << "435.10000";
+        QTest::newRow("short") << "45" << "045.00000" << "45.00000";
+        QTest::newRow("rounded") << "5.123456" << "005.12346" << "5.12346";
+        QTest::newRow("negative") << "-5" << "-005.00000" << "-5.00000";
+        QTest::newRow("empty") << "" << "" << "";
+        QTest::newRow("not numeric") << "4a" << "4a" << "4a";
+    }
+
+    void patterns()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, three);
+        QFETCH(QString, one);
+        QCOMPARE(chtable::pattern3(text), three);
+        QCOMPARE(chtable::pattern1(text), one);
+    }
+
+    void characterFilters_data()
+    {
+        QTest::addColumn<QChar>("typed");
+        QTest::addColumn<bool>("sign");
+        QTest::addColumn<QChar>("freq");
+        QTest::addColumn<QChar>("name");
+        QTest::newRow("digit") << QChar('7') << false << QChar('7') << QChar('7');
+        QTest::newRow("dot") << QChar('.') << false << QChar('.') << QChar();
+        QTest::newRow("plus, no offset") << QChar('+') << false << QChar() << QChar();
+        QTest::newRow("plus, offset") << QChar('+') << true << QChar('+') << QChar();
+        QTest::newRow("minus, offset") << QChar('-') << true << QChar('-') << QChar();
+        QTest::newRow("lower") << QChar('q') << false << QChar() << QChar('Q');
+        QTest::newRow("upper") << QChar('Z') << false << QChar() << QChar('Z');
+        QTest::newRow("blank") << QChar(' ') << true << QChar() << QChar();
+        QTest::newRow("wide digit") << QChar(0x0663) << false << QChar() << QChar();
+    }
+
+    void characterFilters()
+    {
+        QFETCH(QChar, typed);
+        QFETCH(bool, sign);
+        QFETCH(QChar, freq);
+        QFETCH(QChar, name);
+        QCOMPARE(chtable::freqChar(typed, sign), freq);
+        QCOMPARE(chtable::nameChar(typed), name);
+    }
+
+    void toneListIsBuiltOnceAndComplete()
+    {
+        QVERIFY(&chtable::toneCodeTexts() == &chtable::toneCodeTexts());
+        const QStringList l = chtable::toneList(QStringLiteral("Off"));
+        QCOMPARE(l.size(), 1075);
+        QCOMPARE(l.at(0), QStringLiteral("Off"));
+        QCOMPARE(l.at(1), QStringLiteral("67.0"));
+        QCOMPARE(l.at(50), QStringLiteral("254.1"));
+        QCOMPARE(l.at(51), QStringLiteral("D000N"));
+        QCOMPARE(l.at(562), QStringLiteral("D777N"));
+        QCOMPARE(l.at(600), QStringLiteral("D045I"));
+        QCOMPARE(l.at(1074), QStringLiteral("D777I"));
+    }
+
+    // ---- the window ----
+
+    void opensFromMenuWithItsLayout()
+    {
+        w->CloseCurAllWindows();
+        QTRY_VERIFY(!table());
+        action("mnuChannelInfo")->trigger();
+        QVERIFY(table());
+        QCOMPARE(grid()->rowCount(), 129);
+        QCOMPARE(grid()->columnCount(), 11);
+        QCOMPARE(cell(1, 0), QStringLiteral("1"));
+        QCOMPARE(cell(128, 0), QStringLiteral("128"));
+        QCOMPARE(cell(129, 0), QStringLiteral("VFO"));
+        QCOMPARE(cell(7, 10), QStringLiteral(">>"));
+        for (int c = 0; c < 11; ++c)
+            QCOMPARE(grid()->horizontalHeaderItem(c)->text(), state.LangText(14001 + c));
+        QVERIFY(table()->findChild<QPushButton *>(QStringLiteral("CommandHelp"))->isHidden());
+        QCOMPARE(table()->findChild<QPushButton *>(QStringLiteral("CommandCHInfoEdit"))->text(), state.LangText(14023));
+        // A new configuration holds channel 1 and the VFO slot.
+        QVERIFY(!cell(1, 1).isEmpty());
+        QVERIFY(!cell(129, 1).isEmpty());
+        QVERIFY(cell(2, 1).isEmpty());
+        // The first activation places the editor on row 1, column 1, and shows the channel commands.
+        QCOMPARE(table()->editRow(), 1);
+        QCOMPARE(table()->editCol(), 1);
+        QVERIFY(!edit("Text1")->isHidden());
+        QVERIFY(w->findChild<QMenu *>(QStringLiteral("MnuCHEdit"))->menuAction()->isVisible());
+        QVERIFY(action("CHCut")->isVisible());
+    }
+
+    void cellShowsStoredValue_data()
+    {
+        QTest::addColumn<QString>("band");
+        QTest::addColumn<int>("col");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<QString>("shown");  // a text, or "#id" for a language text
+        QTest::newRow("no tone") << "400 - 470 MHz" << 4 << 0 << "#14013";
+        QTest::newRow("ctcss") << "400 - 470 MHz" << 5 << 1 << "67.0";
+        QTest::newRow("dcs normal first") << "400 - 470 MHz" << 4 << 51 << "D000N";
+        QTest::newRow("dcs inverted") << "400 - 470 MHz" << 4 << 600 << "D045I";
+        QTest::newRow("dcs inverted last") << "400 - 470 MHz" << 5 << 1074 << "D777I";
+        QTest::newRow("tone out of range") << "400 - 470 MHz" << 4 << 2000 << "#14013";
+        QTest::newRow("power high") << "400 - 470 MHz" << 6 << 1 << "#14014";
+        QTest::newRow("power out of range") << "400 - 470 MHz" << 6 << -3 << "#14016";
+        QTest::newRow("skip") << "400 - 470 MHz" << 7 << 1 << "#14018";
+        QTest::newRow("dtmf signalling") << "400 - 470 MHz" << 8 << 1 << "#14019";
+        QTest::newRow("25 kHz") << "400 - 470 MHz" << 9 << 2 << "#14022";
+        QTest::newRow("one spacing only") << "245 - 246 MHz" << 9 << 2 << "#14020";
+    }
+
+    void cellShowsStoredValue()
+    {
+        QFETCH(QString, band);
+        QFETCH(int, col);
+        QFETCH(int, value);
+        QFETCH(QString, shown);
+        setChannels({{3, band.startsWith(QLatin1String("245")) ? "24550000" : "43510000"}}, qPrintable(band));
+        ChInfo &e = state.WorkData.Ch[FindChannel(state.WorkData, 3)];
+        Int *fields[] = {&e.CTCSS_DCS_Decode, &e.CTCSS_DCS_Encode, &e.TXPower, &e.ScanSkip, &e.OptSignal, &e.W_N};
+        *fields[col - 4] = Int(value);
+        table()->redrawChannel(3);
+        const QString expected = shown.startsWith('#') ? state.LangText(shown.mid(1).toInt()) : shown;
+        QCOMPARE(cell(3, col), expected);
+        QCOMPARE(combo(5)->count(), band.startsWith(QLatin1String("245")) ? 1 : 3);
+    }
+
+    void busyLockNeedsItsTone_data()
+    {
+        QTest::addColumn<int>("scrambler");
+        QTest::addColumn<int>("decode");
+        QTest::addColumn<int>("encode");
+        QTest::addColumn<int>("lock");
+        QTest::newRow("decode tone kept") << 0 << 5 << 0 << 2;
+        QTest::newRow("no decode tone") << 0 << 0 << 5 << 1;
+        QTest::newRow("scrambler, encode tone kept") << 1 << 0 << 5 << 2;
+        QTest::newRow("scrambler, no encode tone") << 1 << 5 << 0 << 1;
+    }
+
+    void busyLockNeedsItsTone()
+    {
+        QFETCH(int, scrambler);
+        QFETCH(int, decode);
+        QFETCH(int, encode);
+        QFETCH(int, lock);
+        setChannels({{1, "43000000"}, {2, "43000000"}, {129, "44000000"}});
+        ChInfo &e = state.WorkData.Ch[FindChannel(state.WorkData, 2)];
+        e.Scrambler = Int(scrambler);
+        e.CTCSS_DCS_Decode = Int(decode);
+        e.CTCSS_DCS_Encode = Int(encode);
+        e.BCLockout = 2;
+        table()->redrawChannel(2);
+        QCOMPARE(int(e.BCLockout), lock);
+    }
+
+    void typingReceiveFrequencyCreatesChannel()
+    {
+        setChannels({{1, "43000000"}, {129, "43000000"}});
+        go(5, 1);
+        QLineEdit *t1 = edit("Text1");
+        QVERIFY(!t1->isHidden());
+        QTest::keyClicks(t1, QStringLiteral("435.1"));
+        enter(t1);
+        const ChInfo *c = channel(5);
+        QVERIFY(c);
+        QCOMPARE(c->RxFre.text(), QStringLiteral("43510000"));
+        QCOMPARE(int(c->OffsetDir), 0);
+        QCOMPARE(c->ChName.text(), QString());
+        QCOMPARE(int(c->CTCSS_DCS_Decode), 0);
+        QCOMPARE(int(c->TXPower), 0);
+        QCOMPARE(cell(5, 1), QStringLiteral("435.10000"));
+        QCOMPARE(grid()->currentRow(), 4);
+        QCOMPARE(grid()->currentColumn(), 2);
+        QVERIFY(!t1->isHidden());
+        QCOMPARE(t1->text(), QStringLiteral("435.10000"));
+        QCOMPARE(table()->editRow(), 5);
+        QCOMPARE(table()->editCol(), 2);
+    }
+
+    void outOfBandFrequencyIsClampedAndShown()
+    {
+        setChannels({{1, "43000000"}, {129, "43000000"}});
+        go(1, 1);
+        type(edit("Text1"), QStringLiteral("480"));
+        enter(edit("Text1"));
+        QCOMPARE(ui.prompts.ids(), QList<int>{kMsgOutOfBand});
+        QCOMPARE(channel(1)->RxFre.text(), QStringLiteral("47000000"));
+        QCOMPARE(cell(1, 1), QStringLiteral("470.00000"));
+    }
+
+    void fieldOfEmptyRowSendsCursorToReceiveColumn_data()
+    {
+        QTest::addColumn<int>("col");
+        for (int c = 2; c <= 9; ++c)
+            QTest::addRow("column %d", c) << c;
+    }
+
+    void fieldOfEmptyRowSendsCursorToReceiveColumn()
+    {
+        QFETCH(int, col);
+        setChannels({{1, "43000000"}, {129, "43000000"}});
+        go(7, col);
+        QCOMPARE(grid()->currentColumn(), 1);
+        QCOMPARE(table()->editCol(), 1);
+        QVERIFY(!edit("Text1")->isHidden());
+        for (int n = 1; n <= 5; ++n)
+            QVERIFY(combo(n)->isHidden());
+    }
+
+    void clearingReceiveFrequency_data()
+    {
+        QTest::addColumn<bool>("third");
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("three entries") << true << true;
+        QTest::newRow("two entries") << false << false;
+    }
+
+    void clearingReceiveFrequency()
+    {
+        QFETCH(bool, third);
+        QFETCH(bool, removed);
+        if (third)
+            setChannels({{1, "43000000"}, {2, "43100000"}, {129, "43000000"}});
+        else
+            setChannels({{1, "43000000"}, {2, "43100000"}});
+        go(2, 1);
+        type(edit("Text1"), QString());
+        enter(edit("Text1"));
+        QCOMPARE(channel(2) == nullptr, removed);
+        QCOMPARE(cell(2, 1).isEmpty(), removed);
+        // An emptied row moves the cursor down; a kept one on to the transmit column.
+        QCOMPARE(grid()->currentRow() + 1, removed ? 3 : 2);
+        QCOMPARE(grid()->currentColumn(), removed ? 1 : 2);
+    }
+
+    void vfoRowKeepsNameAndScanSkip()
+    {
+        setChannels({{1, "43000000"}, {129, "44000000"}});
+        go(129, 3);
+        QVERIFY(table()->windowTitle().endsWith(QStringLiteral(" VFO]")));
+        QVERIFY(table()->windowTitle().startsWith(state.LangText(14012)));
+        type(edit("Text2"), QStringLiteral("ABC"));
+        enter(edit("Text2"));
+        QCOMPARE(channel(129)->ChName.text(), QString());
+        QCOMPARE(cell(129, 3), QString());
+
+        go(129, 7);
+        QVERIFY(!combo(3)->isHidden());
+        QTest::keyClick(combo(3), Qt::Key_Down);  // the user picks "skip"
+        QCOMPARE(int(channel(129)->ScanSkip), 0);
+        QCOMPARE(cell(129, 7), state.LangText(14017));
+    }
+
+    void listSelectionIsCommitted()
+    {
+        setChannels({{1, "43000000"}, {129, "44000000"}});
+        go(1, 4);
+        QVERIFY(!combo(1)->isHidden());
+        QCOMPARE(combo(1)->currentIndex(), 0);
+        QTest::keyClick(combo(1), Qt::Key_Down);
+        // Decode and encode were both off: the encode follows the decode.
+        QCOMPARE(int(channel(1)->CTCSS_DCS_Decode), 1);
+        QCOMPARE(int(channel(1)->CTCSS_DCS_Encode), 1);
+        QCOMPARE(cell(1, 5), QStringLiteral("67.0"));
+        go(1, 6);
+        QTest::keyClick(combo(2), Qt::Key_Down);
+        QCOMPARE(int(channel(1)->TXPower), 1);
+        QCOMPARE(cell(1, 6), state.LangText(14014));
+    }
+
+    void textFilters_data()
+    {
+        QTest::addColumn<int>("col");
+        QTest::addColumn<bool>("offset");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("receive refuses signs") << 1 << true << "+4-3.5x" << "43.5";
+        QTest::newRow("transmit refuses signs") << 2 << false << "+4-3" << "43";
+        QTest::newRow("offset takes signs") << 2 << true << "-4x" << "-4";
+        QTest::newRow("frequency length") << 1 << false << "1234567890123" << "123456789";
+        QTest::newRow("name") << 3 << false << "ab-c d12345" << "ABCD1234";
+    }
+
+    void textFilters()
+    {
+        QFETCH(int, col);
+        QFETCH(bool, offset);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        setChannels({{1, "43000000"}, {129, "44000000"}});
+        state.prefs.UseOffset = offset;
+        go(1, col);
+        QLineEdit *e = edit(col == 3 ? "Text2" : "Text1");
+        QVERIFY(!e->isHidden());
+        e->clear();
+        QTest::keyClicks(e, typed);
+        QCOMPARE(e->text(), shown);
+    }
+
+    void offsetEntry_data()
+    {
+        QTest::addColumn<bool>("byEnter");
+        QTest::newRow("enter") << true;
+        QTest::newRow("click elsewhere") << false;
+    }
+
+    void offsetEntry()
+    {
+        QFETCH(bool, byEnter);
+        setChannels({{1, "43510000"}, {2, "43000000"}, {129, "44000000"}});
+        state.prefs.UseOffset = true;
+        emit w->useOffsetChanged(true);
+        QCOMPARE(grid()->horizontalHeaderItem(2)->text(), state.LangText(14100));
+        QCOMPARE(cell(1, 2), QStringLiteral("0.00000"));
+        go(1, 2);
+        type(edit("Text1"), QStringLiteral("+5"));
+        if (byEnter)
+            enter(edit("Text1"));
+        else
+            go(2, 1);
+        QCOMPARE(int(channel(1)->OffsetDir), 2);
+        QCOMPARE(channel(1)->OffsetFre.text(), QStringLiteral("0500000"));
+        QCOMPARE(cell(1, 2), QStringLiteral("+5.00000"));
+
+        // Back to frequencies: the column shows the transmit frequency, nothing is committed.
+        const FreFileData before = state.WorkData;
+        state.prefs.UseOffset = false;
+        emit w->useOffsetChanged(false);
+        QCOMPARE(grid()->horizontalHeaderItem(2)->text(), state.LangText(14003));
+        QCOMPARE(cell(1, 2), QStringLiteral("440.10000"));
+        QVERIFY(state.WorkData == before);
+    }
+
+    void enterMovesCursor_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("col");
+        QTest::addColumn<int>("toRow");
+        QTest::addColumn<int>("toCol");
+        QTest::newRow("next column") << 3 << 6 << 3 << 7;
+        QTest::newRow("last column") << 3 << 9 << 4 << 1;
+        QTest::newRow("last row wraps") << 129 << 9 << 1 << 1;
+        QTest::newRow("empty receive moves down") << 10 << 1 << 11 << 1;
+    }
+
+    void enterMovesCursor()
+    {
+        QFETCH(int, row);
+        QFETCH(int, col);
+        QFETCH(int, toRow);
+        QFETCH(int, toCol);
+        setChannels({{1, "43000000"}, {3, "43000000"}, {4, "43000000"}, {129, "44000000"}});
+        go(row, col);
+        QCOMPARE(table()->editCol(), col);
+        QWidget *editor = col <= 2 ? static_cast<QWidget *>(edit("Text1")) : combo(col - 4 < 2 ? 1 : col - 4);
+        enter(editor);
+        QCOMPARE(grid()->currentRow() + 1, toRow);
+        QCOMPARE(grid()->currentColumn(), toCol);
+        QCOMPARE(table()->editRow(), toRow);
+        QCOMPARE(table()->editCol(), toCol);
+    }
+
+    void menuStateFollowsRow_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<bool>("clipboard");
+        QTest::addColumn<QList<bool>>("enabled");  // cut copy paste insert delete up down
+        QTest::newRow("channel") << 1 << false << QList<bool>{true, true, false, true, true, true, true};
+        QTest::newRow("empty row") << 5 << true << QList<bool>{false, false, true, true, true, true, true};
+        QTest::newRow("vfo") << 129 << true << QList<bool>{false, true, true, false, false, false, false};
+    }
+
+    void menuStateFollowsRow()
+    {
+        QFETCH(int, row);
+        QFETCH(bool, clipboard);
+        QFETCH(QList<bool>, enabled);
+        state.ClipboardFull = clipboard;
+        setChannels({{1, "43000000"}, {129, "44000000"}});
+        go(row, 1);
+        const char *items[] = {"MnuCHCut", "MnuCHCopy", "MnuCHPaste", "MnuCHInsert",
+                               "MnuCHDelete", "MnuCHMoveUp", "MnuCHMoveDown"};
+        for (int i = 0; i < 7; ++i)
+            QVERIFY2(action(items[i])->isEnabled() == enabled[i], items[i]);
+    }
+
+    void pasteAsks_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("inserts");
+        QTest::newRow("no: overwrite") << "CommandCancel" << false;
+        QTest::newRow("yes: insert") << "CommandOK" << true;
+    }
+
+    void pasteAsks()
+    {
+        QFETCH(QString, button);
+        QFETCH(bool, inserts);
+        setChannels({{1, "43000000"}, {5, "43500000"}, {9, "43900000"}, {10, "44000000"}, {129, "44000000"}});
+        QString question;
+        ui.onDialog = [&](QDialog &d) {
+            question = d.findChild<QLabel *>(QStringLiteral("Label1"))->text();
+            return lx::test::clickButton(d, qPrintable(button));
+        };
+        go(5, 1);
+        table()->runChannelCommand(int(ChannelCommand::Copy));
+        go(9, 1);
+        table()->runChannelCommand(int(ChannelCommand::Paste));
+        QCOMPARE(ui.dialogs, QStringList{QStringLiteral("FrmMsgConfirm")});
+        QCOMPARE(question, state.LangText(25001));
+        QCOMPARE(state.prefs.PasteInserts, inserts);
+        QCOMPARE(channel(9)->RxFre.text(), QStringLiteral("43500000"));
+        QCOMPARE(cell(9, 1), QStringLiteral("435.00000"));
+        // Inserting moved the old channel 9 (and 10) down.
+        QCOMPARE(channel(10)->RxFre.text(), inserts ? QStringLiteral("43900000") : QStringLiteral("44000000"));
+        QCOMPARE(cell(10, 1), inserts ? QStringLiteral("439.00000") : QStringLiteral("440.00000"));
+        QCOMPARE(channel(11) != nullptr, inserts);
+        const QByteArray habits = lx::test::readBytes(state.paths.habitFile());
+        QCOMPARE(habits.size(), 10);
+        QCOMPARE(habits.at(2) != 0, inserts);
+    }
+
+    void dontAskAgainIsRemembered()
+    {
+        setChannels({{1, "43000000"}, {3, "43300000"}, {4, "43400000"}, {5, "43500000"}, {129, "44000000"}});
+        ui.onDialog = [](QDialog &d) {
+            d.findChild<QCheckBox *>(QStringLiteral("Check1"))->setChecked(true);
+            return lx::test::clickButton(d, "CommandOK");
+        };
+        go(3, 1);
+        table()->runChannelCommand(int(ChannelCommand::Delete));
+        table()->runChannelCommand(int(ChannelCommand::Delete));
+        QCOMPARE(ui.dialogs.size(), 1);
+        // Both deletes removed and renumbered: 5 became 3.
+        QCOMPARE(channel(3)->RxFre.text(), QStringLiteral("43500000"));
+        QVERIFY(!channel(4));
+        QVERIFY(!channel(5));
+        QCOMPARE(lx::test::readBytes(state.paths.habitFile()),
+                 QByteArray::fromHex("00000000ffffffff0000"));
+    }
+
+    void closingTheQuestionKeepsPreferences()
+    {
+        setChannels({{1, "43000000"}, {3, "43300000"}, {4, "43400000"}, {129, "44000000"}});
+        state.prefs.DeleteRemoves = true;
+        go(3, 1);
+        table()->runChannelCommand(int(ChannelCommand::Delete));  // the fake desktop closes the dialog
+        QCOMPARE(ui.dialogs, QStringList{QStringLiteral("FrmMsgConfirm")});
+        QVERIFY(state.prefs.DeleteRemoves);
+        QVERIFY(!QFile::exists(state.paths.habitFile()));
+        QCOMPARE(channel(3)->RxFre.text(), QStringLiteral("43400000"));
+        QVERIFY(cell(4, 1).isEmpty());
+    }
+
+    void moveWrapsAndScrolls_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::newRow("up from 1") << int(ChannelCommand::MoveUp) << 1 << 128;
+        QTest::newRow("down from 128") << int(ChannelCommand::MoveDown) << 128 << 1;
+        QTest::newRow("up into empty row") << int(ChannelCommand::MoveUp) << 40 << 39;
+    }
+
+    void moveWrapsAndScrolls()
+    {
+        QFETCH(int, code);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        setChannels({{from, "43000000"}, {129, "44000000"}});
+        go(from, 1);
+        table()->runChannelCommand(code);
+        QVERIFY(channel(to));
+        QVERIFY(!channel(from));
+        QVERIFY(cell(from, 1).isEmpty());
+        QCOMPARE(cell(to, 1), QStringLiteral("430.00000"));
+        QCOMPARE(table()->currentChannel(), to);
+        const QRect r = grid()->visualItemRect(grid()->item(to - 1, 1));
+        QVERIFY(grid()->viewport()->rect().intersects(r));
+        QCOMPARE(table()->OLdTopRow(), table()->topRow());
+        QVERIFY(!table()->CodeMoveTopRow());
+    }
+
+    void menuCommandRunsOnCurrentRow()
+    {
+        setChannels({{1, "43000000"}, {2, "43200000"}, {129, "44000000"}});
+        go(2, 1);
+        // A value still being typed is committed before the command runs.
+        type(edit("Text1"), QStringLiteral("433"));
+        action("MnuCHMoveUp")->trigger();
+        QTRY_COMPARE(table()->currentChannel(), 1);
+        QCOMPARE(channel(1)->RxFre.text(), QStringLiteral("43300000"));
+        QCOMPARE(channel(2)->RxFre.text(), QStringLiteral("43000000"));
+    }
+
+    void userScrollKeepsCursorLine()
+    {
+        setChannels({{1, "43000000"}, {129, "44000000"}});
+        go(3, 1);
+        QCOMPARE(table()->OLdTopRow(), 1);
+        grid()->verticalScrollBar()->setValue(10);
+        QCOMPARE(table()->topRow(), 11);
+        QCOMPARE(table()->currentChannel(), 13);
+        QCOMPARE(table()->editRow(), 13);
+    }
+
+    void editWindowOpensAndFollows()
+    {
+        auto *stub = new EditStub;
+        w->registerWindow(kChannelEditWindow, [stub](FrmMain &) { return stub; });
+        setChannels({{1, "43000000"}, {4, "43000000"}, {129, "44000000"}});
+        go(4, 10);
+        QVERIFY(!stub->parentWidget());
+        emit grid()->cellDoubleClicked(3, 10);
+        QVERIFY(table()->findChild<QTimer *>(QStringLiteral("TimerCHEdit"))->isActive());
+        QCOMPARE(w->childByName(kChannelEditWindow), stub);
+        QVERIFY(!stub->shown.isEmpty());
+        QCOMPARE(stub->shown.last(), 4);
+        go(1, 1);
+        QCOMPARE(stub->shown.last(), 1);
+
+        // The button commits the value being typed first, then brings the window up.
+        type(edit("Text1"), QStringLiteral("432"));
+        QTest::mouseClick(table()->findChild<QPushButton *>(QStringLiteral("CommandCHInfoEdit")), Qt::LeftButton);
+        QCOMPARE(channel(1)->RxFre.text(), QStringLiteral("43200000"));
+        QCOMPARE(stub->shown.last(), 1);
+    }
+
+    void otherWindowChoosesChannel()
+    {
+        setChannels({{1, "43000000"}, {4, "43400000"}, {129, "44000000"}});
+        go(1, 1);
+        type(edit("Text1"), QStringLiteral("431"));
+        table()->setCurrentChannel(4);
+        // The value typed for channel 1 went to channel 1, and no editor waits on row 4.
+        QCOMPARE(channel(1)->RxFre.text(), QStringLiteral("43100000"));
+        QCOMPARE(channel(4)->RxFre.text(), QStringLiteral("43400000"));
+        QCOMPARE(table()->currentChannel(), 4);
+        QCOMPARE(table()->editRow(), 4);
+        QVERIFY(edit("Text1")->isHidden());
+        QVERIFY(table()->windowTitle().endsWith(QStringLiteral(" 4]")));
+        // A far row is scrolled into view and stays the current one.
+        table()->setCurrentChannel(100);
+        QCOMPARE(table()->currentChannel(), 100);
+        QVERIFY(grid()->viewport()->rect().intersects(grid()->visualItemRect(grid()->item(99, 1))));
+        QCOMPARE(table()->OLdTopRow(), table()->topRow());
+    }
+
+    void rightButtonPicksCellAndPopsChannelMenu()
+    {
+        setChannels({{1, "43000000"}, {129, "44000000"}});
+        const QRect r = grid()->visualItemRect(grid()->item(4, 3));
+        emit grid()->customContextMenuRequested(r.center());
+        // Row 5 is empty, so the cursor lands on its receive column.
+        QCOMPARE(table()->currentChannel(), 5);
+        QCOMPARE(grid()->currentColumn(), 1);
+        auto *menu = w->findChild<QMenu *>(QStringLiteral("MnuCHEdit"));
+        QVERIFY(menu->isVisible());
+        menu->hide();
+    }
+
+    void closingCommitsTypedText()
+    {
+        setChannels({{1, "43000000"}, {129, "44000000"}});
+        go(1, 1);
+        type(edit("Text1"), QStringLiteral("441.5"));
+        QTest::mouseClick(table()->findChild<QPushButton *>(QStringLiteral("CommandClose")), Qt::LeftButton);
+        QCOMPARE(channel(1)->RxFre.text(), QStringLiteral("44150000"));
+        QTRY_VERIFY(!table());
+    }
+};
+
+QTEST_MAIN(TestChannelTable)
+#include "test_channeltable.moc"

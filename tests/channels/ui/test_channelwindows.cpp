@@ -1,0 +1,86 @@
+// The channel table and the channel edit window together: each follows the
+// channel the other one chose.
+
+#include "channels/ui/frmcommchinfo.h"
+#include "channels/ui/registerchanneledit.h"
+#include "channels/ui/registerchannels.h"
+#include "gui/guifixture.h"
+#include "shell/appstate.h"
+#include "shell/ui/mainwindow.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include <memory>
+
+using namespace lx;
+
+class TestChannelWindows : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<lx::test::TestAppDir> dir;
+    AppState state;
+    lx::test::FakeUi ui;
+    std::unique_ptr<FrmMain> w;
+
+    FrmCommChInfo *table() const
+    {
+        return qobject_cast<FrmCommChInfo *>(w->childByName(kChannelTableWindow));
+    }
+    QTableWidget *grid() const { return table()->findChild<QTableWidget *>(QStringLiteral("MSFlexGrid1")); }
+
+private slots:
+    void initTestCase() { lx::test::isolateUserSettings(); }
+
+    void init()
+    {
+        dir = std::make_unique<lx::test::TestAppDir>();
+        dir->init(state);
+        w = std::make_unique<FrmMain>(state, ui);
+        registerChannelTable(*w);
+        registerChannelEdit(*w);
+        w->load();
+        w->show();
+        SetBandText(state.band, QStringLiteral("400 - 470 MHz"));
+        state.WorkData.ChCount = 0;
+        for (int no : {1, 4, 129})
+            state.WorkData.Ch[state.WorkData.ChCount++] = newChannelEntry(no, "43400000");
+        table()->ReShowChInfoByLanguage();
+    }
+
+    void cleanup()
+    {
+        w.reset();
+        dir.reset();
+    }
+
+    void eachFollowsTheOther()
+    {
+        grid()->setCurrentCell(3, 2);
+        QTest::mouseClick(table()->findChild<QPushButton *>(QStringLiteral("CommandCHInfoEdit")), Qt::LeftButton);
+        QWidget *ed = w->childByName(kChannelEditWindow);
+        QVERIFY(ed);
+        auto *pick = ed->findChild<QComboBox *>(QStringLiteral("Combo1"));
+        QVERIFY(pick);
+        QCOMPARE(pick->currentIndex(), 3);
+        grid()->setCurrentCell(0, 1);
+        QCOMPARE(pick->currentIndex(), 0);
+
+        pick->setFocus();
+        QTest::keyClick(pick, Qt::Key_Down);
+        QCOMPARE(table()->currentChannel(), 2);
+
+        // A name typed in the table shows in the edit window, which follows the table's row.
+        grid()->setCurrentCell(3, 3);
+        auto *name = table()->findChild<QLineEdit *>(QStringLiteral("Text2"));
+        QTest::keyClicks(name, QStringLiteral("ab1"));
+        QTest::keyClick(name, Qt::Key_Return);
+        QCOMPARE(state.WorkData.Ch[FindChannel(state.WorkData, 4)].ChName.text(), QStringLiteral("AB1"));
+        QCOMPARE(pick->currentIndex(), 3);
+    }
+};
+
+QTEST_MAIN(TestChannelWindows)
+#include "test_channelwindows.moc"
