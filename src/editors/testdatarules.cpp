@@ -1,0 +1,45 @@
+#include "editors/testdatarules.h"
+#include "model/testdata.h"
+
+#include <QFileInfo>
+#include <QLocale>
+
+#include <cmath>
+
+namespace lx {
+
+int TestDataBoxValue(const QString &text)
+{
+    bool ok = false;
+    const double v = QLocale::c().toDouble(text.trimmed(), &ok);
+    if (!ok || !std::isfinite(v))
+        return 0;
+    if (v < 0)
+        return 0;
+    if (v > 255)
+        return 255;
+    return int(v);
+}
+
+QString TestDataBoxText(const QString &text)
+{
+    return QString::number(TestDataBoxValue(text));
+}
+
+bool TedSaveTargetSafe(const QString &path)
+{
+    const QFileInfo fi(path);
+    if (!fi.exists())
+        return true;
+    if (!fi.isFile())
+        return false;
+    return fi.suffix().compare(QLatin1String("ted"), Qt::CaseInsensitive) == 0 || fi.size() <= 16;
+}
+
+QString TedSaveProposal(const QString &datPath)
+{
+    const QString ted = TedPathFor(datPath);
+    return ted.isEmpty() ? datPath : ted;
+}
+
+} // namespace lx

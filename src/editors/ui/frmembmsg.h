@@ -1,0 +1,34 @@
+#pragma once
+// The embedded message window: four lines of up to 16 characters that the
+// radio keeps in its memory. Every change is stored at once.
+
+#include "shell/ui/editorwindow.h"
+
+#include <QWidget>
+
+#include <array>
+
+class QLineEdit;
+
+namespace lx {
+
+class FrmMain;
+struct AppState;
+
+class FrmEmbMsg : public QWidget, public EditorInput {
+    Q_OBJECT
+public:
+    explicit FrmEmbMsg(FrmMain &main, QWidget *parent = nullptr);
+
+    // Every change is already in the record.
+    void commitPendingInput() override {}
+    void Change_Language();
+
+private:
+    void storeLine(int i);
+
+    AppState &state_;
+    std::array<QLineEdit *, 4> text1_{};
+};
+
+} // namespace lx

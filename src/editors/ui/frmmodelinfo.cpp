@@ -1,0 +1,106 @@
+#include "editors/ui/frmmodelinfo.h"
+#include "model/band.h"
+#include "shell/appstate.h"
+#include "shell/ui/dialogkit.h"
+#include "shell/ui/mainwindow.h"
+#include "shell/ui/uiservices.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+
+namespace lx {
+
+FrmModelInfo::FrmModelInfo(FrmMain &main, QWidget *parent)
+    : QDialog(parent ? parent : &main), main_(main)
+{
+    setObjectName(QLatin1String(win::ModelInfo));
+    const AppState &s = main_.state();
+
+    for (int i = 0; i < 2; ++i) {
+        labels_[i] = new QLabel(this);
+        labels_[i]->setObjectName(arrayName("Label1", i));
+    }
+    combo1_ = new QComboBox(this);
+    combo1_->setObjectName(QStringLiteral("Combo1"));
+    combo2_ = new QComboBox(this);
+    combo2_->setObjectName(QStringLiteral("Combo2"));
+    labels_[0]->setBuddy(combo1_);
+    labels_[1]->setBuddy(combo2_);
+
+    combo1_->addItem(kModelShown);
+    const int model = combo1_->findText(ModelDisplayName(s.band.modelName));
+    combo1_->setCurrentIndex(model < 0 ? 0 : model);
+    fillBands();
+    for (QComboBox *c : {combo1_, combo2_})
+        c->installEventFilter(this);
+
+    auto *buttons = addOkCancelRow(this, s);
+    auto *grid = new QGridLayout(this);
+    grid->addWidget(labels_[0], 0, 0);
+    grid->addWidget(combo1_, 0, 1);
+    grid->addWidget(labels_[1], 1, 0);
+    grid->addWidget(combo2_, 1, 1);
+    grid->addLayout(buttons, 2, 0, 1, 2);
+    grid->setColumnStretch(1, 1);
+    setMinimumWidth(twips(4800));
+    Change_Language();
+}
+
+void FrmModelInfo::Change_Language()
+{
+    const AppState &s = main_.state();
+    setWindowTitle(s.LangText(13000));
+    labels_[0]->setText(s.LangText(13001));
+    labels_[1]->setText(s.LangText(13002));
+    SetCommonCaptions(this, s, CommonButtons::OkCancel);
+}
+
+void FrmModelInfo::fillBands()
+{
+    combo2_->clear();
+    if (ModelStoredName(combo1_->currentText()) == kModelStored)
+        combo2_->addItems(BandListTexts());
+    combo2_->setCurrentIndex(combo2_->count() > 0 ? 0 : -1);
+    const int band = combo2_->findText(main_.state().band.BandText);
+    if (band >= 0)
+        combo2_->setCurrentIndex(band);
+}
+
+bool FrmModelInfo::eventFilter(QObject *obj, QEvent *ev)
+{
+    // Enter in a list moves on as Tab does.
+    if ((obj == combo1_ || obj == combo2_) && ev->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(ev)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            focusNextChild();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(obj, ev);
+}
+
+void FrmModelInfo::accept()
+{
+    AppState &s = main_.state();
+    const QString model = ModelStoredName(combo1_->currentText());
+    const QString band = combo2_->currentText();
+    const bool changed = model != s.band.modelName || band != s.band.BandText;
+    // Without a band to choose there is nothing a new configuration could be built for.
+    if (changed && !band.isEmpty()
+        && main_.ui().prompt().ask(Prompt{9016, {}, Buttons::OkCancel, Icon::Warning, s.LangText(9019)})
+               == Answer::Ok) {
+        main_.CloseCurAllOtherWindows(this);
+        s.band.modelName = model;
+        SetBandText(s.band, band);
+        s.WorkData.ModelInfo.ModelName.set(model);
+        s.WorkData.ModelInfo.BandIdx = Int(s.band.index());
+        s.radioInfo.InfoBandIdx = s.WorkData.ModelInfo.BandIdx;
+        // The chosen band replaces the configuration without the save question.
+        main_.LoadNewDoc();
+    }
+    QDialog::accept();
+}
+
+} // namespace lx

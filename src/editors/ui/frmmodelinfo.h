@@ -1,0 +1,37 @@
+#pragma once
+// The model dialog: chooses the model and the frequency band the whole
+// configuration is built for. A change, once confirmed, starts a new
+// configuration for the chosen band.
+
+#include <QDialog>
+
+class QComboBox;
+class QLabel;
+
+namespace lx {
+
+class FrmMain;
+
+class FrmModelInfo : public QDialog {
+    Q_OBJECT
+public:
+    explicit FrmModelInfo(FrmMain &main, QWidget *parent = nullptr);
+
+    void Change_Language();
+
+public slots:
+    void accept() override;
+
+protected:
+    bool eventFilter(QObject *obj, QEvent *ev) override;
+
+private:
+    void fillBands();
+
+    FrmMain &main_;
+    QLabel *labels_[2] = {};
+    QComboBox *combo1_ = nullptr;  // model
+    QComboBox *combo2_ = nullptr;  // band
+};
+
+} // namespace lx

@@ -1,0 +1,164 @@
+#include "editors/ui/frmtestdata.h"
+#include "editors/testdatarules.h"
+#include "shell/appstate.h"
+#include "shell/ui/dialogkit.h"
+#include "shell/ui/mainwindow.h"
+#include "shell/ui/uiservices.h"
+
+#include <QDir>
+#include <QEvent>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+namespace lx {
+
+namespace {
+
+// Fixed texts: the factory reads them as they are, whatever the language.
+const char *const kLabels[FrmTestData::kBoxes] = {
+    "Freq",          "PowerH",         "PowerM",         "PowerL",
+    "发射音频频偏",  "DTMF 频偏",      "单音1.5K频偏",   "D017N频偏",
+    "67.0Hz频偏",    "136.5Hz频偏",    "254.1Hz频偏",
+};
+
+} // namespace
+
+FrmTestData::FrmTestData(AppState &state, UiServices &ui, QWidget *parent)
+    : QDialog(parent), state_(state), ui_(ui), copy_(state.factory.working)
+{
+    setObjectName(QLatin1String(win::TestData));
+
+    auto *grid = new QGridLayout;
+    for (int i = 0; i < kBoxes; ++i) {
+        auto *label = new QLabel(QString::fromUtf8(kLabels[i]), this);
+        label->setObjectName(arrayName("Label1", i));
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        auto *box = new QLineEdit(this);
+        box->setObjectName(arrayName("Text1", i));
+        makeToolTextBox(box);
+        box->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), box));
+        box->setMaxLength(3);
+        box->installEventFilter(this);
+        label->setBuddy(box);
+        connect(box, &QLineEdit::textChanged, this, [box](const QString &t) {
+            // Leading zeros go and an emptied box shows 0 at once.
+            const QString shown = TestDataBoxText(t);
+            if (shown != t)
+                box->setText(shown);
+        });
+        boxes_[i] = box;
+        grid->addWidget(label, i % 6, (i / 6) * 2);
+        grid->addWidget(box, i % 6, (i / 6) * 2 + 1);
+    }
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
+
+    load_ = new QPushButton(this);
+    load_->setObjectName(arrayName("Command1", 0));
+    load_->setAutoDefault(false);
+    save_ = new QPushButton(this);
+    save_->setObjectName(arrayName("Command1", 1));
+    save_->setAutoDefault(false);
+    connect(load_, &QPushButton::clicked, this, &FrmTestData::loadFile);
+    connect(save_, &QPushButton::clicked, this, &FrmTestData::saveFile);
+
+    auto *row = addOkCancelRow(this, state_);
+    row->insertWidget(0, save_);
+    row->insertWidget(0, load_);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addLayout(row);
+
+    Change_Language();
+    showCopy();
+}
+
+void FrmTestData::Change_Language()
+{
+    // These few texts follow the language number, not the language files.
+    const bool chinese = state_.language.number == 2;
+    setWindowTitle(chinese ? QStringLiteral("测试数据") : QStringLiteral("Test Data"));
+    load_->setText(chinese ? QStringLiteral("加载(&L)") : QStringLiteral("&Load"));
+    save_->setText(chinese ? QStringLiteral("保存(&S)") : QStringLiteral("&Save"));
+    SetCommonCaptions(this, state_, CommonButtons::OkCancel);
+}
+
+QString FrmTestData::fileFilter() const
+{
+    const bool chinese = state_.language.number == 2;
+    return (chinese ? QStringLiteral("测试数据文件") : QStringLiteral("Test Data File")) + QStringLiteral(" (*.ted)");
+}
+
+void FrmTestData::showCopy()
+{
+    for (int i = 0; i < kBoxes; ++i)
+        boxes_[i]->setText(QString::number(copy_[std::size_t(i)]));
+}
+
+void FrmTestData::takeBoxes()
+{
+    for (int i = 0; i < kBoxes; ++i)
+        copy_[std::size_t(i)] = Byte(TestDataBoxValue(boxes_[i]->text()));
+}
+
+QString FrmTestData::dataFilePath() const
+{
+    // A configuration without a file of its own yet is proposed in the home folder.
+    const QFileInfo fi(state_.doc.filePath);
+    return fi.isAbsolute() ? fi.absoluteFilePath() : QDir::home().filePath(fi.fileName());
+}
+
+void FrmTestData::loadFile()
+{
+    const QString path = ui_.openFileName(this, QFileInfo(dataFilePath()).absolutePath(), fileFilter());
+    if (path.isEmpty())
+        return;
+    // A missing or short file changes nothing; there is no message.
+    if (ReadTedFile(path, copy_))
+        showCopy();
+}
+
+void FrmTestData::saveFile()
+{
+    takeBoxes();
+    const QString path = ui_.saveFileName(this, TedSaveProposal(dataFilePath()), fileFilter());
+    if (path.isEmpty())
+        return;
+    // Never over a data file: its first 16 bytes would be replaced.
+    if (!TedSaveTargetSafe(path))
+        return;
+    WriteTedFile(path, copy_);
+}
+
+void FrmTestData::accept()
+{
+    takeBoxes();
+    state_.factory.working = copy_;
+    QDialog::accept();
+}
+
+bool FrmTestData::eventFilter(QObject *obj, QEvent *ev)
+{
+    auto *box = qobject_cast<QLineEdit *>(obj);
+    if (box && ev->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(ev)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            focusNextChild();
+            return true;
+        }
+    } else if (box && ev->type() == QEvent::FocusIn) {
+        // After the click that gave the focus has placed the cursor.
+        QMetaObject::invokeMethod(box, &QLineEdit::selectAll, Qt::QueuedConnection);
+    }
+    return QDialog::eventFilter(obj, ev);
+}
+
+} // namespace lx

@@ -1,0 +1,20 @@
+#pragma once
+// The DTMF, FM radio and embedded message windows, made available to the
+// main window's menus and tree.
+
+class QWidget;
+
+namespace lx {
+
+class FrmMain;
+
+void registerSmallEditors(FrmMain &main);
+
+namespace smalleditors {
+// Enter in the control moves the focus to the next control, as Tab does.
+void enterMovesFocus(QWidget *control);
+// Closes a child window of the main window (its frame when it has one).
+void closeChild(QWidget *window);
+} // namespace smalleditors
+
+} // namespace lx

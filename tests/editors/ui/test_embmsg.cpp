@@ -1,0 +1,141 @@
+// The embedded message window: lines stored on every change and shown again.
+
+#include "editors/ui/registersmalleditors.h"
+#include "gui/guifixture.h"
+#include "shell/appstate.h"
+#include "shell/ui/dialogkit.h"
+#include "shell/ui/mainwindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QtTest>
+
+#include <memory>
+
+using namespace lx;
+using lx::test::FakeUi;
+
+class TestEmbMsg : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<lx::test::TestAppDir> dir;
+    AppState state;
+    FakeUi ui;
+    std::unique_ptr<FrmMain> w;
+
+    QWidget *open()
+    {
+        w->findChild<QAction *>(QStringLiteral("mnuEmbeddedMsg"))->trigger();
+        return w->childByName(QLatin1String(win::EmbMsg));
+    }
+    static QLineEdit *line(QWidget *win, int i) { return win->findChild<QLineEdit *>(arrayName("Text1", i)); }
+    // Types each character as a key press carrying it, whatever its code.
+    static void typeChars(QWidget *target, const QString &text)
+    {
+        for (QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QCoreApplication::sendEvent(target, &press);
+        }
+    }
+    void closeAll()
+    {
+        w->CloseCurAllWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+private slots:
+    void initTestCase() { lx::test::isolateUserSettings(); }
+
+    void init()
+    {
+        dir = std::make_unique<lx::test::TestAppDir>();
+        dir->init(state);
+        ui = FakeUi();
+        w = std::make_unique<FrmMain>(state, ui);
+        w->registerWindow(QLatin1String(win::ChannelTable), [](FrmMain &) { return new QWidget; });
+        registerSmallEditors(*w);
+        w->load();
+    }
+
+    void cleanup()
+    {
+        w.reset();
+        dir.reset();
+    }
+
+    void typedLinesAreStoredAndShownAgain_data()
+    {
+        QTest::addColumn<int>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<QString>("shownAgain");
+        QTest::newRow("HELLO") << 0 << "HELLO" << QByteArray("HELLO\0          ", 16) << "HELLO";
+        QTest::newRow("sixteen ending in blanks") << 1 << "HELLO WORLD     " << QByteArray("HELLO WORLD     ")
+                                                  << "HELLO WORLD";
+        QTest::newRow("trailing blank kept") << 2 << "AB " << QByteArray("AB \0            ", 16) << "AB ";
+        QTest::newRow("punctuation") << 3 << "a-b, c!" << QByteArray("a-b, c!\0        ", 16) << "a-b, c!";
+        QTest::newRow("above 127 refused") << 0 << QString::fromUtf8("A\u00e9B") << QByteArray("AB\0             ", 16)
+                                           << "AB";
+        QTest::newRow("16 at most") << 1 << "0123456789ABCDEFGH" << QByteArray("0123456789ABCDEF")
+                                    << "0123456789ABCDEF";
+    }
+    void typedLinesAreStoredAndShownAgain()
+    {
+        QFETCH(int, box);
+        QFETCH(QString, typed);
+        QFETCH(QByteArray, stored);
+        QFETCH(QString, shownAgain);
+        QWidget *m = open();
+        QVERIFY(m);
+        QCOMPARE(m->windowTitle(), state.LangText(20000));
+        line(m, box)->clear();
+        typeChars(line(m, box), typed);
+        QCOMPARE(state.WorkData.msg().MsgLine[std::size_t(box)].raw(), stored);
+        closeAll();
+        m = open();
+        QCOMPARE(line(m, box)->text(), shownAgain);
+    }
+
+    void pasteDoesNothingAndSetTextIsCut()
+    {
+        QWidget *m = open();
+        QGuiApplication::clipboard()->setText(QStringLiteral("PASTED"));
+        QTest::keyClick(line(m, 0), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(line(m, 0)->text(), QString());
+        line(m, 3)->setText(QStringLiteral("12345678901234567890"));
+        QCOMPARE(state.WorkData.msg().MsgLine[3].raw(), QByteArray("1234567890123456"));
+    }
+
+    void enterMovesToTheNextLine()
+    {
+        QWidget *m = open();
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        line(m, 1)->setFocus();
+        QVERIFY(line(m, 1)->hasFocus());
+        QTest::keyClick(line(m, 1), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), line(m, 2));
+    }
+
+    void openingLeavesTheRecordAsItWas()
+    {
+        state.WorkData.msg().MsgLine[0].set("AB");
+        state.WorkData.msg().MsgLine[1].setWithNul(QByteArray("CD"));
+        const EmbMsgData before = state.WorkData.msg();
+        QWidget *m = open();
+        QCOMPARE(line(m, 0)->text(), QStringLiteral("AB"));
+        QCOMPARE(line(m, 1)->text(), QStringLiteral("CD"));
+        QVERIFY(!m->findChild<QWidget *>(QStringLiteral("CommandHelp"))->isVisibleTo(m));
+        QVERIFY(state.WorkData.msg() == before);
+        QTest::keyClick(line(m, 0), Qt::Key_Backspace);
+        QCOMPARE(state.WorkData.msg().MsgLine[0].raw(), QByteArray("A\0              ", 16));
+    }
+};
+
+QTEST_MAIN(TestEmbMsg)
+#include "test_embmsg.moc"

@@ -1,0 +1,226 @@
+// The FM radio channels window: the grid, the edit box laid over a cell, the
+// commit of an entry and the FM settings kept valid afterwards.
+
+#include "channels/ui/channelwindows.h"
+#include "editors/ui/frmradio.h"
+#include "editors/ui/registersmalleditors.h"
+#include "gui/guifixture.h"
+#include "shell/appstate.h"
+#include "shell/ui/mainwindow.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QtTest>
+
+#include <memory>
+
+using namespace lx;
+using lx::test::FakeUi;
+
+namespace {
+// Stands in for the function-settings window, which takes over the FM settings while open.
+class FakeOptFeatures : public QWidget, public ChannelDependentsWindow {
+public:
+    void ReshowByCh() override { ++reshown; }
+    int reshown = 0;
+};
+} // namespace
+
+class TestFmRadio : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<lx::test::TestAppDir> dir;
+    AppState state;
+    FakeUi ui;
+    std::unique_ptr<FrmMain> w;
+
+    FrmRadio *open()
+    {
+        w->findChild<QAction *>(QStringLiteral("MnuRadioFre"))->trigger();
+        return dynamic_cast<FrmRadio *>(w->childByName(QLatin1String(win::Radio)));
+    }
+    static QTableWidget *grid(QWidget *win) { return win->findChild<QTableWidget *>(QStringLiteral("MSFlexGrid1")); }
+    static QLineEdit *box(QWidget *win) { return win->findChild<QLineEdit *>(QStringLiteral("Text1")); }
+    static QString cell(QWidget *win, int row) { return grid(win)->item(row, 1)->text(); }
+    void setFm(int channel, const char *fre)
+    {
+        RadioFreData &fm = state.WorkData.RadioFre[std::size_t(channel - 1)];
+        fm.FmEmpty = fre ? 0 : 1;
+        fm.FmFre.set(fre ? fre : "FFFFFFFF");
+    }
+    // Opens the editor on row `row` and types `text` in place of its content.
+    static void type(QWidget *win, int row, const QString &text)
+    {
+        grid(win)->setCurrentCell(row, 1);
+        box(win)->clear();
+        QTest::keyClicks(box(win), text);
+    }
+
+private slots:
+    void initTestCase() { lx::test::isolateUserSettings(); }
+
+    void init()
+    {
+        dir = std::make_unique<lx::test::TestAppDir>();
+        dir->init(state);
+        ui = FakeUi();
+        w = std::make_unique<FrmMain>(state, ui);
+        w->registerWindow(QLatin1String(win::ChannelTable), [](FrmMain &) { return new QWidget; });
+        w->registerWindow(QLatin1String(win::OptFeatures), [](FrmMain &) { return new FakeOptFeatures; });
+        registerSmallEditors(*w);
+        w->load();
+        for (int ch = 1; ch <= kFmChannels; ++ch)
+            setFm(ch, nullptr);
+        setFm(1, "08750000");
+        setFm(4, "10800000");
+    }
+
+    void cleanup()
+    {
+        w.reset();
+        dir.reset();
+    }
+
+    void opensAndShowsTheChannels()
+    {
+        FrmRadio *f = open();
+        QVERIFY(f);
+        QCOMPARE(f->windowTitle(), state.LangText(17000));
+        QTableWidget *g = grid(f);
+        QCOMPARE(g->rowCount(), 21);
+        QCOMPARE(g->item(0, 0)->text(), state.LangText(17001));
+        QCOMPARE(g->item(0, 1)->text(), state.LangText(17002));
+        QCOMPARE(g->item(20, 0)->text(), QStringLiteral("20"));
+        QCOMPARE(cell(f, 1), QStringLiteral("87.50000"));
+        QCOMPARE(cell(f, 2), QString());
+        QCOMPARE(cell(f, 4), QStringLiteral("108.00000"));
+        QVERIFY(box(f)->isHidden());
+        QCOMPARE(f->editRow(), 0);
+        QCOMPARE(box(f)->contextMenuPolicy(), Qt::NoContextMenu);
+    }
+
+    void enterCommitsAndMovesOn_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("empty");
+        QTest::addColumn<QByteArray>("stored");
+        QTest::newRow("87.52") << "87.52" << "87.50000" << 0 << QByteArray("08750000");
+        QTest::newRow("below range") << "50" << "76.00000" << 0 << QByteArray("07600000");
+        QTest::newRow("above range") << "120" << "108.00000" << 0 << QByteArray("10800000");
+        QTest::newRow("lone point") << "." << "76.00000" << 0 << QByteArray("07600000");
+        QTest::newRow("letters refused") << "9a0.1" << "90.10000" << 0 << QByteArray("09010000");
+        QTest::newRow("cleared") << "" << "" << 1 << QByteArray(8, ' ');
+    }
+    void enterCommitsAndMovesOn()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(int, empty);
+        QFETCH(QByteArray, stored);
+        FrmRadio *f = open();
+        type(f, 1, typed);
+        QTest::keyClick(box(f), Qt::Key_Return);
+        QCOMPARE(cell(f, 1), shown);
+        QCOMPARE(int(state.WorkData.RadioFre[0].FmEmpty), empty);
+        QCOMPARE(state.WorkData.RadioFre[0].FmFre.raw(), stored);
+        QCOMPARE(f->editRow(), 2);
+        QCOMPARE(grid(f)->currentRow(), 2);
+        QVERIFY(!box(f)->isHidden());
+    }
+
+    void editorStartsWithTheCellCutToSixCharacters()
+    {
+        FrmRadio *f = open();
+        grid(f)->setCurrentCell(4, 1);
+        QCOMPARE(box(f)->text(), QStringLiteral("108.00"));
+        QCOMPARE(box(f)->maxLength(), 6);
+        QTest::keyClick(box(f), Qt::Key_Return);
+        QCOMPARE(box(f)->text(), QString());
+        // Re-committing what the cell showed changes nothing.
+        QCOMPARE(state.WorkData.RadioFre[3].FmFre.raw(), QByteArray("10800000"));
+    }
+
+    void enterOnTheLastRowGoesToTheFirst()
+    {
+        FrmRadio *f = open();
+        type(f, 20, "99.9");
+        QTest::keyClick(box(f), Qt::Key_Enter);
+        QCOMPARE(state.WorkData.RadioFre[19].FmFre.raw(), QByteArray("09990000"));
+        QCOMPARE(f->editRow(), 1);
+        QCOMPARE(box(f)->text(), QStringLiteral("87.500"));
+    }
+
+    void channelNumberColumnOpensNoEditor()
+    {
+        FrmRadio *f = open();
+        QTableWidget *g = grid(f);
+        const QRect r = g->visualRect(g->model()->index(3, 0));
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, r.center());
+        QCOMPARE(f->editRow(), 0);
+        QVERIFY(box(f)->isHidden());
+        const QRect r1 = g->visualRect(g->model()->index(3, 1));
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, r1.center());
+        QCOMPARE(f->editRow(), 3);
+        QVERIFY(!box(f)->isHidden());
+    }
+
+    void pendingEntryIsCommittedBeforeAWriteAndOnClose()
+    {
+        FrmRadio *f = open();
+        type(f, 2, "100.02");
+        QCOMPARE(int(state.WorkData.RadioFre[1].FmEmpty), 1);
+        w->commitOpenEditors();
+        QCOMPARE(int(state.WorkData.RadioFre[1].FmEmpty), 0);
+        QCOMPARE(state.WorkData.RadioFre[1].FmFre.raw(), QByteArray("10000000"));
+
+        type(f, 3, "88");
+        QTest::mouseClick(f->findChild<QWidget *>(QStringLiteral("CommandClose")), Qt::LeftButton);
+        QVERIFY(!w->FindWindowByName(QLatin1String(win::Radio)));
+        QCOMPARE(state.WorkData.RadioFre[2].FmFre.raw(), QByteArray("08800000"));
+    }
+
+    // With the function settings closed, the current FM channel follows the record rules.
+    void openFunctionSettingsRechecksInstead()
+    {
+        auto *opt = dynamic_cast<FakeOptFeatures *>(w->OpenChild(QLatin1String(win::OptFeatures)));
+        QVERIFY(opt);
+        state.WorkData.opt().CurFmCh = 4;
+        state.WorkData.opt().FmWorkMode = 1;
+        FrmRadio *f = open();
+        type(f, 4, QString());
+        QTest::keyClick(box(f), Qt::Key_Return);
+        QCOMPARE(int(state.WorkData.RadioFre[3].FmEmpty), 1);
+        QVERIFY(opt->reshown > 0);
+        QCOMPARE(int(state.WorkData.opt().CurFmCh), 4);
+    }
+
+    void clearingTheCurrentFmChannel_data()
+    {
+        QTest::addColumn<bool>("otherInUse");
+        QTest::addColumn<int>("curFm");
+        QTest::addColumn<int>("fmMode");
+        QTest::newRow("moves to the first in use") << true << 1 << 1;
+        QTest::newRow("none left: FM mode off") << false << 4 << 0;
+    }
+    void clearingTheCurrentFmChannel()
+    {
+        QFETCH(bool, otherInUse);
+        QFETCH(int, curFm);
+        QFETCH(int, fmMode);
+        if (!otherInUse)
+            setFm(1, nullptr);
+        state.WorkData.opt().CurFmCh = 4;
+        state.WorkData.opt().FmWorkMode = 1;
+        FrmRadio *f = open();
+        type(f, 4, QString());
+        QTest::keyClick(box(f), Qt::Key_Return);
+        QCOMPARE(int(state.WorkData.RadioFre[3].FmEmpty), 1);
+        QCOMPARE(int(state.WorkData.opt().CurFmCh), curFm);
+        QCOMPARE(int(state.WorkData.opt().FmWorkMode), fmMode);
+    }
+};
+
+QTEST_MAIN(TestFmRadio)
+#include "test_fmradio.moc"

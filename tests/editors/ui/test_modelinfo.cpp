@@ -1,0 +1,214 @@
+// The model dialog: what it shows, and how a confirmed change of band starts a
+// new configuration while an unconfirmed one changes nothing.
+
+#include "editors/ui/frmmodelinfo.h"
+#include "editors/ui/registerinfowindows.h"
+#include "gui/guifixture.h"
+#include "model/band.h"
+#include "model/datafile.h"
+#include "shell/appstate.h"
+#include "shell/ui/mainwindow.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+using namespace lx;
+using lx::test::FakeUi;
+
+namespace {
+
+class Placeholder : public QWidget {
+public:
+    using QWidget::QWidget;
+};
+
+QStringList items(const QComboBox *c)
+{
+    QStringList l;
+    for (int i = 0; i < c->count(); ++i)
+        l << c->itemText(i);
+    return l;
+}
+
+} // namespace
+
+class TestModelInfo : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<lx::test::TestAppDir> dir;
+    AppState state;
+    FakeUi ui;
+    std::unique_ptr<FrmMain> w;
+
+    // Runs the dialog from the menu; `choose` acts on it in place of the user.
+    void runFromMenu(const std::function<void(FrmModelInfo &)> &choose)
+    {
+        bool ran = false;
+        ui.onDialog = [&](QDialog &d) {
+            auto *dlg = qobject_cast<FrmModelInfo *>(&d);
+            if (!dlg) {
+                d.reject();
+                return d.result();
+            }
+            ran = true;
+            choose(*dlg);
+            return d.result();
+        };
+        w->findChild<QAction *>(QStringLiteral("mnuModelInfo"))->trigger();
+        QVERIFY(ran);
+        QCOMPARE(ui.dialogs, QStringList{win::ModelInfo});
+    }
+    static void chooseBand(FrmModelInfo &d, const QString &band)
+    {
+        auto *c = d.findChild<QComboBox *>(QStringLiteral("Combo2"));
+        c->setCurrentIndex(c->findText(band));
+        QCOMPARE(c->currentText(), band);
+    }
+
+private slots:
+    void initTestCase() { lx::test::isolateUserSettings(); }
+
+    void init()
+    {
+        dir = std::make_unique<lx::test::TestAppDir>();
+        dir->init(state);
+        ui = FakeUi();
+        w = std::make_unique<FrmMain>(state, ui);
+        w->registerWindow(QLatin1String(win::ChannelTable), [](FrmMain &) { return new Placeholder; });
+        registerInfoWindows(*w);
+        w->load();
+    }
+
+    void cleanup()
+    {
+        w.reset();
+        dir.reset();
+    }
+
+    void showsModelAndBand_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QString>("band");
+        QTest::addColumn<QString>("selectedBand");
+        QTest::newRow("current band") << "LX904P" << "400 - 470 MHz" << "400 - 470 MHz";
+        QTest::newRow("last band") << "LX904P" << "430 - 470 MHz" << "430 - 470 MHz";
+        QTest::newRow("other model name") << "ABC" << "136 - 150 MHz" << "136 - 150 MHz";
+        QTest::newRow("unknown band") << "LX904P" << "" << "136 - 174 MHz";
+    }
+    void showsModelAndBand()
+    {
+        QFETCH(QString, model);
+        QFETCH(QString, band);
+        QFETCH(QString, selectedBand);
+        state.band.modelName = model;
+        state.band.BandText = band;
+        FrmModelInfo d(*w);
+        const auto *c1 = d.findChild<QComboBox *>(QStringLiteral("Combo1"));
+        const auto *c2 = d.findChild<QComboBox *>(QStringLiteral("Combo2"));
+        QCOMPARE(items(c1), QStringList{"LX-904P"});
+        QCOMPARE(c1->currentIndex(), 0);
+        QCOMPARE(items(c2), BandListTexts());
+        QCOMPARE(c2->currentText(), selectedBand);
+        QCOMPARE(d.windowTitle(), state.LangText(13000));
+        QCOMPARE(d.findChild<QLabel *>(QStringLiteral("Label1(0)"))->text(), state.LangText(13001));
+        QCOMPARE(d.findChild<QLabel *>(QStringLiteral("Label1(1)"))->text(), state.LangText(13002));
+    }
+
+    void okWithoutChangeChangesNothing()
+    {
+        const FreFileData before = state.WorkData;
+        const QString band = state.band.BandText;
+        runFromMenu([](FrmModelInfo &d) { QCOMPARE(lx::test::clickButton(d, "CommandOK"), int(QDialog::Accepted)); });
+        QVERIFY(ui.prompts.asked.isEmpty());
+        QVERIFY(!w->newDocTimer()->isActive());
+        QCOMPARE(state.band.BandText, band);
+        QVERIFY(state.WorkData == before);
+    }
+
+    void confirmedBandStartsNewConfiguration()
+    {
+        // Unsaved edits are dropped without the save question.
+        state.WorkData.Ch[0].TXPower = Int(state.WorkData.Ch[0].TXPower ^ 1);
+        w->registerWindow(QStringLiteral("FrmOther"), [](FrmMain &) { return new Placeholder; });
+        w->OpenChild(QStringLiteral("FrmOther"));
+        QSignalSpy loaded(w.get(), &FrmMain::newDocumentLoaded);
+        ui.prompts.answers = {Answer::Ok};
+        runFromMenu([](FrmModelInfo &d) {
+            chooseBand(d, QStringLiteral("430 - 470 MHz"));
+            lx::test::clickButton(d, "CommandOK");
+        });
+        QCOMPARE(ui.prompts.ids(), QList<int>{9016});
+        const Prompt &p = ui.prompts.asked.first();
+        QCOMPARE(p.buttons, Buttons::OkCancel);
+        QCOMPARE(p.icon, Icon::Warning);
+        QCOMPARE(p.title, state.LangText(9019));
+        QVERIFY(!w->FindWindowByName(QStringLiteral("FrmOther")));
+        QCOMPARE(state.band.BandText, QStringLiteral("430 - 470 MHz"));
+        QCOMPARE(state.band.BandLow, 430.0);
+        QCOMPARE(state.band.BandHigh, 470.0);
+        QCOMPARE(state.radioInfo.InfoBandIdx, Int(55));
+
+        QVERIFY(loaded.wait());
+        QCOMPARE(state.WorkData.ModelInfo.BandIdx, Int(55));
+        QCOMPARE(state.WorkData.ModelInfo.ModelName.text(), QStringLiteral("LX904P"));
+        QCOMPARE(state.radioInfo.InfoBandIdx, Int(55));
+        QCOMPARE(state.WorkData.ChCount, Int(2));
+        const int ch1 = FindChannel(state.WorkData, 1);
+        QVERIFY(ch1 >= 0);
+        QCOMPARE(state.WorkData.Ch[ch1].RxFre.text(), QStringLiteral("45000000"));
+        QVERIFY(!IsModified(state));
+        QCOMPARE(ui.prompts.ids(), QList<int>{9016});
+        QVERIFY(w->windowTitle().contains(QStringLiteral("430 - 470 MHz")));
+        QVERIFY(w->FindWindowByName(QLatin1String(win::ChannelTable)));
+    }
+
+    void declinedChangeKeepsConfiguration_data()
+    {
+        QTest::addColumn<bool>("cancelQuestion");  // else the dialog's own Cancel
+        QTest::newRow("cancel to the question") << true;
+        QTest::newRow("cancel button") << false;
+    }
+    void declinedChangeKeepsConfiguration()
+    {
+        QFETCH(bool, cancelQuestion);
+        state.WorkData.Ch[0].TXPower = Int(state.WorkData.Ch[0].TXPower ^ 1);
+        const FreFileData before = state.WorkData;
+        const BandState band = state.band;
+        const Int infoBand = state.radioInfo.InfoBandIdx;
+        ui.prompts.answers = {Answer::Cancel};
+        runFromMenu([&](FrmModelInfo &d) {
+            chooseBand(d, QStringLiteral("150 - 174 MHz"));
+            lx::test::clickButton(d, cancelQuestion ? "CommandOK" : "CommandCancel");
+            QVERIFY(!d.isVisible());
+        });
+        QCOMPARE(ui.prompts.ids(), cancelQuestion ? QList<int>{9016} : QList<int>{});
+        QVERIFY(!w->newDocTimer()->isActive());
+        QCOMPARE(state.band.BandText, band.BandText);
+        QCOMPARE(state.band.BandLow, band.BandLow);
+        QCOMPARE(state.radioInfo.InfoBandIdx, infoBand);
+        QVERIFY(state.WorkData == before);
+        QVERIFY(w->FindWindowByName(QLatin1String(win::ChannelTable)));
+    }
+
+    void enterMovesToTheNextList()
+    {
+        FrmModelInfo d(*w);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        auto *c1 = d.findChild<QComboBox *>(QStringLiteral("Combo1"));
+        auto *c2 = d.findChild<QComboBox *>(QStringLiteral("Combo2"));
+        c1->setFocus();
+        QTest::keyClick(c1, Qt::Key_Return);
+        QVERIFY(d.isVisible());  // not taken as OK
+        QCOMPARE(QApplication::focusWidget(), c2);
+    }
+};
+
+QTEST_MAIN(TestModelInfo)
+#include "test_modelinfo.moc"
