@@ -2,6 +2,7 @@
 #include "model/datafile.h"
 #include "shell/startup.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QLocale>
 
@@ -82,9 +83,24 @@ static QList<Command> &registry()
     return list;
 }
 
-Registrar::Registrar(const char *name, const char *usage, CommandFn fn)
+Registrar::Registrar(const char *name, const char *usage, CommandFn fn, AppFactory makeApp)
 {
-    registry().append({QString::fromLatin1(name), QString::fromLatin1(usage), std::move(fn)});
+    registry().append({QString::fromLatin1(name), QString::fromLatin1(usage), std::move(fn), std::move(makeApp)});
+}
+
+std::unique_ptr<QCoreApplication> makeApplication(int &argc, char **argv)
+{
+    // The command name follows the --app-dir options, as main() reads them.
+    int i = 1;
+    while (i < argc && qstrncmp(argv[i], "--app-dir", 9) == 0)
+        i += qstrncmp(argv[i], "--app-dir=", 10) == 0 ? 1 : 2;
+    if (i < argc) {
+        const QString name = QString::fromLocal8Bit(argv[i]);
+        for (const Command &c : registry())
+            if (c.name == name && c.makeApp)
+                return c.makeApp(argc, argv);
+    }
+    return std::make_unique<QCoreApplication>(argc, argv);
 }
 
 const QList<Command> &commands()

@@ -9,7 +9,10 @@
 #include <QTextStream>
 
 #include <functional>
+#include <memory>
 #include <optional>
+
+class QCoreApplication;
 
 namespace lx::cli {
 
@@ -54,16 +57,24 @@ private:
 };
 
 using CommandFn = std::function<int(Context &)>;
+// Makes the application object of a command that needs more than QtCore (the
+// print command draws with QtGui); empty for the others.
+using AppFactory = std::function<std::unique_ptr<QCoreApplication>(int &argc, char **argv)>;
 struct Command {
     QString name;
     QString usage;
     CommandFn run;
+    AppFactory makeApp;
 };
 
 struct Registrar {
-    Registrar(const char *name, const char *usage, CommandFn fn);
+    Registrar(const char *name, const char *usage, CommandFn fn, AppFactory makeApp = {});
 };
 const QList<Command> &commands();
+
+// The application object for the command named on the command line: the
+// command's own, or a QCoreApplication.
+std::unique_ptr<QCoreApplication> makeApplication(int &argc, char **argv);
 
 // Prepares the state as a freshly started tool holds it (version table,
 // language, settings, a new configuration).

@@ -16,9 +16,9 @@ static void printUsage(QTextStream &to)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    const std::unique_ptr<QCoreApplication> app = makeApplication(argc, argv);
     QTextStream out(stdout), err(stderr);
-    QStringList args = app.arguments().mid(1);
+    QStringList args = app->arguments().mid(1);
 
     QString appDirOpt;
     while (!args.isEmpty() && args.first().startsWith(QLatin1String("--app-dir"))) {

@@ -1,0 +1,154 @@
+#include "print/ui/frmprintlist.h"
+
+#include "print/render/render.h"
+#include "shell/appstate.h"
+#include "shell/ui/dialogkit.h"
+#include "shell/ui/mainwindow.h"
+#include "shell/ui/uiservices.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace lx {
+
+using namespace lx::print;
+
+PrintSelection &printSelection()
+{
+    static PrintSelection sel;
+    return sel;
+}
+
+QPrinter &sharedPrinter()
+{
+    static std::unique_ptr<QPrinter> printer;
+    if (!printer)
+        printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *printer;
+}
+
+FrmPrintList::FrmPrintList(FrmMain &main, QPrinter *printer)
+    : QDialog(&main), main_(main), printer_(printer ? printer : &sharedPrinter())
+{
+    setObjectName(QLatin1String(win::PrintList));
+    const int lang = main.state().language.number;
+    setWindowTitle(printText(PrintText::Caption, lang));
+
+    auto *grid = new QGridLayout;
+    // Channel information with its "form only" sub-choice first, then the others.
+    static const int order[kPrintItems] = {ItemChannels, ItemChannelFormOnly, ItemFunctions, ItemFm,
+                                           ItemDtmf,     ItemEmbMsg,          ItemLocalInfo};
+    for (int row = 0; row < kPrintItems; ++row) {
+        const int i = order[row];
+        auto *c = new QCheckBox(itemText(i, lang), this);
+        c->setObjectName(arrayName("Check1", i));
+        c->setChecked(printSelection().item[std::size_t(i)]);
+        connect(c, &QCheckBox::clicked, this, [this, i](bool on) { onCheck(i, on); });
+        checks_[i] = c;
+        grid->addWidget(c, row, i == ItemChannelFormOnly ? 1 : 0, 1, i == ItemChannelFormOnly ? 1 : 2);
+    }
+    grid->setColumnMinimumWidth(0, twips(300));
+
+    auto *side = new QVBoxLayout;
+    auto button = [&](const char *name, PrintText t) {
+        auto *b = new QPushButton(printText(t, lang), this);
+        b->setObjectName(QLatin1String(name));
+        side->addWidget(b);
+        return b;
+    };
+    connect(button("CommandSelAll", PrintText::SelectAll), &QPushButton::clicked, this, [this] { setAll(true); });
+    connect(button("CommandClrAll", PrintText::ClearAll), &QPushButton::clicked, this, [this] { setAll(false); });
+    connect(button("CommandSet", PrintText::Set), &QPushButton::clicked, this, &FrmPrintList::onSet);
+    side->addStretch();
+
+    auto *top = new QHBoxLayout;
+    top->addLayout(grid, 1);
+    top->addLayout(side);
+    auto *outer = new QVBoxLayout(this);
+    outer->addLayout(top);
+    outer->addLayout(addOkCancelRow(this, main.state()));
+    // OK prints first and closes only when printing went ahead.
+    auto *ok = findChild<QPushButton *>(QStringLiteral("CommandOK"));
+    disconnect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(ok, &QPushButton::clicked, this, &FrmPrintList::onOk);
+    applyEnabling();
+}
+
+void FrmPrintList::onCheck(int i, bool on)
+{
+    printSelection().item[std::size_t(i)] = on;
+    applyEnabling();
+}
+
+void FrmPrintList::applyEnabling()
+{
+    checks_[ItemChannelFormOnly]->setEnabled(checks_[ItemChannels]->isChecked());
+}
+
+void FrmPrintList::setAll(bool on)
+{
+    for (int i = 0; i < kPrintItems; ++i) {
+        checks_[i]->setChecked(on);
+        printSelection().item[std::size_t(i)] = on;
+    }
+    applyEnabling();
+}
+
+void FrmPrintList::onSet()
+{
+    QPageSetupDialog dlg(printer_, this);
+    dlg.setObjectName(QStringLiteral("PageSetupDialog"));
+    main_.ui().execDialog(dlg);
+}
+
+void FrmPrintList::onOk()
+{
+    // The selection the boxes show, whatever set them.
+    PrintSelection sel;
+    for (int i = 0; i < kPrintItems; ++i)
+        sel.item[std::size_t(i)] = checks_[i]->isChecked();
+    if (!sel.any()) {
+        main_.ui().prompt().ask(
+            Prompt{0, printText(PrintText::NothingSelected, main_.state().language.number), Buttons::Ok, Icon::Warning, {}});
+        return;
+    }
+    if (PrintReport())
+        accept();
+}
+
+bool FrmPrintList::PrintReport()
+{
+    QPrintDialog dlg(printer_, this);
+    dlg.setObjectName(QStringLiteral("PrintDialog"));
+    if (main_.ui().execDialog(dlg) != QDialog::Accepted)
+        return false;
+
+    PrintSelection sel;
+    for (int i = 0; i < kPrintItems; ++i)
+        sel.item[std::size_t(i)] = checks_[i]->isChecked();
+    AppState &s = main_.state();
+    const ReportInput in = reportInputFrom(s, loadToneList(s, &main_.ui().prompt()));
+    const QtTextMetrics metrics(printer_);
+    const Report report = buildReport(in, sel, printableSize(*printer_), metrics);
+    const Status st = renderReport(report, *printer_);
+    if (!st) {
+        tellText(&main_.ui().prompt(), st.error, Icon::Critical);
+        return false;
+    }
+    return true;
+}
+
+void registerPrint(FrmMain &main)
+{
+    main.registerWindow(QLatin1String(win::PrintList), [](FrmMain &m) -> QWidget * { return new FrmPrintList(m); },
+                        true);
+}
+
+} // namespace lx
