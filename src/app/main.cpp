@@ -1,6 +1,7 @@
 #include "shell/appdir.h"
 #include "shell/appstate.h"
 #include "shell/startup.h"
+#include "shell/ui/allwindows.h"
 #include "shell/ui/mainwindow.h"
 #include "shell/ui/radiolink.h"
 #include "shell/ui/uiservices.h"
@@ -42,6 +43,7 @@ int main(int argc, char **argv)
     lx::FrmMain w(state, ui);
     ui.messageBoxes().setParent(&w);
     w.setRadioLink(new lx::RadioLink(w));
+    lx::registerAllWindows(w);
     w.load();
     w.show();
     return app.exec();

@@ -6,6 +6,7 @@
 #include "guifixture.h"
 #include "shell/appstate.h"
 #include "shell/startup.h"
+#include "shell/ui/allwindows.h"
 #include "shell/ui/mainwindow.h"
 #include "shell/ui/radiolink.h"
 
@@ -36,8 +37,9 @@ int main(int argc, char **argv)
     lx::test::FakeUi ui;
     lx::FrmMain w(state, ui);
     w.setRadioLink(new lx::RadioLink(w));
+    lx::registerAllWindows(w);
     w.load();
-    w.resize(900, 640);
+    w.resize(1100, 720);
     w.show();
     int status = 1;
     QTimer::singleShot(500, &w, [&] {

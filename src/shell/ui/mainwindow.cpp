@@ -143,7 +143,14 @@ void FrmMain::load()
     LoadNewDoc2();
 }
 
-FrmMain::~FrmMain() = default;
+FrmMain::~FrmMain()
+{
+    // The MDI area outlives this object's members while QMainWindow tears it
+    // down; its activation signals must reach no one (children included) that
+    // would call back into a half-destroyed main window.
+    if (mdi_)
+        mdi_->blockSignals(true);
+}
 
 static const FrmMain::MenuRow *menuTable(int &count)
 {
