@@ -13,7 +13,9 @@ void NewConfiguration(AppState &s, bool fromInitCommand)
     FreFileData &w = s.WorkData;
     s.doc.filePath = QStringLiteral("new.dat");
     s.doc.untitled = true;
-    s.TransferType = 0;
+    // The transfer state belongs to the engine, which always returns it to idle
+    // itself: a radio-information read may still be running (it has no modal
+    // window), and taking its state away would leave it lost mid-transfer.
     w.Version.set(kProgramVersion);
 
     OptFeatData &o = w.opt();
