@@ -489,7 +489,8 @@ QList<Row> functionRows(const ReportInput &in)
 
 QString codeText(const DtmfCode &c)
 {
-    const int n = std::clamp<int>(c.CodeLen, 0, 16);
+    // A length the radio cannot hold sends no digits at all, so none print.
+    const int n = c.CodeLen >= 0 && c.CodeLen <= 16 ? c.CodeLen : 0;
     return DtmfText(c.Digits.text().left(n));
 }
 

@@ -335,6 +335,19 @@ private slots:
         QVERIFY(info.contains(state.LangText(21007)));
     }
 
+    void overlongCodePrintsNoDigits()
+    {
+        // Lengths above 16 are sent to the radio as an empty code.
+        DtmfData &d = state.WorkData.dtmf();
+        d.KillCode.CodeLen = 20;
+        d.KillCode.Digits.set("1234567890123456");
+        d.Code[0].CodeLen = 16;
+        d.Code[0].Digits.set("6543210987654321");
+        const QStringList dtmf = pageTexts(build(input(), select({ItemDtmf})).pages.first());
+        QVERIFY(dtmf.contains(QStringLiteral("6543210987654321")));
+        QVERIFY(!dtmf.contains(QStringLiteral("1234567890123456")));
+    }
+
     void itemsStayOnThePage()
     {
         setChannels(state.WorkData, 129);
