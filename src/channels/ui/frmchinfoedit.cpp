@@ -20,6 +20,8 @@
 #include <QScopedValueRollback>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace lx {
 
 namespace {
@@ -360,8 +362,12 @@ void FrmCHInfoEdit::load(int ch)
     check1_[4]->setEnabled(!talkaround);
 
     text4_->setEnabled(true);
-    text4_->setMaxLength(e.IdCodeMaxLen > 0 && e.IdCodeMaxLen < kIdCodeWidth ? e.IdCodeMaxLen : kIdCodeWidth);
-    text4_->setText(e.IdCode.text());
+    // The limit stops typing; it never cuts a longer code the channel already
+    // holds (read from a radio, say), which Enter would otherwise store cut.
+    const QString idCode = e.IdCode.text();
+    const int idLimit = e.IdCodeMaxLen > 0 && e.IdCodeMaxLen < kIdCodeWidth ? e.IdCodeMaxLen : kIdCodeWidth;
+    text4_->setMaxLength(std::max(idLimit, int(idCode.size())));
+    text4_->setText(idCode);
 }
 
 void FrmCHInfoEdit::loadEmpty()

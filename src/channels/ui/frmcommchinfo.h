@@ -58,6 +58,10 @@ class ChannelGrid : public QTableWidget {
 public:
     using QTableWidget::QTableWidget;
     bool followingCurrent() const { return followingCurrent_; }
+    // Typing on the grid itself moves nothing: a jump to the next row whose
+    // text starts with the typed character would hand the rest of the typing
+    // to that row's editor, and so to the wrong channel.
+    void keyboardSearch(const QString &) override {}
 
 protected:
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;

@@ -472,6 +472,35 @@ private slots:
         QCOMPARE(edit->text(), shown);
     }
 
+    void idCodeLimit_data()
+    {
+        QTest::addColumn<int>("maxLen");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("limit");
+        QTest::newRow("table channel") << 3 << "123" << 3;
+        QTest::newRow("no limit") << 0 << "123" << 6;
+        QTest::newRow("longer code than the limit") << 3 << "12345" << 5;
+    }
+
+    void idCodeLimit()
+    {
+        QFETCH(int, maxLen);
+        QFETCH(QString, stored);
+        QFETCH(int, limit);
+        makeMain(false);
+        ChInfo &c = state.WorkData.Ch[FindChannel(state.WorkData, 5)];
+        c.IdCodeMaxLen = Int(maxLen);
+        c.IdCode.set(stored.toLatin1());
+        auto *e = open();
+        e->showChannel(5);
+        auto *t4 = control<QLineEdit>(e, "Text4");
+        QCOMPARE(t4->text(), stored);
+        QCOMPARE(t4->maxLength(), limit);
+        // Enter walks on through the form and stores what the box holds.
+        QTest::keyClick(t4, Qt::Key_Return);
+        QCOMPARE(ch(5).IdCode.text(), stored);
+    }
+
     void nameIsTypedAcrossTheBoxes()
     {
         makeMain(false);

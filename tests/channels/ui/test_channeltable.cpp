@@ -470,6 +470,29 @@ private slots:
         QCOMPARE(table()->editCol(), toCol);
     }
 
+    void typingOnTheGridKeepsTheRow_data()
+    {
+        QTest::addColumn<int>("col");
+        QTest::newRow("channel numbers") << 0;
+        QTest::newRow("receive column") << 1;
+    }
+
+    void typingOnTheGridKeepsTheRow()
+    {
+        QFETCH(int, col);
+        // The grid holds the focus with no editor shown, as after another
+        // window chose the row; the digits the user types there must not send
+        // the cursor (and the typing after them) to another channel.
+        setChannels({{1, "43000000"}, {3, "43300000"}, {4, "44000000"}, {129, "44000000"}});
+        go(3, col);
+        table()->SetEditDisable();
+        grid()->setFocus();
+        QTest::keyClicks(grid(), QStringLiteral("44"));
+        QCOMPARE(table()->currentChannel(), 3);
+        QCOMPARE(table()->editRow(), 3);
+        QVERIFY(edit("Text1")->isHidden());
+    }
+
     void menuStateFollowsRow_data()
     {
         QTest::addColumn<int>("row");
