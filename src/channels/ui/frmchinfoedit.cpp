@@ -1,4 +1,5 @@
 #include "channels/ui/frmchinfoedit.h"
+#include "channels/ui/frmcommchinfo.h"
 
 #include "codec/conversions.h"
 #include "shell/appstate.h"
@@ -59,21 +60,6 @@ void setItems(QComboBox *c, const QStringList &items)
 bool isBlankEntry(const QString &t) { return t.isEmpty() || t == QLatin1String(" "); }
 
 } // namespace
-
-QStringList toneListTexts(const QString &noTone)
-{
-    static const QStringList tones = [] {
-        QStringList l;
-        l.reserve(kToneCodeCount);
-        l << QString();
-        for (int k = 1; k < kToneCodeCount; ++k)
-            l << ToneText(k, QString());
-        return l;
-    }();
-    QStringList l = tones;  // shares the texts; only entry 0 is written
-    l[0] = noTone;
-    return l;
-}
 
 int busyLockChoiceCount(const ChInfo &ch)
 {
@@ -170,7 +156,7 @@ void FrmCHInfoEdit::build()
         });
     }
     // Both tone lists hold the same 1075 texts; one model serves both.
-    combo2_[kDecode]->addItems(toneListTexts(QString()));
+    combo2_[kDecode]->addItems(chtable::toneList(QString()));
     combo2_[kEncode]->setModel(combo2_[kDecode]->model());
     text4_ = makeText(QStringLiteral("Text4"), kIdCodeWidth);
     for (int j = 0; j < 7; ++j) {

@@ -23,10 +23,6 @@ namespace lx {
 
 class FrmMain;
 
-// The texts of a tone list: entry k is the text of tone code k, entry 0 being
-// `noTone`. The 1074 tone texts are made once per run and shared.
-QStringList toneListTexts(const QString &noTone);
-
 // Busy-channel lockout choices a channel offers: off and carrier, plus a lock
 // on the tone when the channel has one to lock on (the encode tone while the
 // scrambler is on, else the decode tone).

@@ -4,6 +4,7 @@
 
 #include "channels/channelfixture.h"
 #include "channels/ui/frmchinfoedit.h"
+#include "channels/ui/frmcommchinfo.h"
 #include "channels/ui/registerchanneledit.h"
 #include "codec/conversions.h"
 #include "gui/guifixture.h"
@@ -145,7 +146,7 @@ private slots:
 
     void toneListHoldsEveryCode()
     {
-        const QStringList l = toneListTexts(QStringLiteral("none"));
+        const QStringList l = chtable::toneList(QStringLiteral("none"));
         QCOMPARE(l.size(), kToneCodeCount);
         QCOMPARE(l[0], QStringLiteral("none"));
         QCOMPARE(l[1], QStringLiteral("67.0"));
@@ -153,7 +154,7 @@ private slots:
         QCOMPARE(l[51], QStringLiteral("D000N"));
         QCOMPARE(l[600], QStringLiteral("D045I"));
         QCOMPARE(l[1074], QStringLiteral("D777I"));
-        QCOMPARE(toneListTexts(QStringLiteral("x"))[0], QStringLiteral("x"));
+        QCOMPARE(chtable::toneList(QStringLiteral("x"))[0], QStringLiteral("x"));
     }
 
     void typedFrequencyPattern_data()
