@@ -1,8 +1,8 @@
 // Arbitrary bytes as a .dat file: loading must never crash, and whatever loads
 // must save and load back to the same record.
-#include "codec/conversions.h"
-#include "model/datafile.h"
-#include "shell/appstate.h"
+#include "model/conversions.h"
+#include "state/datafile.h"
+#include "state/appstate.h"
 
 #include <QTemporaryDir>
 #include <QFile>

@@ -4,7 +4,7 @@
 // fixed point (the image a decoded configuration encodes to decodes back to a
 // configuration that encodes to the same bytes).
 #include "codec/image_codec.h"
-#include "shell/appstate.h"
+#include "state/appstate.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Arbitrary bytes as an INI file (settings, language and version files are all
 // user-editable): reading never crashes, an untouched document gives back its
 // exact bytes, and a written value reads back.
-#include "shell/ini.h"
+#include "state/ini.h"
 
 #include <cstdint>
 #include <cstdlib>

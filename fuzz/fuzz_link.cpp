@@ -5,7 +5,7 @@
 // must hold exactly the radio's bytes: no damaged reply may slip through.
 #include "link/engine.h"
 #include "sim/simradio.h"
-#include "shell/appstate.h"
+#include "state/appstate.h"
 #include "support/linkfakes.h"
 
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
 #include "channels/listops.h"
-#include "shell/appstate.h"
-#include "shell/settingsfiles.h"
+#include "state/appstate.h"
+#include "state/settingsfiles.h"
 
 #include <algorithm>
 

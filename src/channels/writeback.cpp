@@ -1,6 +1,6 @@
 #include "channels/writeback.h"
-#include "codec/conversions.h"
-#include "shell/appstate.h"
+#include "model/conversions.h"
+#include "state/appstate.h"
 
 #include <algorithm>
 #include <cmath>
@@ -130,11 +130,6 @@ std::optional<Int> FieldValue::number() const
     if (!ok || n < std::numeric_limits<Int>::min() || n > std::numeric_limits<Int>::max())
         return std::nullopt;
     return Int(n);
-}
-
-int usedChannelCount(const FreFileData &d)
-{
-    return std::clamp<int>(d.ChCount, 0, kMaxChannels);
 }
 
 Status CommitChannelField(ChannelContext &cx, int channel, int fieldId, const FieldValue &value)

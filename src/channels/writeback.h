@@ -5,7 +5,7 @@
 // The windows pass a channel number, a field id and a value, and redraw from
 // the record afterwards.
 
-#include "model/fileio.h"
+#include "model/status.h"
 #include "model/prompt.h"
 #include "model/record.h"
 
@@ -87,7 +87,5 @@ void RecheckChannelDependents(ChannelContext &cx);
 // The record rules alone, for callers without windows.
 void RecheckChannelDependents(FreFileData &d);
 
-// The number of used entries, whatever ChCount holds.
-int usedChannelCount(const FreFileData &d);
 
 } // namespace lx

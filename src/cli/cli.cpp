@@ -1,5 +1,5 @@
 #include "cli/cli.h"
-#include "model/datafile.h"
+#include "state/datafile.h"
 #include "shell/startup.h"
 
 #include <QCoreApplication>

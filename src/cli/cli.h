@@ -3,7 +3,7 @@
 // cmd_*.cpp file and registers itself here.
 
 #include "model/prompt.h"
-#include "shell/appstate.h"
+#include "state/appstate.h"
 
 #include <QStringList>
 #include <QTextStream>

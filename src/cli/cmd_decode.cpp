@@ -1,7 +1,7 @@
 #include "cli/cli.h"
 #include "codec/image_codec.h"
-#include "model/datafile.h"
-#include "model/fileio.h"
+#include "state/datafile.h"
+#include "state/fileio.h"
 
 namespace lx::cli {
 

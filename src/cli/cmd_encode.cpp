@@ -1,6 +1,6 @@
 #include "cli/cli.h"
 #include "codec/image_codec.h"
-#include "model/fileio.h"
+#include "state/fileio.h"
 
 namespace lx::cli {
 

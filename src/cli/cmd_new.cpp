@@ -1,6 +1,6 @@
 #include "cli/cli.h"
-#include "model/datafile.h"
-#include "model/newconfig.h"
+#include "state/datafile.h"
+#include "state/newconfig.h"
 
 namespace lx::cli {
 

@@ -1,8 +1,8 @@
 #include "cli/cli.h"
 #include "cli/dump.h"
 #include "cli/linkrun.h"
-#include "model/datafile.h"
-#include "model/fileio.h"
+#include "state/datafile.h"
+#include "state/fileio.h"
 
 namespace lx::cli {
 

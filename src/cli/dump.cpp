@@ -1,5 +1,5 @@
 #include "cli/dump.h"
-#include "codec/conversions.h"
+#include "model/conversions.h"
 
 #include <QMap>
 

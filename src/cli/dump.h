@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/appstate.h"
+#include "state/appstate.h"
 
 #include <QTextStream>
 

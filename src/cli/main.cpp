@@ -1,5 +1,5 @@
 #include "cli/cli.h"
-#include "shell/appdir.h"
+#include "state/appdir.h"
 
 #include <QCoreApplication>
 

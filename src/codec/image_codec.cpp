@@ -10,10 +10,10 @@
 //   are written as 0.
 #include "codec/image_codec.h"
 
-#include "codec/conversions.h"
+#include "model/conversions.h"
 #include "codec/imagemap.h"
 #include "model/band.h"
-#include "shell/appstate.h"
+#include "state/appstate.h"
 
 #include <QtGlobal>
 

@@ -1,5 +1,5 @@
 #include "editors/fmrules.h"
-#include "codec/conversions.h"
+#include "model/conversions.h"
 
 #include <cmath>
 

@@ -1,5 +1,5 @@
 #include "editors/optfeatrules.h"
-#include "channels/writeback.h"
+#include "model/record.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 #include "editors/testdatarules.h"
-#include "model/testdata.h"
+#include "state/testdata.h"
 
 #include <QFileInfo>
 #include <QLocale>

@@ -1,7 +1,7 @@
 #include "link/commands.h"
 #include "codec/image_codec.h"
-#include "model/fileio.h"
-#include "shell/appstate.h"
+#include "state/fileio.h"
+#include "state/appstate.h"
 
 namespace lx::link {
 

@@ -1,9 +1,9 @@
 #include "link/engine.h"
-#include "codec/conversions.h"
+#include "model/conversions.h"
 #include "codec/imagemap.h"
 #include "link/infoimage.h"
 #include "link/ports.h"
-#include "shell/appstate.h"
+#include "state/appstate.h"
 
 #include <algorithm>
 

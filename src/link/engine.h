@@ -12,7 +12,7 @@
 #include "link/protocol.h"
 #include "link/serialport.h"
 #include "link/timer.h"
-#include "model/datafile.h"
+#include "state/datafile.h"
 #include "model/prompt.h"
 #include "model/record.h"
 

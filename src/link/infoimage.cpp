@@ -1,5 +1,5 @@
 #include "link/infoimage.h"
-#include "shell/appstate.h"
+#include "state/appstate.h"
 
 namespace lx::link {
 

@@ -1,5 +1,5 @@
 #include "link/ports.h"
-#include "shell/appstate.h"
+#include "state/appstate.h"
 
 #include <QSerialPortInfo>
 

@@ -2,7 +2,7 @@
 // The serial port as the transfer engine sees it. The program uses the Qt
 // adapter (qtserialport.h); tests use a fake driven by a manual clock.
 
-#include "model/fileio.h"
+#include "model/status.h"
 
 #include <QByteArray>
 #include <QString>

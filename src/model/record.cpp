@@ -1,10 +1,17 @@
 #include "model/record.h"
 
+#include <algorithm>
+
 namespace lx {
 
 FreFileData zeroRecord()
 {
     return FreFileData{};
+}
+
+int usedChannelCount(const FreFileData &d)
+{
+    return std::clamp<int>(d.ChCount, 0, kMaxChannels);
 }
 
 int FindChannel(const FreFileData &d, int chNo)

@@ -209,6 +209,9 @@ inline constexpr std::array<ChIntField, 21> kChInts = {{
 // A zero-filled record, as both process-wide instances start.
 FreFileData zeroRecord();
 
+// The number of used entries, whatever ChCount holds.
+int usedChannelCount(const FreFileData &d);
+
 // Index of the channel with that number among the first ChCount entries, or -1.
 int FindChannel(const FreFileData &d, int chNo);
 

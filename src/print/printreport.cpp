@@ -1,7 +1,7 @@
 #include "print/printreport.h"
 
-#include "codec/conversions.h"
-#include "shell/appstate.h"
+#include "model/conversions.h"
+#include "state/appstate.h"
 
 #include <QFile>
 #include <QHash>

@@ -1,10 +1,11 @@
 #include "shell/startup.h"
+#include "state/fileio.h"
 #include "model/band.h"
-#include "model/newconfig.h"
-#include "model/testdata.h"
-#include "shell/appstate.h"
-#include "shell/ini.h"
-#include "shell/settingsfiles.h"
+#include "state/newconfig.h"
+#include "state/testdata.h"
+#include "state/appstate.h"
+#include "state/ini.h"
+#include "state/settingsfiles.h"
 
 #include <QDir>
 #include <QFileInfo>

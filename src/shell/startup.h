@@ -3,7 +3,7 @@
 // small settings file "mysetup.ini" (section "language") that the start-up,
 // the language dialog and the port dialog share.
 
-#include "model/fileio.h"
+#include "model/status.h"
 
 #include <QString>
 

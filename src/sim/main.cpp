@@ -7,9 +7,9 @@
 #include "link/infoimage.h"
 #include "link/protocol.h"
 #include "model/band.h"
-#include "model/fileio.h"
-#include "model/newconfig.h"
-#include "shell/appstate.h"
+#include "state/fileio.h"
+#include "state/newconfig.h"
+#include "state/appstate.h"
 #include "sim/simradio.h"
 
 #include <QCommandLineParser>

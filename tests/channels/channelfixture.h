@@ -4,7 +4,7 @@
 // for the windows and the confirmation dialog.
 
 #include "channels/listops.h"
-#include "shell/appstate.h"
+#include "state/appstate.h"
 #include "support/testenv.h"
 
 #include <QList>

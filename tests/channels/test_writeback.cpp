@@ -3,7 +3,7 @@
 // entries, and the settings that follow the channel list.
 
 #include "channelfixture.h"
-#include "codec/conversions.h"
+#include "model/conversions.h"
 
 #include <QtTest>
 

@@ -3,9 +3,9 @@
 // so the map itself is under test too.
 #include "codec/image_codec.h"
 #include "model/band.h"
-#include "model/datafile.h"
+#include "state/datafile.h"
 #include "model/record.h"
-#include "shell/appstate.h"
+#include "state/appstate.h"
 #include "support/testenv.h"
 
 #include <QFile>

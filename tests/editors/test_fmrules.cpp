@@ -1,6 +1,6 @@
 // The FM channel rules without a window: raster, range, stored form and commit.
 
-#include "codec/conversions.h"
+#include "model/conversions.h"
 #include "editors/fmrules.h"
 
 #include <QtTest>

@@ -4,9 +4,9 @@
 // Nothing is opened: the radio commands are attached but never run.
 
 #include "guifixture.h"
-#include "shell/appstate.h"
+#include "state/appstate.h"
 #include "shell/startup.h"
-#include "shell/ui/allwindows.h"
+#include "app/allwindows.h"
 #include "shell/ui/mainwindow.h"
 #include "shell/ui/radiolink.h"
 

@@ -2,9 +2,9 @@
 // progress, about, and the message boxes of the core's questions.
 
 #include "guifixture.h"
-#include "shell/appstate.h"
-#include "shell/ini.h"
-#include "shell/settingsfiles.h"
+#include "state/appstate.h"
+#include "state/ini.h"
+#include "state/settingsfiles.h"
 #include "shell/ui/frmabout.h"
 #include "shell/ui/frmhabits.h"
 #include "shell/ui/frmpassword.h"

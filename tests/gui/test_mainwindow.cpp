@@ -2,9 +2,9 @@
 // their questions, the exit sequence and the language refresh.
 
 #include "guifixture.h"
-#include "model/datafile.h"
-#include "shell/appstate.h"
-#include "shell/ini.h"
+#include "state/datafile.h"
+#include "state/appstate.h"
+#include "state/ini.h"
 #include "shell/ui/mainwindow.h"
 #include "shell/ui/radiolink.h"
 #include "support/linkfakes.h"

@@ -3,8 +3,8 @@
 // confirmations answered by the test.
 
 #include "guifixture.h"
-#include "model/datafile.h"
-#include "shell/appstate.h"
+#include "state/datafile.h"
+#include "state/appstate.h"
 #include "shell/ui/frmprogress.h"
 #include "shell/ui/mainwindow.h"
 #include "shell/ui/radiolink.h"

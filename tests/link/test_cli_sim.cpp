@@ -2,7 +2,7 @@
 // the real serial-port adapter, with the simulator's faults.
 
 #include "codec/image_codec.h"
-#include "model/datafile.h"
+#include "state/datafile.h"
 #include "support/testenv.h"
 
 #include <QDir>

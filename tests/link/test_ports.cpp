@@ -3,7 +3,7 @@
 
 #include "link/ports.h"
 #include "link/qtserialport.h"
-#include "shell/appstate.h"
+#include "state/appstate.h"
 
 #include <QTest>
 

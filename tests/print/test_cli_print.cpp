@@ -1,7 +1,7 @@
 // lx904p-cli print: the report of a data file as a PDF.
 
-#include "model/datafile.h"
-#include "shell/appstate.h"
+#include "state/datafile.h"
+#include "state/appstate.h"
 #include "support/testenv.h"
 
 #include <QFile>

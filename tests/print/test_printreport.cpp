@@ -1,9 +1,9 @@
 // The printed report as a page description: sections and their order, page
 // breaks, headers and footers, and the texts printed for the record's values.
 
-#include "codec/conversions.h"
+#include "model/conversions.h"
 #include "print/printreport.h"
-#include "shell/appstate.h"
+#include "state/appstate.h"
 #include "support/testenv.h"
 
 #include <QFile>

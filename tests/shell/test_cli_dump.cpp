@@ -2,7 +2,7 @@
 
 #include "cli/cli.h"
 #include "cli/dump.h"
-#include "shell/lang.h"
+#include "state/lang.h"
 #include "support/testenv.h"
 
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "shell/appstate.h"
-#include "shell/ini.h"
+#include "state/appstate.h"
+#include "state/ini.h"
 #include "shell/startup.h"
 #include "support/testenv.h"
 

@@ -1,5 +1,5 @@
-#include "codec/conversions.h"
-#include "shell/lang.h"
+#include "model/conversions.h"
+#include "state/lang.h"
 
 #include <QFile>
 #include <QTest>

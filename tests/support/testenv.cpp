@@ -1,6 +1,6 @@
 #include "support/testenv.h"
-#include "model/newconfig.h"
-#include "model/testdata.h"
+#include "state/newconfig.h"
+#include "state/testdata.h"
 
 #include <QDir>
 #include <QDirIterator>

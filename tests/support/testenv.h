@@ -3,7 +3,7 @@
 // records what it was asked and answers from a script.
 
 #include "model/prompt.h"
-#include "shell/appstate.h"
+#include "state/appstate.h"
 
 #include <QList>
 #include <QTemporaryDir>

@@ -1,8 +1,8 @@
 #include "channels/ui/frmchinfoedit.h"
 #include "channels/ui/frmcommchinfo.h"
 
-#include "codec/conversions.h"
-#include "shell/appstate.h"
+#include "model/conversions.h"
+#include "state/appstate.h"
 #include "shell/ui/dialogkit.h"
 #include "shell/ui/mainwindow.h"
 #include "shell/ui/uiservices.h"

@@ -3,7 +3,7 @@
 // committed at once through the channel write-back, which redraws the channel
 // table and this window, so the window never holds channel data of its own.
 
-#include "channels/ui/channelwindows.h"
+#include "shell/ui/channelwindows.h"
 #include "model/record.h"
 #include "shell/ui/editorwindow.h"
 

@@ -4,7 +4,7 @@
 // edit goes through the channel write-back at once; the grid is only a view of
 // WorkData and is redrawn from it after each commit.
 
-#include "channels/ui/channelwindows.h"
+#include "shell/ui/channelwindows.h"
 #include "shell/ui/editorwindow.h"
 
 #include <QStringList>

@@ -1,5 +1,5 @@
 #include "channels/ui/frmmsgconfirm.h"
-#include "shell/appstate.h"
+#include "state/appstate.h"
 #include "shell/ui/uiservices.h"
 
 #include <QCheckBox>

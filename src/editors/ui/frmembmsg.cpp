@@ -1,7 +1,7 @@
 #include "editors/ui/frmembmsg.h"
 #include "editors/msgrules.h"
 #include "editors/ui/registersmalleditors.h"
-#include "shell/appstate.h"
+#include "state/appstate.h"
 #include "shell/ui/dialogkit.h"
 #include "shell/ui/mainwindow.h"
 

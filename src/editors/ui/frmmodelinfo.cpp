@@ -1,6 +1,6 @@
 #include "editors/ui/frmmodelinfo.h"
 #include "model/band.h"
-#include "shell/appstate.h"
+#include "state/appstate.h"
 #include "shell/ui/dialogkit.h"
 #include "shell/ui/mainwindow.h"
 #include "shell/ui/uiservices.h"

@@ -1,5 +1,5 @@
 #include "editors/ui/frmoptfeatures.h"
-#include "shell/appstate.h"
+#include "state/appstate.h"
 #include "shell/ui/dialogkit.h"
 
 #include <QCheckBox>

@@ -3,7 +3,7 @@
 // WorkData the moment it is changed. There is no OK or Cancel; closing only
 // closes. Several settings are held out of view and still load and store.
 
-#include "channels/ui/channelwindows.h"
+#include "shell/ui/channelwindows.h"
 #include "editors/optfeatrules.h"
 #include "shell/ui/editorwindow.h"
 

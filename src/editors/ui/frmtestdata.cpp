@@ -1,6 +1,6 @@
 #include "editors/ui/frmtestdata.h"
 #include "editors/testdatarules.h"
-#include "shell/appstate.h"
+#include "state/appstate.h"
 #include "shell/ui/dialogkit.h"
 #include "shell/ui/mainwindow.h"
 #include "shell/ui/uiservices.h"

@@ -2,7 +2,7 @@
 // The factory test-data window: the eleven calibration values of the test-data
 // block. It works on a copy: OK keeps the edits, Cancel drops them.
 
-#include "model/testdata.h"
+#include "state/testdata.h"
 
 #include <QDialog>
 

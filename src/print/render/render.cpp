@@ -1,4 +1,5 @@
 #include "print/render/render.h"
+#include "state/fileio.h"
 
 #include <QBuffer>
 #include <QFontMetricsF>

@@ -2,7 +2,7 @@
 // Draws report pages on a paged paint device (a printer or a PDF writer) and
 // writes PDF files. Needs a QGuiApplication for the fonts.
 
-#include "model/fileio.h"
+#include "model/status.h"
 #include "print/printreport.h"
 
 #include <QFont>

@@ -1,7 +1,7 @@
 #include "print/ui/frmprintlist.h"
 
 #include "print/render/render.h"
-#include "shell/appstate.h"
+#include "state/appstate.h"
 #include "shell/ui/dialogkit.h"
 #include "shell/ui/mainwindow.h"
 #include "shell/ui/uiservices.h"

@@ -4,9 +4,9 @@
 //
 //   lx_gen_tones OUT.ini LANGUAGE.ini
 
-#include "codec/conversions.h"
-#include "model/fileio.h"
-#include "shell/lang.h"
+#include "model/conversions.h"
+#include "state/fileio.h"
+#include "state/lang.h"
 
 #include <QString>
 

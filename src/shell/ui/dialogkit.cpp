@@ -1,5 +1,5 @@
 #include "shell/ui/dialogkit.h"
-#include "shell/appstate.h"
+#include "state/appstate.h"
 
 #include <QAbstractButton>
 #include <QDialog>

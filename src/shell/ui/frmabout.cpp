@@ -1,5 +1,5 @@
 #include "shell/ui/frmabout.h"
-#include "shell/appstate.h"
+#include "state/appstate.h"
 #include "shell/ui/dialogkit.h"
 
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #include "shell/ui/frmhabits.h"
-#include "shell/appstate.h"
-#include "shell/settingsfiles.h"
+#include "state/appstate.h"
+#include "state/settingsfiles.h"
 #include "shell/ui/dialogkit.h"
 
 #include <QCheckBox>

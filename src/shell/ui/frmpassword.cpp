@@ -1,6 +1,6 @@
 #include "shell/ui/frmpassword.h"
 #include "link/engine.h"
-#include "shell/appstate.h"
+#include "state/appstate.h"
 #include "shell/ui/dialogkit.h"
 
 #include <QGridLayout>

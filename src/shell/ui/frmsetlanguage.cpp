@@ -1,5 +1,5 @@
 #include "shell/ui/frmsetlanguage.h"
-#include "shell/appstate.h"
+#include "state/appstate.h"
 #include "shell/startup.h"
 #include "shell/ui/dialogkit.h"
 

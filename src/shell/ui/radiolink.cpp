@@ -1,6 +1,6 @@
 #include "shell/ui/radiolink.h"
 #include "link/qtserialport.h"
-#include "shell/appstate.h"
+#include "state/appstate.h"
 #include "shell/ui/frmpassword.h"
 #include "shell/ui/frmprogress.h"
 #include "shell/ui/mainwindow.h"

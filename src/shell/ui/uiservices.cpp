@@ -1,5 +1,5 @@
 #include "shell/ui/uiservices.h"
-#include "shell/appstate.h"
+#include "state/appstate.h"
 
 #include <QDialog>
 #include <QFileDialog>

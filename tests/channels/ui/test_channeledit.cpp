@@ -6,9 +6,9 @@
 #include "channels/ui/frmchinfoedit.h"
 #include "channels/ui/frmcommchinfo.h"
 #include "channels/ui/registerchanneledit.h"
-#include "codec/conversions.h"
+#include "model/conversions.h"
 #include "gui/guifixture.h"
-#include "shell/appstate.h"
+#include "state/appstate.h"
 #include "shell/ui/dialogkit.h"
 #include "shell/ui/mainwindow.h"
 

@@ -4,9 +4,9 @@
 #include "channels/listops.h"
 #include "channels/ui/frmcommchinfo.h"
 #include "channels/ui/registerchannels.h"
-#include "codec/conversions.h"
+#include "model/conversions.h"
 #include "gui/guifixture.h"
-#include "shell/appstate.h"
+#include "state/appstate.h"
 #include "shell/ui/mainwindow.h"
 
 #include <QAction>

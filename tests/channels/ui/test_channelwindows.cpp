@@ -5,7 +5,7 @@
 #include "channels/ui/registerchanneledit.h"
 #include "channels/ui/registerchannels.h"
 #include "gui/guifixture.h"
-#include "shell/appstate.h"
+#include "state/appstate.h"
 #include "shell/ui/mainwindow.h"
 
 #include <QComboBox>

@@ -3,7 +3,7 @@
 
 #include "editors/ui/registersmalleditors.h"
 #include "gui/guifixture.h"
-#include "shell/appstate.h"
+#include "state/appstate.h"
 #include "shell/ui/mainwindow.h"
 
 #include <QAction>

@@ -1,11 +1,11 @@
 // The FM radio channels window: the grid, the edit box laid over a cell, the
 // commit of an entry and the FM settings kept valid afterwards.
 
-#include "channels/ui/channelwindows.h"
+#include "shell/ui/channelwindows.h"
 #include "editors/ui/frmradio.h"
 #include "editors/ui/registersmalleditors.h"
 #include "gui/guifixture.h"
-#include "shell/appstate.h"
+#include "state/appstate.h"
 #include "shell/ui/mainwindow.h"
 
 #include <QAction>

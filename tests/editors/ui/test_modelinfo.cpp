@@ -5,8 +5,8 @@
 #include "editors/ui/registerinfowindows.h"
 #include "gui/guifixture.h"
 #include "model/band.h"
-#include "model/datafile.h"
-#include "shell/appstate.h"
+#include "state/datafile.h"
+#include "state/appstate.h"
 #include "shell/ui/mainwindow.h"
 
 #include <QAction>

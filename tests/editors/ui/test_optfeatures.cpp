@@ -4,10 +4,10 @@
 // power-on character boxes.
 
 #include "gui/guifixture.h"
-#include "channels/ui/channelwindows.h"
+#include "shell/ui/channelwindows.h"
 #include "editors/ui/frmoptfeatures.h"
 #include "editors/ui/registeroptfeatures.h"
-#include "shell/appstate.h"
+#include "state/appstate.h"
 #include "shell/ui/dialogkit.h"
 #include "shell/ui/mainwindow.h"
 

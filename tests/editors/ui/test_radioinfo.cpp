@@ -6,7 +6,7 @@
 #include "gui/guifixture.h"
 #include "link/infoimage.h"
 #include "model/band.h"
-#include "shell/appstate.h"
+#include "state/appstate.h"
 #include "shell/ui/dialogkit.h"
 #include "shell/ui/mainwindow.h"
 #include "shell/ui/radiolink.h"

@@ -4,8 +4,8 @@
 #include "editors/ui/frmtestdata.h"
 #include "editors/ui/registerinfowindows.h"
 #include "gui/guifixture.h"
-#include "shell/appstate.h"
-#include "shell/lang.h"
+#include "state/appstate.h"
+#include "state/lang.h"
 #include "shell/ui/mainwindow.h"
 
 #include <QAction>

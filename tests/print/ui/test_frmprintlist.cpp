@@ -3,7 +3,7 @@
 
 #include "gui/guifixture.h"
 #include "print/ui/frmprintlist.h"
-#include "shell/appstate.h"
+#include "state/appstate.h"
 #include "shell/ui/mainwindow.h"
 
 #include <QAction>

@@ -2,7 +2,7 @@
 // The .dat data file: one fixed 10731-byte record, its version check, the
 // modified-check and the band's initial file.
 
-#include "model/fileio.h"
+#include "state/fileio.h"
 #include "model/prompt.h"
 #include "model/record.h"
 

@@ -1,4 +1,4 @@
-#include "model/fileio.h"
+#include "state/fileio.h"
 
 #include <QFile>
 #include <QSaveFile>

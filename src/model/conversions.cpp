@@ -1,4 +1,4 @@
-#include "codec/conversions.h"
+#include "model/conversions.h"
 
 #include <QRegularExpression>
 #include <QStringList>

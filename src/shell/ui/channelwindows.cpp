@@ -1,4 +1,4 @@
-#include "channels/ui/channelwindows.h"
+#include "shell/ui/channelwindows.h"
 #include "shell/ui/mainwindow.h"
 #include "shell/ui/uiservices.h"
 

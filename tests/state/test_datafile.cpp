@@ -1,8 +1,8 @@
-#include "codec/conversions.h"
-#include "model/datafile.h"
-#include "model/newconfig.h"
-#include "model/testdata.h"
-#include "shell/ini.h"
+#include "model/conversions.h"
+#include "state/datafile.h"
+#include "state/newconfig.h"
+#include "state/testdata.h"
+#include "state/ini.h"
 #include "support/testenv.h"
 
 #include <QCryptographicHash>

@@ -5,8 +5,8 @@
 #include "model/band.h"
 #include "model/radioinfo.h"
 #include "model/record.h"
-#include "model/versions.h"
-#include "shell/lang.h"
+#include "state/versions.h"
+#include "state/lang.h"
 
 #include <QDir>
 #include <QString>

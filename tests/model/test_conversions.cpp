@@ -1,4 +1,4 @@
-#include "codec/conversions.h"
+#include "model/conversions.h"
 #include "support/testenv.h"
 
 #include <QtTest>

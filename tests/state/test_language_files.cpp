@@ -1,8 +1,8 @@
 // The shipped language files against the ids the program uses: the catalogue
 // in tests/data/language_ids.txt and every id written literally in the sources.
 
-#include "shell/ini.h"
-#include "shell/lang.h"
+#include "state/ini.h"
+#include "state/lang.h"
 #include "support/testenv.h"
 
 #include <QDirIterator>

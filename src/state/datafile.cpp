@@ -1,7 +1,7 @@
-#include "model/datafile.h"
-#include "model/fileio.h"
-#include "model/testdata.h"
-#include "shell/appstate.h"
+#include "state/datafile.h"
+#include "state/fileio.h"
+#include "state/testdata.h"
+#include "state/appstate.h"
 
 #include <QCoreApplication>
 #include <QFile>

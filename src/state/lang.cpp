@@ -1,5 +1,5 @@
-#include "shell/lang.h"
-#include "shell/ini.h"
+#include "state/lang.h"
+#include "state/ini.h"
 
 #include <QDir>
 

@@ -1,5 +1,5 @@
-#include "shell/appstate.h"
-#include "shell/settingsfiles.h"
+#include "state/appstate.h"
+#include "state/settingsfiles.h"
 #include "support/testenv.h"
 
 #include <QFile>

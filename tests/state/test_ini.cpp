@@ -1,4 +1,4 @@
-#include "shell/ini.h"
+#include "state/ini.h"
 #include "support/testenv.h"
 
 #include <QDir>

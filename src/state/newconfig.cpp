@@ -1,7 +1,7 @@
-#include "model/newconfig.h"
-#include "codec/conversions.h"
-#include "model/datafile.h"
-#include "shell/appstate.h"
+#include "state/newconfig.h"
+#include "model/conversions.h"
+#include "state/datafile.h"
+#include "state/appstate.h"
 
 #include <QDate>
 #include <QLocale>

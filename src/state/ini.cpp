@@ -1,5 +1,5 @@
-#include "shell/ini.h"
-#include "model/fileio.h"
+#include "state/ini.h"
+#include "state/fileio.h"
 
 #include <QFile>
 #include <QStringDecoder>

@@ -1,6 +1,6 @@
-#include "shell/settingsfiles.h"
-#include "model/fileio.h"
-#include "shell/appstate.h"
+#include "state/settingsfiles.h"
+#include "state/fileio.h"
+#include "state/appstate.h"
 
 namespace lx {
 

@@ -1,4 +1,4 @@
-#include "shell/appdir.h"
+#include "state/appdir.h"
 
 #include <QCoreApplication>
 #include <QDir>

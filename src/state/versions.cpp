@@ -1,7 +1,7 @@
-#include "model/versions.h"
-#include "codec/conversions.h"
+#include "state/versions.h"
+#include "model/conversions.h"
 #include "model/fixedtext.h"
-#include "shell/ini.h"
+#include "state/ini.h"
 
 namespace lx {
 

@@ -1,5 +1,5 @@
-#include "shell/appstate.h"
-#include "shell/lang.h"
+#include "state/appstate.h"
+#include "state/lang.h"
 #include "shell/startup.h"
 #include "support/testenv.h"
 

@@ -1,20 +1,12 @@
 #pragma once
-// File writes that never leave a damaged file behind, and the result type that
-// carries the reason of a failure instead of throwing.
+// File writes that never leave a damaged file behind.
+
+#include "model/status.h"
 
 #include <QByteArray>
 #include <QString>
 
 namespace lx {
-
-struct Status {
-    bool ok = true;
-    QString error;  // the reason, for the user, when !ok
-
-    static Status success() { return {}; }
-    static Status failure(const QString &why) { return {false, why}; }
-    explicit operator bool() const { return ok; }
-};
 
 // Writes `data` to a temporary file beside `path`, flushes it to disk and renames
 // it over `path`.

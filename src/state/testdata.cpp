@@ -1,7 +1,7 @@
-#include "model/testdata.h"
-#include "model/fileio.h"
-#include "shell/appstate.h"
-#include "shell/ini.h"
+#include "state/testdata.h"
+#include "state/fileio.h"
+#include "state/appstate.h"
+#include "state/ini.h"
 
 #include <QCryptographicHash>
 #include <QFile>

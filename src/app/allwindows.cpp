@@ -1,4 +1,4 @@
-#include "shell/ui/allwindows.h"
+#include "app/allwindows.h"
 #include "channels/ui/registerchanneledit.h"
 #include "channels/ui/registerchannels.h"
 #include "editors/ui/registerinfowindows.h"
