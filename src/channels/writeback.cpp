@@ -1,5 +1,6 @@
 #include "channels/writeback.h"
 #include "model/conversions.h"
+#include "model/inputtext.h"
 #include "state/appstate.h"
 
 #include <algorithm>
@@ -61,11 +62,11 @@ std::int64_t units(double mhz)
     return std::llround(mhz * 100000.0);
 }
 
-// Names are stored one byte per character and shown by the radio; keep them to
-// printable ASCII so nothing is silently replaced on the way.
-bool isPlainText(const QString &s)
+// The radio shows names in digits, capitals and blanks only; whatever way a
+// text arrives, nothing else reaches the record.
+bool isNameText(const QString &s)
 {
-    return std::all_of(s.begin(), s.end(), [](QChar c) { return c.unicode() >= 0x20 && c.unicode() <= 0x7E; });
+    return std::all_of(s.begin(), s.end(), [](QChar c) { return c == QLatin1Char(' ') || isInputText(InputKind::Name, c); });
 }
 
 bool isDigits(const QString &s)
@@ -171,8 +172,8 @@ Status SetChannelField(ChannelContext &cx, ChInfo &e, int fieldId, const FieldVa
     case FieldChName:
         if (!isMemoryChannel(e.ChNo))
             return Status::failure(QStringLiteral("The VFO slot has no name."));
-        if (!isPlainText(v))
-            return Status::failure(QStringLiteral("A channel name holds printable ASCII characters only."));
+        if (!isNameText(v))
+            return Status::failure(QStringLiteral("A channel name holds digits, capital letters and blanks only."));
         e.ChName.set(v.toLatin1());
         return Status::success();
     case FieldIdCode: {
@@ -290,9 +291,9 @@ void RecheckChannelDependents(FreFileData &d)
         for (int i = 0; i < n; ++i)
             if (isMemoryChannel(d.Ch[i].ChNo))
                 best = std::max<int>(best, d.Ch[i].ChNo);
-        if (best > 0)
-            o.CurCh = Int(best);
-        else
+        // Without any, no channel at all rather than one that is gone.
+        o.CurCh = Int(best);
+        if (best == 0)
             o.RadioWorkMode = 0;
     }
 

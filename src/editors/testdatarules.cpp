@@ -36,6 +36,13 @@ bool TedSaveTargetSafe(const QString &path)
     return fi.suffix().compare(QLatin1String("ted"), Qt::CaseInsensitive) == 0 || fi.size() <= 16;
 }
 
+QString TedSavePath(const QString &chosen)
+{
+    if (chosen.isEmpty() || !QFileInfo(chosen).suffix().isEmpty())
+        return chosen;
+    return chosen + QStringLiteral(".ted");
+}
+
 QString TedSaveProposal(const QString &datPath)
 {
     const QString ted = TedPathFor(datPath);

@@ -18,6 +18,10 @@ QString TestDataBoxText(const QString &text);
 // ".ted" file or a file of at most 16 bytes is a safe target.
 bool TedSaveTargetSafe(const QString &path);
 
+// The path a test-data file is saved under for the name the user chose: a name
+// without an extension gets ".ted".
+QString TedSavePath(const QString &chosen);
+
 // The file name the save dialog proposes for the configuration at `datPath`:
 // the data file's own name with the test-data extension.
 QString TedSaveProposal(const QString &datPath);

@@ -3,11 +3,11 @@
 // in another order ends up with the same channels and settings.
 
 #include "channelfixture.h"
+#include "state/recordinvariants.h"
 
 #include <QRandomGenerator>
 #include <QtTest>
 
-#include <set>
 
 using namespace lx;
 using namespace lx::test;
@@ -30,31 +30,14 @@ private:
     QRandomGenerator rng_;
 };
 
-// The VFO slot may be created (a paste or a receive frequency) but never goes.
-QString checkList(const FreFileData &d, bool hadVfo)
+// The record's own rules, and the VFO slot: it may be created (a paste or a
+// receive frequency) but never goes.
+QString checkList(const FreFileData &d, const BandState &band, bool hadVfo)
 {
-    if (d.ChCount < 0 || d.ChCount > kMaxChannels)
-        return QStringLiteral("ChCount %1").arg(d.ChCount);
-    std::set<int> seen;
-    for (int i = 0; i < d.ChCount; ++i) {
-        const ChInfo &c = d.Ch[i];
-        if (c.ChNo < 1 || c.ChNo > kVfoChannel)
-            return QStringLiteral("channel number %1").arg(c.ChNo);
-        if (!seen.insert(c.ChNo).second)
-            return QStringLiteral("channel %1 twice").arg(c.ChNo);
-        if (c.ChNo == kVfoChannel && (c.ChName.raw() != QByteArray(8, ' ') || c.ScanSkip != 0))
-            return QStringLiteral("the VFO slot got a name or a scan skip");
-    }
-    if (hadVfo && !seen.count(kVfoChannel))
+    if (QString broken = CheckRecord(d, band); !broken.isEmpty())
+        return broken;
+    if (hadVfo && FindChannel(d, kVfoChannel) < 0)
         return QStringLiteral("the VFO slot vanished");
-    const OptFeatData &o = d.opt();
-    if (o.PriorityCh != 0) {
-        const int i = FindChannel(d, o.PriorityCh);
-        if (i < 0 || d.Ch[i].ScanSkip != 0)
-            return QStringLiteral("priority channel %1 not usable").arg(o.PriorityCh);
-    }
-    if (o.RadioWorkMode != 0 && FindChannel(d, o.CurCh) < 0)
-        return QStringLiteral("current channel %1 missing").arg(o.CurCh);
     return {};
 }
 
@@ -90,7 +73,7 @@ private slots:
         putChannels(a.WorkData, numbers);
         OptFeatData &o = a.WorkData.opt();
         o.RadioWorkMode = numbers.isEmpty() ? 0 : 1;
-        o.CurCh = Int(numbers.isEmpty() ? 1 : numbers.at(rng.bounded(numbers.size())));
+        o.CurCh = Int(numbers.isEmpty() ? 0 : numbers.at(rng.bounded(numbers.size())));
         o.PriorityCh = Int(numbers.isEmpty() ? 0 : numbers.at(rng.bounded(numbers.size())));
 
         // The same channels in another order.
@@ -138,7 +121,7 @@ private slots:
                 a.prefs = b.prefs = p;
                 continue;
             }
-            const QString broken = checkList(a.WorkData, hadVfo);
+            const QString broken = checkList(a.WorkData, a.band, hadVfo);
             QVERIFY2(broken.isEmpty(), qPrintable(QStringLiteral("step %1, %2: %3").arg(step).arg(what, broken)));
             hadVfo = FindChannel(a.WorkData, kVfoChannel) >= 0;
             QVERIFY2(canonical(a.WorkData) == canonical(b.WorkData),

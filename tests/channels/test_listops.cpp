@@ -128,8 +128,9 @@ private slots:
         QTest::newRow("delete answered No")
             << all << "00010" << "N" << "delete 3"
             << "1:1 2:2 5:5 9:9 127:127 128:128 129:129" << 3 << 128 << "D" << "00000000000000000000" << "one:3";
+        // Only the VFO slot left: no current channel rather than a missing one.
         QTest::newRow("delete the last memory channel")
-            << "129,1" << "00110" << "" << "delete 1" << "129:129" << 1 << 128 << "" << "none" << "all";
+            << "129,1" << "00110" << "" << "delete 1" << "129:129" << 1 << 0 << "" << "none" << "all";
         QTest::newRow("move up on row 1 wraps to 128")
             << all << "00000" << "" << "up 1"
             << "1:128 2:2 3:3 5:5 9:9 127:127 128:1 129:129" << 128 << 128 << "" << "none" << "one:1 one:128";

@@ -349,8 +349,9 @@ private slots:
         QTest::newRow("missing priority channel") << "1,5,129" << "2" << QList<int>{7, 5, 1, 2, 1} << QList<int>{0, 5, 1, 2, 1};
         QTest::newRow("missing current channel takes the highest") << "5,9,1,129" << "2" << QList<int>{0, 7, 1, 2, 1} << QList<int>{0, 9, 1, 2, 1};
         QTest::newRow("same in any order") << "9,1,129,5" << "2" << QList<int>{0, 7, 1, 2, 1} << QList<int>{0, 9, 1, 2, 1};
-        QTest::newRow("only the VFO slot") << "129" << "2" << QList<int>{0, 7, 1, 2, 1} << QList<int>{0, 7, 0, 2, 1};
-        QTest::newRow("no channels") << "" << "2" << QList<int>{0, 7, 1, 2, 1} << QList<int>{0, 7, 0, 2, 1};
+        // Never left on a channel that is gone: without memory channels, none.
+        QTest::newRow("only the VFO slot") << "129" << "2" << QList<int>{0, 7, 1, 2, 1} << QList<int>{0, 0, 0, 2, 1};
+        QTest::newRow("no channels") << "" << "2" << QList<int>{0, 7, 1, 2, 1} << QList<int>{0, 0, 0, 2, 1};
         QTest::newRow("unused FM channel") << "1" << "4,9" << QList<int>{0, 1, 1, 2, 1} << QList<int>{0, 1, 1, 4, 1};
         QTest::newRow("FM channel out of range") << "1" << "20" << QList<int>{0, 1, 1, 21, 1} << QList<int>{0, 1, 1, 20, 1};
         QTest::newRow("no FM channel") << "1" << "" << QList<int>{0, 1, 1, 2, 1} << QList<int>{0, 1, 1, 2, 0};

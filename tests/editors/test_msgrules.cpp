@@ -22,7 +22,10 @@ private slots:
         QTest::newRow("sixteen ending in blanks") << "HELLO WORLD     " << QByteArray("HELLO WORLD     ") << "HELLO WORLD";
         QTest::newRow("punctuation") << "a.b,c!?" << QByteArray("a.b,c!?\0        ", 16) << "a.b,c!?";
         QTest::newRow("longer is cut") << "1234567890ABCDEFGH" << QByteArray("1234567890ABCDEF") << "1234567890ABCDEF";
-        QTest::newRow("above 127 dropped") << QString::fromUtf8("A\u00e9B") << QByteArray("AB\0             ", 16) << "AB";
+        // A byte above 127 comes from the line itself (the box refuses new ones): it stays.
+        QTest::newRow("above 127 kept") << QString::fromUtf8("A\u00e9B") << QByteArray("A\xe9" "B\0             ", 16)
+                                        << QString::fromUtf8("A\u00e9B");
+        QTest::newRow("above 255 dropped") << QString::fromUtf8("A\u4e2dB") << QByteArray("AB\0             ", 16) << "AB";
     }
     void store()
     {

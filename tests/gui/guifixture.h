@@ -3,17 +3,22 @@
 // dialogs return queued paths, and modal dialogs are run by a callback instead
 // of an event loop, so no test ever waits on a modal window.
 
+#include "shell/ui/mainwindow.h"
 #include "shell/ui/uiservices.h"
+#include "state/appstate.h"
 #include "support/testenv.h"
 
 #include <QAbstractButton>
 #include <QDialog>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStringList>
 #include <QTest>
 
 #include <functional>
+#include <memory>
 
 namespace lx::test {
 
@@ -51,6 +56,34 @@ public:
     std::function<int(QDialog &)> onDialog;  // default: Cancel
 };
 
+// What every window test builds: a private application folder, the state of a
+// freshly started tool, the scripted desktop and the main window. start() in
+// init(), makeMain() once windows may be registered, stop() in cleanup().
+struct MainWindowFixture {
+    std::unique_ptr<TestAppDir> dir;
+    AppState state;
+    FakeUi ui;
+    std::unique_ptr<FrmMain> main;
+
+    void start()
+    {
+        main.reset();
+        dir = std::make_unique<TestAppDir>();
+        dir->init(state);
+        ui = FakeUi();
+    }
+    FrmMain &makeMain()
+    {
+        main = std::make_unique<FrmMain>(state, ui);
+        return *main;
+    }
+    void stop()
+    {
+        main.reset();
+        dir.reset();
+    }
+};
+
 // Clicks a dialog's button by object name and returns the dialog's result.
 inline int clickButton(QDialog &dialog, const char *name)
 {
@@ -62,6 +95,18 @@ inline int clickButton(QDialog &dialog, const char *name)
     }
     QTest::mouseClick(b, Qt::LeftButton);
     return dialog.result();
+}
+
+// Drops `text` on `target` at `at` as a drag from another program does: the
+// drag enters first, which is what makes the widget the drop's target.
+inline void dropText(QWidget *target, const QString &text, QPointF at)
+{
+    QMimeData mime;
+    mime.setText(text);
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &mime, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &enter);
+    QDropEvent drop(at, Qt::CopyAction, &mime, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &drop);
 }
 
 // Window placement and other per-user settings go to a scratch store.

@@ -70,16 +70,17 @@ void touch(AppState &s)
 class TestMainWindow : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<lx::test::TestAppDir> dir;
-    AppState state;
-    FakeUi ui;
     lx::test::ManualClock clock;  // outlives the window and its fake ports
-    std::unique_ptr<FrmMain> w;
+    lx::test::MainWindowFixture fx;  // application folder, state, prompts, main window
+    std::unique_ptr<lx::test::TestAppDir> &dir = fx.dir;
+    AppState &state = fx.state;
+    lx::test::FakeUi &ui = fx.ui;
+    std::unique_ptr<FrmMain> &w = fx.main;
     QString workDir;
 
     void makeWindow()
     {
-        w = std::make_unique<FrmMain>(state, ui);
+        fx.makeMain();
         w->registerWindow(QLatin1String(win::ChannelTable), [](FrmMain &) { return new Placeholder; });
         w->load();
     }
@@ -91,9 +92,7 @@ private slots:
 
     void init()
     {
-        dir = std::make_unique<lx::test::TestAppDir>();
-        dir->init(state);
-        ui = FakeUi();
+        fx.start();
         workDir = dir->file(QStringLiteral("work"));
         QDir().mkpath(workDir);
         QSettings().clear();
@@ -102,8 +101,7 @@ private slots:
 
     void cleanup()
     {
-        w.reset();
-        dir.reset();
+        fx.stop();
     }
 
     void menus_data()

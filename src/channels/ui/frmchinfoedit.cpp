@@ -5,6 +5,7 @@
 #include "state/appstate.h"
 #include "shell/ui/dialogkit.h"
 #include "shell/ui/mainwindow.h"
+#include "shell/ui/textinput.h"
 #include "shell/ui/uiservices.h"
 
 #include <QCheckBox>
@@ -59,6 +60,9 @@ void setItems(QComboBox *c, const QStringList &items)
 
 bool isBlankEntry(const QString &t) { return t.isEmpty() || t == QLatin1String(" "); }
 
+// The transmit box takes a signed offset in offset mode, a frequency otherwise.
+InputKind txKind(bool offset) { return offset ? InputKind::SignedFrequency : InputKind::Frequency; }
+
 } // namespace
 
 int busyLockChoiceCount(const ChInfo &ch)
@@ -110,14 +114,15 @@ void FrmCHInfoEdit::build()
         c->setObjectName(name);
         c->setMaxVisibleItems(16);
         c->installEventFilter(this);
+        wheelNeverChooses(c);
         return c;
     };
-    auto makeText = [this](const QString &name, int maxLen) {
+    auto makeText = [this](const QString &name, int maxLen, InputKind kind) {
         auto *t = new QLineEdit(this);
         t->setObjectName(name);
         t->setMaxLength(maxLen);
         makeToolTextBox(t);
-        t->setAcceptDrops(false);  // dropped text would pass by the character filters
+        setInputKind(t, kind);
         t->installEventFilter(this);
         return t;
     };
@@ -140,10 +145,10 @@ void FrmCHInfoEdit::build()
 
     for (int i = 0; i < 4; ++i)
         label2_[i] = makeLabel(arrayName("Label2", i));
-    text1_ = makeText(QStringLiteral("Text1"), 9);
-    text2_ = makeText(QStringLiteral("Text2"), 9);
+    text1_ = makeText(QStringLiteral("Text1"), 9, InputKind::Frequency);
+    text2_ = makeText(QStringLiteral("Text2"), 9, txKind(main_.state().prefs.UseOffset));
     for (int i = 0; i < kNameBoxes; ++i) {
-        text3_[i] = makeText(arrayName("Text3", i), 1);
+        text3_[i] = makeText(arrayName("Text3", i), 1, InputKind::Name);
         text3_[i]->setAlignment(Qt::AlignCenter);
         text3_[i]->setFixedWidth(twips(360));
     }
@@ -158,7 +163,7 @@ void FrmCHInfoEdit::build()
     // Both tone lists hold the same 1075 texts; one model serves both.
     combo2_[kDecode]->addItems(chtable::toneList(QString()));
     combo2_[kEncode]->setModel(combo2_[kDecode]->model());
-    text4_ = makeText(QStringLiteral("Text4"), kIdCodeWidth);
+    text4_ = makeText(QStringLiteral("Text4"), kIdCodeWidth, InputKind::Digits);
     for (int j = 0; j < 7; ++j) {
         check1_[j] = new QCheckBox(this);
         check1_[j]->setObjectName(arrayName("Check1", j));
@@ -396,18 +401,11 @@ void FrmCHInfoEdit::userPicksChannel(int index)
 
 void FrmCHInfoEdit::ReShowEditTxFre(bool offset)
 {
+    // The box shows what the record gives in the new form, as the table does;
+    // a text converted from the box itself could differ from the record.
     label2_[1]->setText(text(offset ? 15100 : 15003));
-    const QString rx = text1_->text();
-    const QString tx = text2_->text();
-    if (rx.isEmpty() || tx.isEmpty())
-        return;  // no channel shown: nothing to convert
-    if (offset) {
-        const double d = numberOf(tx) - numberOf(rx);
-        text2_->setText(d > 0 ? QLatin1Char('+') + fixed5(d) : d < 0 ? QLatin1Char('-') + fixed5(-d)
-                                                                       : QStringLiteral("0.00000"));
-    } else {
-        text2_->setText(frequencyPattern(fixed5(numberOf(rx) + numberOf(tx))));
-    }
+    setInputKind(text2_, txKind(offset));
+    showChannel(channel_);
 }
 
 // ---- commits ---------------------------------------------------------------
@@ -516,33 +514,20 @@ int FrmCHInfoEdit::comboIndexOf(QObject *obj) const
 // The character filter of each text box; true when the key was handled here.
 bool FrmCHInfoEdit::acceptKey(Box box, QLineEdit *edit, QChar c)
 {
-    const char16_t u = c.unicode();
-    if (u == 3 || u == 22 || u == 24 || u > 127)
-        return true;                 // refused
-    if (u < 32 || u == 127)
-        return false;                // Backspace and the like do their work
-    const bool digit = u >= '0' && u <= '9';
-    switch (box) {
-    case Box::Rx:
-        return !(digit || u == '.');
-    case Box::Tx:
-        return !(digit || u == '.' || ((u == '+' || u == '-') && main_.state().prefs.UseOffset));
-    case Box::IdCode:
-        return !digit;
-    case Box::Name: {
-        const QChar up = c.toUpper();
-        if (!(digit || (up >= QLatin1Char('A') && up <= QLatin1Char('Z'))))
-            return true;
-        // One character per box: the name is typed across the boxes.
-        edit->setText(QString(up));
-        edit->setModified(true);
-        focusNextAfter(edit);
+    if (box != Box::Name || c.unicode() < 32 || c.unicode() == 127)
+        return false;  // the box's input kind filters (textinput.h); control keys do their work
+    const QChar up = inputChar(InputKind::Name, c);
+    if (up.isNull())
         return true;
-    }
-    case Box::None:
-        break;
-    }
-    return false;
+    // One character per box: the name is typed across the boxes. The last box
+    // keeps the focus, so typing on never reaches the lists after it.
+    edit->setText(QString(up));
+    edit->setModified(true);
+    if (edit != text3_[kNameBoxes - 1])
+        focusNextAfter(edit);
+    else
+        edit->selectAll();
+    return true;
 }
 
 void FrmCHInfoEdit::focusNextAfter(QWidget *from)

@@ -5,6 +5,7 @@
 #include "state/appstate.h"
 #include "shell/ui/dialogkit.h"
 #include "shell/ui/mainwindow.h"
+#include "shell/ui/textinput.h"
 #include "shell/ui/uiservices.h"
 
 #include <QCloseEvent>
@@ -55,23 +56,12 @@ QString pattern1(const QString &text)
 
 QChar freqChar(QChar c, bool signAllowed)
 {
-    if (c.isDigit() && c.unicode() < 128)
-        return c;
-    if (c == QLatin1Char('.'))
-        return c;
-    if (signAllowed && (c == QLatin1Char('+') || c == QLatin1Char('-')))
-        return c;
-    return {};
+    return inputChar(signAllowed ? InputKind::SignedFrequency : InputKind::Frequency, c);
 }
 
 QChar nameChar(QChar c)
 {
-    const ushort u = c.unicode();
-    if (u >= 'a' && u <= 'z')
-        return QChar(u - 'a' + 'A');
-    if ((u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9'))
-        return c;
-    return {};
+    return inputChar(InputKind::Name, c);
 }
 
 const QStringList &toneCodeTexts()
@@ -236,6 +226,7 @@ void FrmCommChInfo::InitShowGrid()
     text2_->setMaxLength(8);
     for (QLineEdit *t : {text1_, text2_}) {
         makeToolTextBox(t);  // also swallows the right button's menu
+        setInputKind(t, t == text1_ ? InputKind::Frequency : InputKind::Name);
         t->setAlignment(Qt::AlignCenter);
         t->installEventFilter(this);
         t->hide();
@@ -245,6 +236,8 @@ void FrmCommChInfo::InitShowGrid()
         auto *cb = new QComboBox(vp);
         cb->setObjectName(QStringLiteral("Combo%1").arg(i + 1));
         cb->installEventFilter(this);
+        // A wheel turned over a placed list scrolls the grid; only a choice commits.
+        wheelNeverChooses(cb, grid_);
         cb->hide();
         combo_[i] = cb;
         connect(cb, &QComboBox::activated, this, [this, i](int index) {
@@ -425,6 +418,8 @@ void FrmCommChInfo::ReShowAllTxFre(bool useOffset)
     }
     // An open transmit editor must not keep a frequency that would now be read
     // as an offset (or the other way round).
+    if (editCol_ == 2)
+        setInputKind(text1_, useOffset ? InputKind::SignedFrequency : InputKind::Frequency);
     SetShowEditData();
 }
 
@@ -594,6 +589,7 @@ void FrmCommChInfo::EnterGridEdit()
         ed->showChannel(row);
 
     if (col == 1 || col == 2) {
+        setInputKind(text1_, col == 2 && state_.prefs.UseOffset ? InputKind::SignedFrequency : InputKind::Frequency);
         if (col == 2 && cell(row, 2).isEmpty() && prevEditRow_ == row && prevEditCol_ == 1)
             setCell(row, 2, cell(row, 1));  // a transmit frequency starts as the receive one
         placeEditor(text1_, row, col);
@@ -706,26 +702,11 @@ void FrmCommChInfo::onTextEnter()
         GridNextCol();
 }
 
-bool FrmCommChInfo::filterTextKey(QLineEdit *edit, QKeyEvent *ke)
+bool FrmCommChInfo::filterTextKey(QLineEdit *, QKeyEvent *ke)
 {
+    // The characters themselves pass the box's input kind (textinput.h).
     if (isReturn(ke)) {
         onTextEnter();
-        return true;
-    }
-    const QString t = ke->text();
-    if (t.size() != 1)
-        return false;
-    const QChar c = t.at(0);
-    const ushort u = c.unicode();
-    if (u == 3 || u == 22 || u == 24 || u > 127)
-        return true;
-    if (u < 32 || u == 127)
-        return false;  // Backspace and the other control keys
-    const QChar ok = edit == text1_ ? freqChar(c, editCol_ == 2 && state_.prefs.UseOffset) : nameChar(c);
-    if (ok.isNull())
-        return true;
-    if (ok != c) {
-        edit->insert(QString(ok));
         return true;
     }
     return false;

@@ -4,6 +4,7 @@
 #include "state/appstate.h"
 #include "shell/ui/dialogkit.h"
 #include "shell/ui/mainwindow.h"
+#include "shell/ui/textinput.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,7 +16,6 @@
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QValidator>
 #include <QVBoxLayout>
 
 namespace lx {
@@ -27,27 +27,13 @@ constexpr std::array<int, 5> kCombo1Labels{18005, 18006, 18007, 18008, 18009};
 constexpr std::array<int, 6> kCombo2Labels{18010, 18011, 18012, 18013, 18014, 18015};
 constexpr std::array<int, 4> kText1Labels{18016, 18017, 18018, 18019};
 
-// Takes what a code may hold from whatever is typed: a-d become upper case,
-// refused characters are dropped, so the box never holds them.
-class DtmfCodeValidator : public QValidator {
-public:
-    using QValidator::QValidator;
-    State validate(QString &input, int &pos) const override
-    {
-        const QString before = input.left(pos);
-        input = filterDtmfCode(input);
-        pos = std::min<int>(int(filterDtmfCode(before).size()), int(input.size()));
-        return Acceptable;
-    }
-    void fixup(QString &input) const override { input = filterDtmfCode(input); }
-};
-
 QLineEdit *codeBox(QWidget *parent, const QString &name)
 {
     auto *e = new QLineEdit(parent);
     e->setObjectName(name);
     makeToolTextBox(e);
-    e->setValidator(new DtmfCodeValidator(e));
+    // Only what the user adds is filtered: a stored code shows as it is.
+    setInputKind(e, InputKind::Dtmf);
     e->setMaxLength(kDtmfCodeMaxLen);
     smalleditors::enterMovesFocus(e);
     return e;
@@ -58,6 +44,7 @@ QComboBox *pickList(QWidget *parent, const QString &name)
     auto *c = new QComboBox(parent);
     c->setObjectName(name);
     c->setEditable(false);
+    wheelNeverChooses(c);
     smalleditors::enterMovesFocus(c);
     return c;
 }
@@ -236,36 +223,35 @@ void FrmDTMF::Change_Language()
 
 void FrmDTMF::showData()
 {
-    // The controls show the record as it was when the window opened, even
-    // though each selection below is stored back at once.
-    const DtmfData d = state_.WorkData.dtmf();
+    // Showing stores nothing: only the user's choices and typing reach the
+    // record (a value a list cannot show is shown as its first entry).
+    const DtmfData &d = state_.WorkData.dtmf();
 
     const std::array<Int, 4> timing{d.DtmfRate, d.FirstDigitTime, d.FirstDigitDelay, d.StarHashTime};
     for (int k = 0; k < 5; ++k) {
         const int at = k < 4 ? dtmfTimingIndex(DtmfTiming(k), timing[k]) : listIndexOrFirst(d.DKey, combo1_[k]->count());
-        {
-            const QSignalBlocker block(combo1_[k]);
-            combo1_[k]->setCurrentIndex(at);
-        }
-        storeCombo1(k, at);
+        const QSignalBlocker block(combo1_[k]);
+        combo1_[k]->setCurrentIndex(at);
     }
     const std::array<Int, 6> lists{d.DtmfSignal, d.CallAlert, d.AutoAnswer, d.SepCode, d.GroupCode, d.AutoResetTime};
     for (int k = 0; k < 6; ++k) {
-        const int at = listIndexOrFirst(lists[k], combo2_[k]->count());
-        {
-            const QSignalBlocker block(combo2_[k]);
-            combo2_[k]->setCurrentIndex(at);
-        }
-        storeCombo2(k, at);
+        const QSignalBlocker block(combo2_[k]);
+        combo2_[k]->setCurrentIndex(listIndexOrFirst(lists[k], combo2_[k]->count()));
     }
-    // Stored only when the box changes from its cleared start, like any other change.
-    check1_->setChecked(d.Sidetone == 1);
-
+    combo2_[2]->setEnabled(combo2_[1]->currentIndex() == 2);
+    {
+        const QSignalBlocker block(check1_);
+        check1_->setChecked(d.Sidetone == 1);
+    }
     DtmfData copy = d;
-    for (int k = 0; k < 4; ++k)
+    for (int k = 0; k < 4; ++k) {
+        const QSignalBlocker block(text1_[k]);
         text1_[k]->setText(dtmfCodeText(text1Code(copy, k)));
-    for (int i = 0; i < kDtmfCodes; ++i)
+    }
+    for (int i = 0; i < kDtmfCodes; ++i) {
+        const QSignalBlocker block(text2_[i]);
         text2_[i]->setText(dtmfCodeText(d.Code[i]));
+    }
 }
 
 void FrmDTMF::storeCombo1(int k, int index)
@@ -303,18 +289,12 @@ void FrmDTMF::storeCombo2(int k, int index)
 void FrmDTMF::storeText1(int k)
 {
     const QString t = text1_[k]->text();
-    if (t == shown1_[k])
-        return;
-    shown1_[k] = t;
     storeDtmfCode(text1Code(state_.WorkData.dtmf(), k), t);
 }
 
 void FrmDTMF::storeText2(int i)
 {
     const QString t = text2_[i]->text();
-    if (t == shown2_[i])
-        return;
-    shown2_[i] = t;
     storeDtmfCode(state_.WorkData.dtmf().Code[i], t);
     refreshChannelEditCalls();
 }

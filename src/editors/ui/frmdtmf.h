@@ -53,9 +53,6 @@ private:
     std::array<QLineEdit *, 16> text2_{};
     std::array<QLabel *, 16> label4_{};
     QPushButton *help_ = nullptr;
-    // What each code box held before its last change.
-    std::array<QString, 4> shown1_;
-    std::array<QString, 16> shown2_;
 };
 
 } // namespace lx

@@ -4,6 +4,7 @@
 #include "state/appstate.h"
 #include "shell/ui/dialogkit.h"
 #include "shell/ui/mainwindow.h"
+#include "shell/ui/textinput.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>

@@ -1,6 +1,7 @@
 #include "editors/ui/frmoptfeatures.h"
 #include "state/appstate.h"
 #include "shell/ui/dialogkit.h"
+#include "shell/ui/textinput.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -11,7 +12,6 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 namespace lx {
@@ -68,6 +68,7 @@ void FrmOptFeatures::buildControls()
             c->addItem(e.literal);
         c->setCurrentIndex(-1);  // a list starts with no selection
         c->installEventFilter(this);
+        wheelNeverChooses(c);
         combos_[i] = c;
         connect(c, &QComboBox::currentIndexChanged, this, [this, i] {
             if (!filling_)
@@ -98,7 +99,7 @@ void FrmOptFeatures::buildControls()
         t->setObjectName(arrayName("Text1", i));
         makeToolTextBox(t);
         t->setMaxLength(1);
-        t->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9A-Za-z]?")), t));
+        setInputKind(t, InputKind::PowerOn);
         t->setAlignment(Qt::AlignCenter);
         t->setFixedWidth(twips(360));
         t->installEventFilter(this);

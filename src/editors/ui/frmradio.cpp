@@ -5,6 +5,7 @@
 #include "state/appstate.h"
 #include "shell/ui/dialogkit.h"
 #include "shell/ui/mainwindow.h"
+#include "shell/ui/textinput.h"
 #include "shell/ui/uiservices.h"
 
 #include <QCloseEvent>
@@ -13,7 +14,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -68,7 +68,7 @@ FrmRadio::FrmRadio(FrmMain &main, QWidget *parent) : QWidget(parent), main_(main
     edit_ = new QLineEdit(grid_->viewport());
     edit_->setObjectName(QStringLiteral("Text1"));
     makeToolTextBox(edit_);   // also: no context menu on the right button
-    edit_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), edit_));
+    setInputKind(edit_, InputKind::Frequency);
     edit_->setMaxLength(kFmEditMaxLen);
     edit_->setAlignment(Qt::AlignCenter);
     edit_->setFrame(false);
@@ -122,9 +122,15 @@ void FrmRadio::fillFrequencies()
 
 void FrmRadio::commitCell()
 {
-    if (editRow_ <= 0 || editCol_ <= 0)
+    // Only what the user typed: passing through a cell or closing the window
+    // never rewrites a stored frequency.
+    if (editRow_ <= 0 || editCol_ <= 0 || !edit_->isModified())
         return;
-    grid_->item(editRow_, editCol_)->setText(commitFmEntry(state_.WorkData, editRow_ - 1, edit_->text()));
+    const QString shown = commitFmEntry(state_.WorkData, editRow_ - 1, edit_->text());
+    grid_->item(editRow_, editCol_)->setText(shown);
+    // The box stays over the cell: it shows what was stored, not what was typed.
+    edit_->setText(fmEditText(shown));
+    edit_->setModified(false);
     MainChannelViews views(main_);
     ChannelContext cx = channelContext(main_, views);
     RecheckChannelDependents(cx);

@@ -3,6 +3,7 @@
 #include "state/appstate.h"
 #include "shell/ui/dialogkit.h"
 #include "shell/ui/mainwindow.h"
+#include "shell/ui/textinput.h"
 #include "shell/ui/uiservices.h"
 
 #include <QDir>
@@ -14,7 +15,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 namespace lx {
@@ -43,7 +43,7 @@ FrmTestData::FrmTestData(AppState &state, UiServices &ui, QWidget *parent)
         auto *box = new QLineEdit(this);
         box->setObjectName(arrayName("Text1", i));
         makeToolTextBox(box);
-        box->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), box));
+        setInputKind(box, InputKind::Digits);
         box->setMaxLength(3);
         box->installEventFilter(this);
         label->setBuddy(box);
@@ -129,13 +129,31 @@ void FrmTestData::loadFile()
 void FrmTestData::saveFile()
 {
     takeBoxes();
-    const QString path = ui_.saveFileName(this, TedSaveProposal(dataFilePath()), fileFilter());
+    const QString path = TedSavePath(ui_.saveFileName(this, TedSaveProposal(dataFilePath()), fileFilter()));
     if (path.isEmpty())
         return;
+    const bool chinese = state_.language.number == 2;
     // Never over a data file: its first 16 bytes would be replaced.
-    if (!TedSaveTargetSafe(path))
+    if (!TedSaveTargetSafe(path)) {
+        Prompt p;
+        p.text = chinese ? QStringLiteral("测试数据未保存：该文件是数据文件或长于16字节的其他文件，"
+                                          "保存会覆盖它的开头。请选择以 .ted 结尾的文件名。")
+                         : QStringLiteral("The test data was not saved: this file is a data file or another "
+                                          "file longer than 16 bytes, and saving would overwrite its start. "
+                                          "Choose a name ending in .ted.");
+        p.icon = Icon::Warning;
+        p.detail = QDir::toNativeSeparators(path);
+        ui_.prompt().ask(p);
         return;
-    WriteTedFile(path, copy_);
+    }
+    if (!WriteTedFile(path, copy_)) {
+        Prompt p;
+        p.text = chinese ? QStringLiteral("测试数据未保存：无法写入该文件。")
+                         : QStringLiteral("The test data was not saved: the file could not be written.");
+        p.icon = Icon::Critical;
+        p.detail = QDir::toNativeSeparators(path);
+        ui_.prompt().ask(p);
+    }
 }
 
 void FrmTestData::accept()

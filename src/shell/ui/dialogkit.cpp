@@ -1,14 +1,12 @@
 #include "shell/ui/dialogkit.h"
+#include "shell/ui/textinput.h"
 #include "state/appstate.h"
 
 #include <QAbstractButton>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QEvent>
-#include <QKeyEvent>
 #include <QLineEdit>
-#include <QRegularExpressionValidator>
 
 namespace lx {
 
@@ -24,23 +22,6 @@ void caption(QWidget *window, const AppState &s, const char *name)
     if (auto *b = window->findChild<QAbstractButton *>(QLatin1String(name)))
         b->setText(s.LangText(commonCaptionId(QString::fromLatin1(name))));
 }
-
-// Refuses the clipboard keys and the context menu that offers the same.
-class ClipboardBlocker : public QObject {
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject *obj, QEvent *ev) override
-    {
-        if (ev->type() == QEvent::KeyPress || ev->type() == QEvent::ShortcutOverride) {
-            auto *k = static_cast<QKeyEvent *>(ev);
-            if (k->matches(QKeySequence::Copy) || k->matches(QKeySequence::Paste) || k->matches(QKeySequence::Cut)) {
-                ev->accept();
-                return ev->type() == QEvent::KeyPress;
-            }
-        }
-        return QObject::eventFilter(obj, ev);
-    }
-};
 
 } // namespace
 
@@ -87,9 +68,7 @@ QHBoxLayout *addOkCancelRow(QDialog *dialog, const AppState &s, const QString &o
 
 void makeToolTextBox(QLineEdit *edit)
 {
-    edit->setContextMenuPolicy(Qt::NoContextMenu);
-    edit->installEventFilter(new ClipboardBlocker(edit));
-    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[\\x20-\\x7E]*")), edit));
+    setInputKind(edit, InputKind::Ascii);
 }
 
 } // namespace lx

@@ -30,7 +30,8 @@ void SetCommonCaptions(QWidget *window, const AppState &s, CommonButtons which);
 QHBoxLayout *addOkCancelRow(QDialog *dialog, const AppState &s, const QString &okText = {},
                             const QString &cancelText = {});
 
-// A text box of the tool: no copy, paste or cut, and only characters up to 127.
+// A text box of the tool: no copy, paste or cut, and only printable characters
+// up to 126 by any path (see textinput.h for other kinds).
 void makeToolTextBox(QLineEdit *edit);
 
 } // namespace lx

@@ -23,6 +23,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -145,6 +146,12 @@ void FrmMain::load()
 
 FrmMain::~FrmMain()
 {
+    // A box still holding typed text commits now, while the windows it
+    // redraws are whole; the focus leaving it later (as the children are
+    // hidden on the way out) then finds nothing left to commit.
+    commitOpenEditors();
+    if (QWidget *f = QApplication::focusWidget(); f && isAncestorOf(f))
+        f->clearFocus();
     // The MDI area outlives this object's members while QMainWindow tears it
     // down; its activation signals must reach no one (children included) that
     // would call back into a half-destroyed main window.

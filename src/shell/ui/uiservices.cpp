@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QRegularExpression>
 
 namespace lx {
 
@@ -71,7 +72,9 @@ QString QtUiServices::saveFileName(QWidget *parent, const QString &startPath, co
     QFileDialog dlg(parent, QString(), startPath, filter);
     dlg.setAcceptMode(QFileDialog::AcceptSave);
     dlg.setFileMode(QFileDialog::AnyFile);
-    dlg.setDefaultSuffix(QStringLiteral("dat"));
+    // A name typed without an extension gets the one of the filter ("*.ted").
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("\\*\\.(\\w+)")).match(filter);
+    dlg.setDefaultSuffix(m.hasMatch() ? m.captured(1) : QStringLiteral("dat"));
     // The main window asks its own overwrite question, in the tool's language.
     dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
     dlg.selectFile(startPath);

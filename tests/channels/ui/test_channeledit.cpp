@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QWheelEvent>
 #include <QtTest>
 
 #include <memory>
@@ -68,15 +69,16 @@ ChInfo sampleChannel()
 class TestChannelEdit : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<lx::test::TestAppDir> dir;
-    AppState state;
-    FakeUi ui;
-    std::unique_ptr<FrmMain> main;
+    lx::test::MainWindowFixture fx;  // application folder, state, prompts, main window
+    std::unique_ptr<lx::test::TestAppDir> &dir = fx.dir;
+    AppState &state = fx.state;
+    lx::test::FakeUi &ui = fx.ui;
+    std::unique_ptr<FrmMain> &main = fx.main;
     FakeTable *table = nullptr;
 
     void makeMain(bool withTable)
     {
-        main = std::make_unique<FrmMain>(state, ui);
+        fx.makeMain();
         table = nullptr;
         if (withTable)
             main->registerWindow(kChannelTableWindow, [this](FrmMain &) {
@@ -133,15 +135,13 @@ private slots:
 
     void init()
     {
-        dir = std::make_unique<lx::test::TestAppDir>();
+        fx.start();
         lx::test::initState(*dir, state);
-        ui = FakeUi();
     }
 
     void cleanup()
     {
-        main.reset();
-        dir.reset();
+        fx.stop();
     }
 
     void toneListHoldsEveryCode()
@@ -520,6 +520,66 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCOMPARE(QByteArray(ch(5).ChName.raw()), QByteArray("AZ      "));
         QCOMPARE(QApplication::focusWidget(), control<QLineEdit>(e, "Text3(3)"));
+    }
+
+    void ninthNameCharacterStaysInTheName()
+    {
+        makeMain(false);
+        activate();
+        auto *e = open();
+        e->showChannel(5);
+        const Int decode = ch(5).CTCSS_DCS_Decode;
+        auto *first = control<QLineEdit>(e, "Text3(0)");
+        first->setFocus();
+        QTRY_VERIFY(first->hasFocus());
+        for (char c : QByteArray("abcdefgh7"))
+            QTest::keyClick(QApplication::focusWidget(), c);
+        QCOMPARE(QApplication::focusWidget(), control<QLineEdit>(e, "Text3(7)"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(QByteArray(ch(5).ChName.raw()), QByteArray("ABCDEFG7"));
+        QCOMPARE(ch(5).CTCSS_DCS_Decode, decode);
+    }
+
+    void wheelOverAListChangesNothing()
+    {
+        makeMain(false);
+        activate();
+        auto *e = open();
+        e->showChannel(5);
+        const ChInfo before = ch(5);
+        for (int k = 0; k < 10; ++k) {
+            QComboBox *c = combo2(e, k);
+            c->setFocus();
+            const QPointF at(c->width() / 2.0, c->height() / 2.0);
+            QWheelEvent we(at, c->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                           Qt::NoScrollPhase, false);
+            QApplication::sendEvent(c, &we);
+        }
+        control<QLineEdit>(e, "Text1")->setFocus();  // leaving a list commits what it shows
+        QVERIFY(ch(5) == before);
+    }
+
+    void offsetWithoutSignShowsTheRecordAfterTheHabitChanges()
+    {
+        makeMain(false);
+        state.prefs.UseOffset = true;
+        auto *e = open();
+        e->showChannel(5);
+        auto *text2 = control<QLineEdit>(e, "Text2");
+        text2->clear();
+        QTest::keyClicks(text2, QStringLiteral("5"));
+        QTest::keyClick(text2, Qt::Key_Return);
+        state.prefs.UseOffset = false;
+        emit main->useOffsetChanged(false);
+        auto txOf = [this] {
+            const ChInfo &c = ch(5);
+            return TxColumnText(c.RxFre.text(), c.OffsetFre.text(), c.OffsetDir, false, state.band);
+        };
+        const QString stored = txOf();
+        QCOMPARE(text2->text(), stored);
+        // Enter in the box stores what it shows: the transmit frequency stays.
+        QTest::keyClick(text2, Qt::Key_Return);
+        QCOMPARE(txOf(), stored);
     }
 
     void nameWithAGap()

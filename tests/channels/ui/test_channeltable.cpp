@@ -19,6 +19,9 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QMimeData>
+#include <QInputMethodEvent>
+#include <QWheelEvent>
 #include <QtTest>
 
 #include <memory>
@@ -45,10 +48,11 @@ struct Ch {
 class TestChannelTable : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<lx::test::TestAppDir> dir;
-    AppState state;
-    FakeUi ui;
-    std::unique_ptr<FrmMain> w;
+    lx::test::MainWindowFixture fx;  // application folder, state, prompts, main window
+    std::unique_ptr<lx::test::TestAppDir> &dir = fx.dir;
+    AppState &state = fx.state;
+    lx::test::FakeUi &ui = fx.ui;
+    std::unique_ptr<FrmMain> &w = fx.main;
 
     FrmCommChInfo *table() const
     {
@@ -88,10 +92,8 @@ private slots:
 
     void init()
     {
-        dir = std::make_unique<lx::test::TestAppDir>();
-        dir->init(state);
-        ui = FakeUi();
-        w = std::make_unique<FrmMain>(state, ui);
+        fx.start();
+        fx.makeMain();
         registerChannelTable(*w);
         w->load();
         w->show();
@@ -100,8 +102,7 @@ private slots:
 
     void cleanup()
     {
-        w.reset();
-        dir.reset();
+        fx.stop();
     }
 
     // ---- helpers without a window ----
@@ -405,6 +406,59 @@ private slots:
         e->clear();
         QTest::keyClicks(e, typed);
         QCOMPARE(e->text(), shown);
+    }
+
+    // A drop or an input method's text passes the same filter as typed keys.
+    void otherPathsPassTheSameFilters_data() { textFilters_data(); }
+    void otherPathsPassTheSameFilters()
+    {
+        QFETCH(int, col);
+        QFETCH(bool, offset);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        setChannels({{1, "43000000"}, {129, "44000000"}});
+        state.prefs.UseOffset = offset;
+        go(1, col);
+        QLineEdit *e = edit(col == 3 ? "Text2" : "Text1");
+        QVERIFY(!e->isHidden());
+        e->clear();
+        lx::test::dropText(e, typed, QPointF(2, 2));
+        QCOMPARE(e->text(), shown);
+        e->clear();
+        QInputMethodEvent im;
+        im.setCommitString(typed);
+        QApplication::sendEvent(e, &im);
+        QCOMPARE(e->text(), shown);
+    }
+
+    void droppedNameIsStoredFiltered()
+    {
+        setChannels({{1, "43000000"}, {129, "44000000"}});
+        go(1, 3);
+        edit("Text2")->clear();
+        lx::test::dropText(edit("Text2"), QStringLiteral("ab-c!xyz"), QPointF(2, 2));
+        enter(edit("Text2"));
+        QCOMPARE(channel(1)->ChName.raw(), QByteArray("ABCXYZ  "));
+    }
+
+    void wheelOverAPlacedListScrollsAndKeepsTheValue()
+    {
+        setChannels({{1, "43000000"}, {129, "44000000"}});
+        go(1, 6);
+        QComboBox *power = combo(2);
+        QVERIFY(!power->isHidden());
+        const ChInfo before = *channel(1);
+        const QString shown = cell(1, 6);
+        const int top = table()->topRow();
+        const QPointF at(power->width() / 2.0, power->height() / 2.0);
+        for (int turn : {-120, -120, 120, -120}) {
+            QWheelEvent we(at, power->mapToGlobal(at), QPoint(), QPoint(0, turn), Qt::NoButton, Qt::NoModifier,
+                           Qt::NoScrollPhase, false);
+            QApplication::sendEvent(power, &we);
+        }
+        QVERIFY(*channel(1) == before);
+        QCOMPARE(cell(1, 6), shown);
+        QVERIFY(table()->topRow() > top);
     }
 
     void offsetEntry_data()

@@ -48,10 +48,11 @@ void setCode(DtmfCode &c, const char *digits)
 class TestDtmf : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<lx::test::TestAppDir> dir;
-    AppState state;
-    FakeUi ui;
-    std::unique_ptr<FrmMain> w;
+    lx::test::MainWindowFixture fx;  // application folder, state, prompts, main window
+    std::unique_ptr<lx::test::TestAppDir> &dir = fx.dir;
+    AppState &state = fx.state;
+    lx::test::FakeUi &ui = fx.ui;
+    std::unique_ptr<FrmMain> &w = fx.main;
 
     QWidget *open()
     {
@@ -100,11 +101,9 @@ private slots:
 
     void init()
     {
-        dir = std::make_unique<lx::test::TestAppDir>();
-        dir->init(state);
+        fx.start();
         state.featureFlags[3] = 1;
-        ui = FakeUi();
-        w = std::make_unique<FrmMain>(state, ui);
+        fx.makeMain();
         w->registerWindow(QLatin1String(win::ChannelTable), [](FrmMain &) { return new QWidget; });
         w->registerWindow(QLatin1String(win::ChannelEdit), [](FrmMain &) { return new FakeChannelEdit; });
         registerSmallEditors(*w);
@@ -114,8 +113,7 @@ private slots:
 
     void cleanup()
     {
-        w.reset();
-        dir.reset();
+        fx.stop();
     }
 
     void opensFromMenuAndTree()
@@ -163,7 +161,7 @@ private slots:
         QVERIFY(state.WorkData.dtmf() == before);
     }
 
-    // Values a list cannot show become its first entry in the record at once.
+    // A value a list cannot show shows as its first entry; opening stores nothing.
     void openingStoresWhatTheListsShow_data()
     {
         QTest::addColumn<int>("field");   // position in kDtmfInts
@@ -194,7 +192,32 @@ private slots:
         d.*kDtmfInts[std::size_t(field)] = Int(stored);
         QWidget *win = open();
         QCOMPARE(this->control<QComboBox>(win, control)->currentText(), text(shown));
+        QCOMPARE(int(d.*kDtmfInts[std::size_t(field)]), stored);
+        // Choosing that entry stores what it stands for.
+        auto *c = this->control<QComboBox>(win, control);
+        const int at = c->currentIndex();
+        c->setCurrentIndex(at + 1 < c->count() ? at + 1 : 0);
+        c->setCurrentIndex(at);
         QCOMPARE(int(d.*kDtmfInts[std::size_t(field)]), storedBack);
+    }
+
+    void openingKeepsStoredCodesAsTheyAre()
+    {
+        DtmfData &d = state.WorkData.dtmf();
+        setCode(d.Code[3], "1X3");
+        setCode(d.PttIdBot, "ab*#9");
+        const DtmfData before = d;
+        QWidget *win = open();
+        QCOMPARE(control<QLineEdit>(win, "Text2(3)")->text(), QStringLiteral("1X3"));
+        QCOMPARE(control<QLineEdit>(win, "Text1(0)")->text(), QStringLiteral("ab*#9"));
+        QVERIFY(state.WorkData.dtmf() == before);
+        // Typing adds only what a code takes, and keeps what was there.
+        auto *e = control<QLineEdit>(win, "Text2(3)");
+        e->end(false);
+        QTest::keyClicks(e, "4y");
+        QCOMPARE(e->text(), QStringLiteral("1X34"));
+        QCOMPARE(d.Code[3].Digits.raw().left(4), QByteArray("1X34"));
+        QCOMPARE(int(d.Code[3].CodeLen), 4);
     }
 
     // A box left as it started is no change: the record keeps its value until clicked.

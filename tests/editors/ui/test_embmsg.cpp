@@ -22,10 +22,11 @@ using lx::test::FakeUi;
 class TestEmbMsg : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<lx::test::TestAppDir> dir;
-    AppState state;
-    FakeUi ui;
-    std::unique_ptr<FrmMain> w;
+    lx::test::MainWindowFixture fx;  // application folder, state, prompts, main window
+    std::unique_ptr<lx::test::TestAppDir> &dir = fx.dir;
+    AppState &state = fx.state;
+    lx::test::FakeUi &ui = fx.ui;
+    std::unique_ptr<FrmMain> &w = fx.main;
 
     QWidget *open()
     {
@@ -52,10 +53,8 @@ private slots:
 
     void init()
     {
-        dir = std::make_unique<lx::test::TestAppDir>();
-        dir->init(state);
-        ui = FakeUi();
-        w = std::make_unique<FrmMain>(state, ui);
+        fx.start();
+        fx.makeMain();
         w->registerWindow(QLatin1String(win::ChannelTable), [](FrmMain &) { return new QWidget; });
         registerSmallEditors(*w);
         w->load();
@@ -63,8 +62,7 @@ private slots:
 
     void cleanup()
     {
-        w.reset();
-        dir.reset();
+        fx.stop();
     }
 
     void typedLinesAreStoredAndShownAgain_data()
@@ -120,6 +118,19 @@ private slots:
         QVERIFY(line(m, 1)->hasFocus());
         QTest::keyClick(line(m, 1), Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), line(m, 2));
+    }
+
+    // Bytes above 127 from a file or a radio stay unless the user edits them;
+    // no new one gets in.
+    void bytesAbove127AreKeptUntilEdited()
+    {
+        state.WorkData.msg().MsgLine[0].setWithNul(QByteArray("Caf\xe9 OK"));
+        QWidget *m = open();
+        QLineEdit *l = line(m, 0);
+        l->end(false);
+        typeChars(l, QString::fromUtf8("!\u00e9\u4e2d"));
+        QCOMPARE(l->text(), QString::fromLatin1("Caf\xe9 OK!"));
+        QCOMPARE(state.WorkData.msg().MsgLine[0].raw(), QByteArray("Caf\xe9 OK!") + '\0' + QByteArray(7, ' '));
     }
 
     void openingLeavesTheRecordAsItWas()

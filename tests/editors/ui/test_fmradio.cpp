@@ -30,10 +30,11 @@ public:
 class TestFmRadio : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<lx::test::TestAppDir> dir;
-    AppState state;
-    FakeUi ui;
-    std::unique_ptr<FrmMain> w;
+    lx::test::MainWindowFixture fx;  // application folder, state, prompts, main window
+    std::unique_ptr<lx::test::TestAppDir> &dir = fx.dir;
+    AppState &state = fx.state;
+    lx::test::FakeUi &ui = fx.ui;
+    std::unique_ptr<FrmMain> &w = fx.main;
 
     FrmRadio *open()
     {
@@ -62,10 +63,8 @@ private slots:
 
     void init()
     {
-        dir = std::make_unique<lx::test::TestAppDir>();
-        dir->init(state);
-        ui = FakeUi();
-        w = std::make_unique<FrmMain>(state, ui);
+        fx.start();
+        fx.makeMain();
         w->registerWindow(QLatin1String(win::ChannelTable), [](FrmMain &) { return new QWidget; });
         w->registerWindow(QLatin1String(win::OptFeatures), [](FrmMain &) { return new FakeOptFeatures; });
         registerSmallEditors(*w);
@@ -78,8 +77,7 @@ private slots:
 
     void cleanup()
     {
-        w.reset();
-        dir.reset();
+        fx.stop();
     }
 
     void opensAndShowsTheChannels()
@@ -164,6 +162,31 @@ private slots:
         QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, r1.center());
         QCOMPARE(f->editRow(), 3);
         QVERIFY(!box(f)->isHidden());
+    }
+
+    void focusOutShowsWhatWasStored()
+    {
+        w->show();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        FrmRadio *f = open();
+        type(f, 1, "120");
+        QVERIFY(box(f)->hasFocus());
+        f->findChild<QWidget *>(QStringLiteral("CommandClose"))->setFocus();  // the box loses the focus
+        QCOMPARE(state.WorkData.RadioFre[0].FmFre.raw(), QByteArray("10800000"));
+        QCOMPARE(cell(f, 1), QStringLiteral("108.00000"));
+        QVERIFY(!box(f)->isHidden());
+        QCOMPARE(box(f)->text(), QStringLiteral("108.00"));
+    }
+
+    void passingThroughCellsStoresNothing()
+    {
+        setFm(1, "08750001");  // off the raster, as a file may hold it
+        FrmRadio *f = open();
+        const auto before = state.WorkData.RadioFre;
+        for (int row : {1, 2, 1, 3})
+            grid(f)->setCurrentCell(row, 1);
+        QTest::mouseClick(f->findChild<QWidget *>(QStringLiteral("CommandClose")), Qt::LeftButton);
+        QVERIFY(state.WorkData.RadioFre == before);
     }
 
     void pendingEntryIsCommittedBeforeAWriteAndOnClose()

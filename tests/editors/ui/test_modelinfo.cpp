@@ -41,10 +41,11 @@ QStringList items(const QComboBox *c)
 class TestModelInfo : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<lx::test::TestAppDir> dir;
-    AppState state;
-    FakeUi ui;
-    std::unique_ptr<FrmMain> w;
+    lx::test::MainWindowFixture fx;  // application folder, state, prompts, main window
+    std::unique_ptr<lx::test::TestAppDir> &dir = fx.dir;
+    AppState &state = fx.state;
+    lx::test::FakeUi &ui = fx.ui;
+    std::unique_ptr<FrmMain> &w = fx.main;
 
     // Runs the dialog from the menu; `choose` acts on it in place of the user.
     void runFromMenu(const std::function<void(FrmModelInfo &)> &choose)
@@ -76,10 +77,8 @@ private slots:
 
     void init()
     {
-        dir = std::make_unique<lx::test::TestAppDir>();
-        dir->init(state);
-        ui = FakeUi();
-        w = std::make_unique<FrmMain>(state, ui);
+        fx.start();
+        fx.makeMain();
         w->registerWindow(QLatin1String(win::ChannelTable), [](FrmMain &) { return new Placeholder; });
         registerInfoWindows(*w);
         w->load();
@@ -87,8 +86,7 @@ private slots:
 
     void cleanup()
     {
-        w.reset();
-        dir.reset();
+        fx.stop();
     }
 
     void showsModelAndBand_data()

@@ -58,10 +58,11 @@ QStringList itemTexts(const QComboBox *c)
 class TestOptFeatures : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<lx::test::TestAppDir> dir;
-    AppState state;
-    FakeUi ui;
-    std::unique_ptr<FrmMain> main;
+    lx::test::MainWindowFixture fx;  // application folder, state, prompts, main window
+    std::unique_ptr<lx::test::TestAppDir> &dir = fx.dir;
+    AppState &state = fx.state;
+    lx::test::FakeUi &ui = fx.ui;
+    std::unique_ptr<FrmMain> &main = fx.main;
 
     OptFeatData &opt() { return state.WorkData.opt(); }
 
@@ -94,10 +95,8 @@ private slots:
 
     void init()
     {
-        dir = std::make_unique<lx::test::TestAppDir>();
-        dir->init(state);
-        ui = FakeUi();
-        main = std::make_unique<FrmMain>(state, ui);
+        fx.start();
+        fx.makeMain();
         main->registerWindow(QLatin1String(win::ChannelTable), [](FrmMain &) { return new Placeholder; });
         registerOptFeatures(*main);
         main->load();
@@ -108,8 +107,7 @@ private slots:
 
     void cleanup()
     {
-        main.reset();
-        dir.reset();
+        fx.stop();
     }
 
     void opensOnceFromMenuAndTree()

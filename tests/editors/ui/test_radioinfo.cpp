@@ -53,11 +53,12 @@ void putBytes(AppState &s, int offset, const QByteArray &bytes)
 class TestRadioInfo : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<lx::test::TestAppDir> dir;
-    AppState state;
-    FakeUi ui;
     lx::test::ManualClock clock;  // outlives the window and its fake port
-    std::unique_ptr<FrmMain> w;
+    lx::test::MainWindowFixture fx;  // application folder, state, prompts, main window
+    std::unique_ptr<lx::test::TestAppDir> &dir = fx.dir;
+    AppState &state = fx.state;
+    lx::test::FakeUi &ui = fx.ui;
+    std::unique_ptr<FrmMain> &w = fx.main;
     RadioLink *radio = nullptr;
     lx::test::FakePort *port = nullptr;
 
@@ -78,10 +79,8 @@ private slots:
 
     void init()
     {
-        dir = std::make_unique<lx::test::TestAppDir>();
-        dir->init(state);
-        ui = FakeUi();
-        w = std::make_unique<FrmMain>(state, ui);
+        fx.start();
+        fx.makeMain();
         w->registerWindow(QLatin1String(win::ChannelTable), [](FrmMain &) { return new Placeholder; });
         registerInfoWindows(*w);
         auto p = std::make_unique<lx::test::FakePort>(clock);
@@ -94,10 +93,9 @@ private slots:
 
     void cleanup()
     {
-        w.reset();
+        fx.stop();
         radio = nullptr;
         port = nullptr;
-        dir.reset();
     }
 
     void showsTheRecord()

@@ -224,6 +224,20 @@ private slots:
         FrmTestData d(state, ui);
         QTest::mouseClick(d.findChild<QPushButton *>(QStringLiteral("Command1(1)")), Qt::LeftButton);
         QCOMPARE(lx::test::readBytes(dat), data);
+        // The user is told it was not saved, and why.
+        QCOMPARE(ui.prompts.asked.size(), 1);
+        QVERIFY(ui.prompts.asked[0].text.contains(QStringLiteral(".ted")));
+        QCOMPARE(ui.prompts.asked[0].detail, QDir::toNativeSeparators(dat));
+    }
+
+    void nameWithoutExtensionIsSavedAsTed()
+    {
+        state.doc.filePath = workFile(QStringLiteral("site.dat"));
+        ui.savePaths << workFile(QStringLiteral("t3"));
+        FrmTestData d(state, ui);
+        QTest::mouseClick(d.findChild<QPushButton *>(QStringLiteral("Command1(1)")), Qt::LeftButton);
+        QCOMPARE(QDir(work).entryList(QDir::Files), QStringList{"t3.ted"});
+        QCOMPARE(lx::test::readBytes(workFile(QStringLiteral("t3.ted"))), bytesOf(pattern(100)));
         QVERIFY(ui.prompts.asked.isEmpty());
     }
 

@@ -22,10 +22,11 @@ using lx::test::FakeUi;
 class TestFrmPrintList : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<lx::test::TestAppDir> dir;
-    AppState state;
-    FakeUi ui;
-    std::unique_ptr<FrmMain> w;
+    lx::test::MainWindowFixture fx;  // application folder, state, prompts, main window
+    std::unique_ptr<lx::test::TestAppDir> &dir = fx.dir;
+    AppState &state = fx.state;
+    lx::test::FakeUi &ui = fx.ui;
+    std::unique_ptr<FrmMain> &w = fx.main;
     std::unique_ptr<QPrinter> printer;
     QString pdf;
 
@@ -42,11 +43,9 @@ private slots:
 
     void init()
     {
-        dir = std::make_unique<lx::test::TestAppDir>();
         state = AppState();
-        dir->init(state);
-        ui = FakeUi();
-        w = std::make_unique<FrmMain>(state, ui);
+        fx.start();
+        fx.makeMain();
         registerPrint(*w);
         printSelection() = PrintSelection();
         printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
@@ -57,8 +56,7 @@ private slots:
     void cleanup()
     {
         printer.reset();
-        w.reset();
-        dir.reset();
+        fx.stop();
     }
 
     void captionsByLanguage_data()
