@@ -562,9 +562,13 @@ void TransferEngine::timeout()
                 AskRestart();
             return;
         }
-        // Only a line that returned nothing at all leaves the guess to flip.
-        if (back.isEmpty())
+        // Only a line that returned nothing at all leaves the guess to flip;
+        // a guess never counts in the thresholds, so an answer without echo
+        // is still seen at once.
+        if (back.isEmpty()) {
             echo_ = !echo_;
+            echoKnown_ = false;
+        }
         sendHandshake();
         return;
     }

@@ -50,6 +50,7 @@ private slots:
     void echoIsFoundFromTheBytesAndKept();
     void echoAndLateRadioInSeparateReads_data();
     void echoAndLateRadioInSeparateReads();
+    void flippedGuessCostsNoExtraHandshake();
     void badRepliesAreAskedForAgainAfterTheTimeout_data();
     void badRepliesAreAskedForAgainAfterTheTimeout();
     void resendRequestIsAnsweredAtOnce();
@@ -211,6 +212,30 @@ void TestEngine::echoAndLateRadioInSeparateReads()
             QVERIFY(rig.prompt.asked.isEmpty());
         }
     }
+}
+
+void TestEngine::flippedGuessCostsNoExtraHandshake()
+{
+    // The cable has shown it does not echo; after a restart the radio misses
+    // one handshake, so nothing comes back and the guess flips. The flipped
+    // guess must not make the engine wait for an echo that never comes: the
+    // next handshake is understood at once.
+    LinkRig rig;
+    int blockTries = 0, programsAfterRestart = 0;
+    rig.mangle = [&](const QByteArray &frame, const QByteArray &out) {
+        if (frame == readRequest(48) && ++blockTries <= 4)
+            return QByteArray();
+        if (frame == kProgramFrame && !rig.prompt.asked.isEmpty() && ++programsAfterRestart == 1)
+            return QByteArray();
+        return out;
+    };
+    rig.prompt.answers = {Answer::Ok};
+    rig.s.RomImage.fill(0xFF);
+    QCOMPARE(rig.run(kTransferRead), std::optional<bool>(true));
+    QCOMPARE(rig.askedCount(kMsgNoAnswer), 1);
+    QCOMPARE(programsAfterRestart, 2);
+    QVERIFY(!rig.engine.echoExpected());
+    QVERIFY(sameBytes(rig.s.RomImage.data(), rig.radio.image.data(), kRomSize));
 }
 
 void TestEngine::badRepliesAreAskedForAgainAfterTheTimeout_data()
