@@ -45,7 +45,9 @@ done
 
 "$bin/lx904p-cli" --app-dir "$work/app/bin" new --band 16 -o "$work/in.dat" >/dev/null
 
-now() { date +%s.%N; }
+# The system's uptime: a clock that the wall clock's corrections do not step
+# (10 ms resolution, 0.1 % of the shortest run).
+now() { local up _; read -r up _ </proc/uptime; echo "$up"; }
 declare -A took
 for n in 1 4 8; do
   args=()

@@ -39,7 +39,9 @@ done
 port=$(sed -n 's/^PORT //p' "$work/sim.out" | head -1)
 [ -n "$port" ] || { echo "transfer.sh: the simulator did not start" >&2; cat "$work/sim.err" >&2; exit 1; }
 
-now() { date +%s.%N; }
+# The system's uptime: a clock that the wall clock's corrections do not step
+# (10 ms resolution, 0.1 % of the shortest run).
+now() { local up _; read -r up _ </proc/uptime; echo "$up"; }
 cli() { "$bin/lx904p-cli" --app-dir "$work/app/bin" "$@" 2>"$work/cli.err" >/dev/null || { cat "$work/cli.err" >&2; exit 1; }; }
 min() { "$bin/lx904p-minclient" "$@"; }
 
