@@ -509,9 +509,14 @@ private:
             return {};
         for (int i = 0; i < kMsgLines; ++i) {
             const auto *b = w->findChild<QLineEdit *>(arrayName("Text1", i));
-            const QString want = msgLineText(state_.WorkData.msg().MsgLine[std::size_t(i)]);
-            if (b->text() != want)
-                return mismatch(b->objectName(), b->text(), want);
+            // The box shows what the line holds: storing the box's text gives
+            // the line's bytes (a typed trailing blank is a stored byte that
+            // the reading rule drops when the window opens again).
+            const FixedText<16> &line = state_.WorkData.msg().MsgLine[std::size_t(i)];
+            FixedText<16> shown;
+            storeMsgLine(shown, b->text());
+            if (!(shown == line))
+                return mismatch(b->objectName(), b->text(), QString::fromLatin1(line.raw()));
         }
         return {};
     }
