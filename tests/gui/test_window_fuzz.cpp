@@ -509,13 +509,14 @@ private:
             return {};
         for (int i = 0; i < kMsgLines; ++i) {
             const auto *b = w->findChild<QLineEdit *>(arrayName("Text1", i));
-            // The box shows what the line holds: storing the box's text gives
-            // the line's bytes (a typed trailing blank is a stored byte that
-            // the reading rule drops when the window opens again).
+            // The box shows what the line holds: either what was just stored
+            // from it (storing its text again gives the line's bytes; a typed
+            // trailing blank is a stored byte) or the line as the reading rule
+            // gives it when the window opens (trailing blanks dropped).
             const FixedText<16> &line = state_.WorkData.msg().MsgLine[std::size_t(i)];
             FixedText<16> shown;
             storeMsgLine(shown, b->text());
-            if (!(shown == line))
+            if (!(shown == line) && b->text() != msgLineText(line))
                 return mismatch(b->objectName(), b->text(), QString::fromLatin1(line.raw()));
         }
         return {};
