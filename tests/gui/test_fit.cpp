@@ -219,7 +219,7 @@ private slots:
         QTest::addColumn<QString>("command");
         for (int lang : {1, 2})
             for (const char *cmd : {"mnuModelInfo", "mnuFilePrint", "mnuComm", "mnuLanguage", "MnuProPassWord",
-                                    "mnuHelpAbout"})
+                                    "mnuHelpAbout", "MnuCHHabits"})
                 QTest::addRow("%s %s", lang == 1 ? "en" : "zh", cmd) << lang << QString::fromLatin1(cmd);
     }
     void dialogs()
@@ -239,7 +239,7 @@ private slots:
             return int(QDialog::Rejected);
         };
         w->findChild<QAction *>(command)->trigger();
-        QVERIFY(shown);
+        QTRY_VERIFY(shown);  // the preferences open after the menu has closed
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 };

@@ -1148,7 +1148,10 @@ void FrmMain::fitIntoArea(QMdiSubWindow *sub, bool natural)
                             + 4 * sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sub);
         want.setWidth(qMax(want.width(), caption));
     }
-    want = want.boundedTo(area);
+    // Before the frame is shown its area has no size yet; the fit after the
+    // first show clamps.
+    if (isVisible())
+        want = want.boundedTo(area);
     if (sub->isMaximized() || want.isEmpty())
         return;
     sub->resize(want);
