@@ -1,6 +1,6 @@
 // Prints what the undo history costs: the check that runs at the end of every
 // user action (snapshot of the record and comparison), one recorded step, and
-// the memory of a full history. Run by hand: build/bench/lx_bench_undo
+// the memory of a full history. Run by hand: build/bin/lx_bench_undo
 #include "state/appstate.h"
 #include "state/undohistory.h"
 

@@ -1,6 +1,6 @@
 // Saves a picture of the main window with the channel table and the channel
 // edit window, for the documentation:
-//   lx_gui_screenshot --lang 1|2 -o FILE.png
+//   lx_gui_screenshot --lang 1|2 [--window NAME] -o FILE.png
 // Run it under a display (xvfb-run -a) so the desktop's fonts and style are used.
 // Nothing is opened: the radio commands are attached but never run.
 
@@ -13,6 +13,7 @@
 #include "shell/ui/radiolink.h"
 
 #include <QApplication>
+#include <QMdiArea>
 #include <QCommandLineParser>
 #include <QPixmap>
 #include <QTimer>
@@ -25,7 +26,9 @@ int main(int argc, char **argv)
     const QCommandLineOption lang(QStringLiteral("lang"), QStringLiteral("1 English, 2 Chinese."), QStringLiteral("N"),
                                   QStringLiteral("1"));
     const QCommandLineOption out(QStringLiteral("o"), QStringLiteral("The PNG file to write."), QStringLiteral("FILE"));
-    p.addOptions({lang, out});
+    const QCommandLineOption editor(QStringLiteral("window"), QStringLiteral("The editor to show beside the table."),
+                                    QStringLiteral("NAME"), QLatin1String(lx::win::ChannelEdit));
+    p.addOptions({lang, out, editor});
     p.addHelpOption();
     p.process(app);
     if (!p.isSet(out))
@@ -56,7 +59,12 @@ int main(int argc, char **argv)
         return 1;
     w.show();
     // The channel table with one editor beside it.
-    w.OpenChild(QLatin1String(lx::win::ChannelEdit));
+    // Low on the right, so the table's headings and first rows stay in view.
+    if (QWidget *edit = w.OpenChild(p.value(editor))) {
+        QWidget *sub = edit->parentWidget();
+        const QSize area = w.mdiArea()->viewport()->size();
+        sub->move(qMax(0, area.width() - sub->width()), qMax(0, area.height() - sub->height()));
+    }
     int status = 1;
     QTimer::singleShot(500, &w, [&] {
         status = w.grab().save(p.value(out), "PNG") ? 0 : 1;

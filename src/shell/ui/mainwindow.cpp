@@ -24,6 +24,7 @@
 #include <QCloseEvent>
 #include <QDropEvent>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -136,8 +137,15 @@ FrmMain::FrmMain(AppState &state, UiServices &ui, QWidget *parent)
     buildStatusBar();
     setAcceptDrops(true);
     // The end of every user action: the event loop has run out of work.
+    // The check costs a snapshot of the record (a fraction of a millisecond):
+    // a burst of events (mouse moves) runs it once, the timer below catches up.
     if (auto *d = QAbstractEventDispatcher::instance())
-        connect(d, &QAbstractEventDispatcher::aboutToBlock, this, &FrmMain::onEventLoopIdle);
+        connect(d, &QAbstractEventDispatcher::aboutToBlock, this, [this, last = QElapsedTimer()]() mutable {
+            if (last.isValid() && last.elapsed() < 20)
+                return;
+            last.start();
+            onEventLoopIdle();
+        });
     // Some event loops rarely block while timers and repaints keep coming: the
     // same check runs a few times a second as well (a 10 KB comparison).
     auto *idleCheck = new QTimer(this);
