@@ -269,6 +269,7 @@ private slots:
         QCOMPARE(w->recentFiles(), paths.mid(0, FrmMain::kRecentFiles));
         // Opening one again moves it to the top, once.
         QVERIFY(w->openFile(paths.at(3), true));
+        QVERIFY(!w->recentFiles().isEmpty());
         QCOMPARE(w->recentFiles().constFirst(), paths.at(3));
         QCOMPARE(w->recentFiles().count(paths.at(3)), 1);
         auto *menu = action("mnuFileRecent")->menu();
