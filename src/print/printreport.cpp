@@ -2,6 +2,7 @@
 
 #include "model/conversions.h"
 #include "model/optfeatlists.h"
+#include "model/radiotext.h"
 #include "state/appstate.h"
 
 #include <QDir>
@@ -987,23 +988,25 @@ QList<Row> infoRows(const ReportInput &in)
 {
     const RadioInfoData &i = in.radioInfo;
     auto L = [&](int id) { return in.text(id); };
+    // The radio's texts are in the code page of the PC that programmed it.
+    auto T = [&](const QByteArray &bytes) { return DecodeRadioText(bytes, in.language == 2); };
     return {
         {L(21000), {}, true},
         {L(21005), ModelDisplayName(i.InfoModel)},
         {L(21006), BandTextOf(i.InfoBandIdx)},
-        {L(21002), TrimFixed(i.SalesArea)},
-        {L(21007), i.SerialNo.text()},
-        {L(21008), i.FactoryDate.text()},
-        {L(21009), i.RepairDate.text()},
-        {L(21011), i.RepairReason.text()},
+        {L(21002), T(TrimFixed(i.SalesArea).toLatin1())},
+        {L(21007), T(i.SerialNo.trimmedBytes())},
+        {L(21008), T(i.FactoryDate.trimmedBytes())},
+        {L(21009), T(i.RepairDate.trimmedBytes())},
+        {L(21011), T(i.RepairReason.trimmedBytes())},
         {L(21010), i.VersionText},
-        {L(21003), i.BatchNo.text()},
-        {L(21004), i.CustomerCode.text()},
+        {L(21003), T(i.BatchNo.trimmedBytes())},
+        {L(21004), T(i.CustomerCode.trimmedBytes())},
         {L(21001), {}, true},
-        {L(21013), i.DealerCode.text()},
-        {L(21014), i.StockInDate.text()},
-        {L(21015), i.SaleDate.text()},
-        {L(21016), i.HandledBy.text()},
+        {L(21013), T(i.DealerCode.trimmedBytes())},
+        {L(21014), T(i.StockInDate.trimmedBytes())},
+        {L(21015), T(i.SaleDate.trimmedBytes())},
+        {L(21016), T(i.HandledBy.trimmedBytes())},
     };
 }
 
