@@ -12,6 +12,7 @@
 #include <QDialog>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStringList>
@@ -114,7 +115,9 @@ inline void isolateUserSettings()
 {
     QStandardPaths::setTestModeEnabled(true);
     QCoreApplication::setOrganizationName(QStringLiteral("lx904p-test"));
-    QCoreApplication::setApplicationName(QStringLiteral("lx904p-test"));
+    // One store per test program: ctest runs them side by side.
+    QCoreApplication::setApplicationName(QStringLiteral("lx904p-test-")
+                                         + QFileInfo(QCoreApplication::applicationFilePath()).baseName());
     QSettings().clear();
 }
 
