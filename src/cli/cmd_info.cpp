@@ -15,7 +15,7 @@ static int runInfo(Context &c)
     LinkOptions o;
     if (!parseLinkOptions(c, a, o))
         return ExitUsage;
-    initState(c.state, c.state.paths.appDir);
+    initState(c.state, c.state.paths);
 
     RadioSession session(c, o);
     if (!session.run(link::kTransferRadioInfo))

@@ -65,7 +65,7 @@ static int runPrint(Context &c)
     if (!parseSections(a.value(QStringLiteral("--sections")).value_or(QStringLiteral("all")), sel, bad))
         return usageError(c, QStringLiteral("unknown section \"%1\"\n%2").arg(bad, usage));
 
-    initState(c.state, c.state.paths.appDir, lang);
+    initState(c.state, c.state.paths, lang);
     if (!loadDat(c, a.positional().first()))
         return ExitFailed;
     CliPrompt prompt(c.state, false);

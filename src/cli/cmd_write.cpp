@@ -15,7 +15,7 @@ static int runWrite(Context &c)
     LinkOptions o;
     if (!parseLinkOptions(c, a, o))
         return ExitUsage;
-    initState(c.state, c.state.paths.appDir);
+    initState(c.state, c.state.paths);
     if (!loadDat(c, a.positional().first()))
         return ExitFailed;
 
