@@ -45,12 +45,14 @@ public:
     Args(const QStringList &args, const QStringList &valueOptions, const QStringList &flags);
     bool ok() const { return error_.isEmpty(); }
     QString error() const { return error_; }
-    std::optional<QString> value(const QString &opt) const;
+    std::optional<QString> value(const QString &opt) const;  // the last one given
+    QStringList values(const QString &opt) const;            // every one, in order
     bool flag(const QString &f) const { return flags_.contains(f); }
     const QStringList &positional() const { return positional_; }
 
 private:
     QHash<QString, QString> values_;
+    QHash<QString, QStringList> all_;
     QStringList flags_;
     QStringList positional_;
     QString error_;
@@ -81,6 +83,8 @@ std::unique_ptr<QCoreApplication> makeApplication(int &argc, char **argv);
 // The folders come from `paths`: pass the resolved `state.paths`, not a bare
 // folder, so an installed copy keeps its layout.
 void initState(AppState &s, const AppPaths &paths, const QString &lang = {});
+// A bare folder would silently turn an installed copy into a portable one.
+void initState(AppState &s, const QString &appDir, const QString &lang = {}) = delete;
 
 // Loads a data file as the tool would; prints the reason and returns false on failure.
 bool loadDat(Context &c, const QString &path);
