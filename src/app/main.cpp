@@ -8,7 +8,45 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QEvent>
 #include <QTextStream>
+#include <QTimer>
+
+namespace {
+
+// --exit-after-start: closes the main window once the channel table has been
+// painted, so a benchmark can time a start-up to the first useful screen.
+class ExitAfterFirstPaint : public QObject {
+public:
+    explicit ExitAfterFirstPaint(QWidget *main) : main_(main) {}
+
+protected:
+    bool eventFilter(QObject *obj, QEvent *ev) override
+    {
+        if (!done_ && ev->type() == QEvent::Paint && insideChannelTable(obj)) {
+            done_ = true;
+            // Queued: the paint is finished and put on screen first.
+            QTimer::singleShot(0, main_, [w = main_] {
+                if (!w->close())
+                    QCoreApplication::exit(0);
+            });
+        }
+        return false;
+    }
+
+private:
+    static bool insideChannelTable(QObject *obj)
+    {
+        for (; obj; obj = obj->parent())
+            if (obj->objectName() == QLatin1String(lx::win::ChannelTable))
+                return true;
+        return false;
+    }
+    QWidget *main_;
+    bool done_ = false;
+};
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -26,13 +64,17 @@ int main(int argc, char **argv)
                                      QStringLiteral("Talk to the radio on DEVICE for this run; the stored port "
                                                     "setting is left as it is."),
                                      QStringLiteral("DEVICE"));
+    const QCommandLineOption exitOpt(QStringLiteral("exit-after-start"),
+                                     QStringLiteral("Quit once the main window has shown the channel table "
+                                                    "(for timing the start-up)."));
     cmd.addOption(appDirOpt);
     cmd.addOption(portOpt);
+    cmd.addOption(exitOpt);
     cmd.process(app);
 
     lx::AppState state;
     lx::StartupEnv env;
-    env.appDir = lx::resolveAppDir(cmd.value(appDirOpt));
+    env.paths = lx::resolveAppPaths(cmd.value(appDirOpt));
     const lx::StartupReport report = lx::Startup(state, env);
     if (!report.settingsSaved)
         QTextStream(stderr) << "lx904p: " << report.settingsSaved.error << '\n';
@@ -44,6 +86,9 @@ int main(int argc, char **argv)
     ui.messageBoxes().setParent(&w);
     w.setRadioLink(new lx::RadioLink(w));
     lx::registerAllWindows(w);
+    ExitAfterFirstPaint exitAfterStart(&w);
+    if (cmd.isSet(exitOpt))
+        app.installEventFilter(&exitAfterStart);
     w.load();
     w.show();
     return app.exec();

@@ -114,10 +114,10 @@ const QList<Command> &commands()
     return registry();
 }
 
-void initState(AppState &s, const QString &appDir, const QString &lang)
+void initState(AppState &s, const AppPaths &paths, const QString &lang)
 {
     // The command-line tool reads the settings files but never writes them.
-    Startup(s, StartupEnv{appDir, QLocale::system().name(), false});
+    Startup(s, StartupEnv{paths, QLocale::system().name(), false});
     // "en" or "zh" chooses the language for this run only.
     if (lang == QLatin1String("en"))
         ChooseLanguage(s, 1);

@@ -80,7 +80,11 @@ std::unique_ptr<QCoreApplication> makeApplication(int &argc, char **argv);
 
 // Prepares the state as a freshly started tool holds it (version table,
 // language, settings, a new configuration).
-void initState(AppState &s, const QString &appDir, const QString &lang = {});
+// The folders come from `paths`: pass the resolved `state.paths`, not a bare
+// folder, so an installed copy keeps its layout.
+void initState(AppState &s, const AppPaths &paths, const QString &lang = {});
+// A bare folder would silently turn an installed copy into a portable one.
+void initState(AppState &s, const QString &appDir, const QString &lang = {}) = delete;
 
 // Loads a data file as the tool would; prints the reason and returns false on failure.
 bool loadDat(Context &c, const QString &path);

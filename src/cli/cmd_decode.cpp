@@ -16,7 +16,7 @@ static int runDecode(Context &c)
     if (!out || a.positional().size() != 1)
         return usageError(c, QStringLiteral("usage: decode IN.bin [--base BASE.dat] -o OUT.dat"));
     const QString in = a.positional().first();
-    initState(c.state, c.state.paths.appDir);
+    initState(c.state, c.state.paths);
     if (const auto base = a.value(QStringLiteral("--base")); base && !loadDat(c, *base))
         return ExitFailed;
 

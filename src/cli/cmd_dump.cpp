@@ -13,7 +13,7 @@ static int runDump(Context &c)
     const QString lang = a.value(QStringLiteral("--lang")).value_or(QString());
     if (!lang.isEmpty() && lang != QLatin1String("en") && lang != QLatin1String("zh"))
         return usageError(c, QStringLiteral("--lang takes en or zh, not %1").arg(lang));
-    initState(c.state, c.state.paths.appDir, lang);
+    initState(c.state, c.state.paths, lang);
     if (!loadDat(c, a.positional().first()))
         return ExitFailed;
     dumpRecord(c.state, c.out);

@@ -13,7 +13,7 @@ static int runEncode(Context &c)
     const auto out = a.value(QStringLiteral("-o"));
     if (!out || a.positional().size() != 1)
         return usageError(c, QStringLiteral("usage: encode IN.dat -o OUT.bin"));
-    initState(c.state, c.state.paths.appDir);
+    initState(c.state, c.state.paths);
     if (!loadDat(c, a.positional().first()))
         return ExitFailed;
     c.state.RomImage.fill(0xFF);

@@ -12,7 +12,7 @@ static int runNew(Context &c)
     const auto out = a.value(QStringLiteral("-o"));
     if (!out || !a.positional().isEmpty())
         return usageError(c, QStringLiteral("usage: new [--band INDEX] -o OUT.dat"));
-    initState(c.state, c.state.paths.appDir);
+    initState(c.state, c.state.paths);
     if (const auto band = a.value(QStringLiteral("--band"))) {
         bool ok = false;
         const int idx = band->toInt(&ok);

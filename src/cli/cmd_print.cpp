@@ -91,7 +91,7 @@ static int runPrint(Context &c)
         setup.paper = *p;
     }
 
-    initState(c.state, c.state.paths.appDir, lang);
+    initState(c.state, c.state.paths, lang);
     PrintSelection sel;
     QString bad;
     const QString sections = a.value(QStringLiteral("--sections"))

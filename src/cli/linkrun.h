@@ -113,7 +113,7 @@ inline std::optional<Args> parseRadioArgs(Context &c, bool confirmed, const QStr
     }
     if (!parseLinkOptions(c, a, o))
         return std::nullopt;
-    initState(c.state, c.state.paths.appDir);
+    initState(c.state, c.state.paths);
     return a;
 }
 

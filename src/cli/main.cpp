@@ -41,7 +41,7 @@ int main(int argc, char **argv)
         if (c.name != name)
             continue;
         AppState state;
-        state.paths.appDir = resolveAppDir(appDirOpt);
+        state.paths = resolveAppPaths(appDirOpt);
         Context ctx{state, args, out, err};
         const int rc = c.run(ctx);
         out.flush();

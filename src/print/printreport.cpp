@@ -130,7 +130,7 @@ QString toneListText(const QStringList &lines, int code)
 
 QStringList loadToneList(const AppState &s, UserPrompt *up)
 {
-    ToneList t = readToneList(s.paths.inApp(QStringLiteral("CTCSS_DCS.ini")));
+    ToneList t = readToneList(s.paths.toneList());
     if (!t.ok)
         tellText(up, t.error, Icon::Critical);
     return t.lines;
@@ -152,7 +152,7 @@ ReportInput reportInputFrom(const AppState &s, const QStringList &toneLines, con
     // The language file is read on every lookup; a report asks for the same
     // few dozen ids thousands of times.
     auto cache = std::make_shared<QHash<int, QString>>();
-    const QString file = languageFilePath(s.paths.appDir, s.language);
+    const QString file = s.paths.languageFile(s.language.fileName);
     in.text = [cache, file](int id) {
         auto it = cache->constFind(id);
         if (it != cache->constEnd())

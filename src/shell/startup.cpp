@@ -81,7 +81,10 @@ bool ChooseLanguage(AppState &s, int number)
 StartupReport Startup(AppState &s, const StartupEnv &env)
 {
     StartupReport report;
-    s.paths.appDir = env.appDir;
+    s.paths = env.paths;
+    // The command-line tool makes the user's copy too: it reads its settings
+    // from there like the desktop program, and never changes them.
+    const Status prepared = prepareUserFolders(s.paths);
     const QString setup = s.paths.mysetupIni();
 
     s.versions = VersionTable::load(s.paths.versionIni());
@@ -111,7 +114,9 @@ StartupReport Startup(AppState &s, const StartupEnv &env)
     }
     s.language.applied = s.language.number;
 
-    if (env.writeSettings) {
+    if (env.writeSettings && !prepared) {
+        report.settingsSaved = prepared;
+    } else if (env.writeSettings) {
         if (s.firstRun)
             report.settingsSaved = writeSetup(setup, {{kKeyFirstRun, QStringLiteral("0")},
                                                       {kKeyComPort, QString::number(s.port.comPort)},

@@ -4,6 +4,7 @@
 // the language dialog and the port dialog share.
 
 #include "model/status.h"
+#include "state/appdir.h"
 
 #include <QString>
 
@@ -12,18 +13,18 @@ namespace lx {
 struct AppState;
 
 struct StartupEnv {
-    QString appDir;             // the application folder
+    AppPaths paths;             // the program's folders (a bare folder: a portable copy)
     QString localeName;         // the system locale ("zh_CN", "en_US.UTF-8"); empty: ask the system
     bool writeSettings = true;  // false: read the settings files but write none (command-line use)
 };
 
 struct StartupReport {
     // Start-up always completes. This tells whether "mysetup.ini" could be
-    // written back (a read-only installation cannot, and that is no reason to stop).
+    // written back (a read-only folder cannot, and that is no reason to stop).
     Status settingsSaved;
 };
 
-// Loads the version table, chooses the language (system locale, then
+// Prepares the user's folders of an installed copy, loads the version table, chooses the language (system locale, then
 // "mysetup.ini"), reads the port settings, prepares a new configuration, checks
 // for the factory mode and loads "Setting.ini" and "Habit.ini". The window title
 // and the main window are the caller's.

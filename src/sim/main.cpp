@@ -139,7 +139,7 @@ bool saveImage(const QString &path, const SimRadio &radio)
 void defaultImage(SimRadio &radio, const SimOptions &o)
 {
     AppState s;
-    s.paths.appDir = QCoreApplication::applicationDirPath();
+    s.paths = resolveAppPaths();
     s.band.modelName = o.model;
     SetBandFromIndex(s.band, o.band);
     NewConfiguration(s);

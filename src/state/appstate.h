@@ -5,6 +5,7 @@
 #include "model/band.h"
 #include "model/radioinfo.h"
 #include "model/record.h"
+#include "state/appdir.h"
 #include "state/versions.h"
 #include "state/lang.h"
 
@@ -18,26 +19,6 @@ namespace lx {
 constexpr int kRomSize = 5120;
 constexpr int kInfoSize = 512;
 constexpr int kTestDataSize = 16;
-
-// Where the program keeps its files. The application folder holds the program;
-// its parent is the installation folder.
-struct AppPaths {
-    QString appDir;
-
-    QString installDir() const { return QDir::cleanPath(appDir + QStringLiteral("/..")); }
-    QString inApp(const QString &rel) const { return QDir(appDir).filePath(rel); }
-    QString inInstall(const QString &rel) const { return QDir(installDir()).filePath(rel); }
-    QString versionIni() const { return inInstall(QStringLiteral("Version.ini")); }
-    QString mysetupIni() const { return inInstall(QStringLiteral("language/mysetup.ini")); }
-    QString settingFile() const { return inApp(QStringLiteral("Setting.ini")); }
-    QString habitFile() const { return inApp(QStringLiteral("Habit.ini")); }
-    QString testDataMarker() const { return inApp(QStringLiteral("TestData.ini")); }
-    QString writeLog() const { return inApp(QStringLiteral("WriteRom.log")); }
-    QString initFile(const QString &model, int bandIndex) const
-    {
-        return inApp(QStringLiteral("Init/%1_%2.dat").arg(model).arg(bandIndex));
-    }
-};
 
 struct Preferences {
     bool PasteNoAsk = false;
@@ -92,7 +73,7 @@ struct AppState {
     // window, its tree node and the report's DTMF section all follow it.
     bool dtmfFeature() const { return featureFlags[3] != 0; }
 
-    QString LangText(int id) const { return langTextFromFile(languageFilePath(paths.appDir, language), id); }
+    QString LangText(int id) const { return langTextFromFile(paths.languageFile(language.fileName), id); }
 };
 
 } // namespace lx

@@ -17,10 +17,9 @@ QString languageFileName(int number);
 // The section an id belongs to.
 QString langSection(int id);
 // The text of `id` in `file`; empty when the file, section or key is missing.
-// The file is read on every call, so an edited file is seen at once.
+// A file is parsed once and kept while its size and time stamps stay the same,
+// so an edited file is seen at the next lookup.
 QString langTextFromFile(const QString &file, int id);
-// Path of the current language file under an application folder.
-QString languageFilePath(const QString &appDir, const Language &lang);
 
 // Shared button captions: the text id for a button's object name ("CommandOK"
 // 9017, "CommandCancel" 9018, "CommandClose" 9023, "CommandHelp" 9025), 0 for

@@ -47,7 +47,7 @@ void TestCliDump::labelsFollowTheLanguage()
     QFETCH(QString, file);
     test::TestAppDir app;
     AppState s;
-    cli::initState(s, app.appDir(), lang);
+    cli::initState(s, AppPaths(app.appDir()), lang);
     const QString langFile = app.appDir() + QStringLiteral("/language/") + file;
     const auto text = [&](int id) { return langTextFromFile(langFile, id); };
 
@@ -65,7 +65,7 @@ void TestCliDump::missingTextFallsBackToFieldName()
     test::TestAppDir app;
     QVERIFY(test::writeBytes(app.appDir() + QStringLiteral("/language/english.ini"), "[Option]\n16001=Step\n16002=\n"));
     AppState s;
-    cli::initState(s, app.appDir(), QStringLiteral("en"));
+    cli::initState(s, AppPaths(app.appDir()), QStringLiteral("en"));
     const QStringList lines = dumpLines(s);
     QVERIFY(lines.contains(QStringLiteral("Model: LX-904P")));
     QVERIFY(lines.contains(QStringLiteral("  Step: 0")));
@@ -77,7 +77,7 @@ void TestCliDump::valuesInTheUnitsTheLabelsName()
 {
     test::TestAppDir app;
     AppState s;
-    cli::initState(s, app.appDir(), QStringLiteral("en"));
+    cli::initState(s, AppPaths(app.appDir()), QStringLiteral("en"));
     OptFeatData &o = s.WorkData.opt();
     o.Tot = 8;
     o.ScanPause = 1;
@@ -102,15 +102,15 @@ void TestCliDump::startupWritesNoSettings()
     test::TestAppDir app;
     const QString setup = app.file(QStringLiteral("language/mysetup.ini"));
     AppState s;
-    cli::initState(s, app.appDir());
+    cli::initState(s, AppPaths(app.appDir()));
     QVERIFY(!QFile::exists(setup));
 
     const QByteArray stored("[language]\r\nIsFirstRun=0\r\nCurrentLanguage=2\r\ncomPort=4\r\n");
     QVERIFY(test::writeBytes(setup, stored));
-    cli::initState(s, app.appDir());
+    cli::initState(s, AppPaths(app.appDir()));
     QCOMPARE(s.language.number, 2);
     QCOMPARE(s.port.comPort, 4);
-    cli::initState(s, app.appDir(), QStringLiteral("en"));
+    cli::initState(s, AppPaths(app.appDir()), QStringLiteral("en"));
     QCOMPARE(s.language.number, 1);
     QCOMPARE(s.language.applied, 1);
     QCOMPARE(test::readBytes(setup), stored);

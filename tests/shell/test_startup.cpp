@@ -3,8 +3,12 @@
 #include "shell/startup.h"
 #include "support/testenv.h"
 
+#include "state/settingsfiles.h"
+
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace lx;
@@ -35,6 +39,7 @@ private slots:
     void unwritableSettingsDoNotStopStartup_data();
     void unwritableSettingsDoNotStopStartup();
     void commandLineWritesNothing();
+    void installedCopyKeepsSettingsPerUser();
     void languageDialog();
     void portDialogKeepsOtherSettings();
 };
@@ -235,6 +240,63 @@ void TestStartup::commandLineWritesNothing()
     QVERIFY(QFile::remove(setupPath(app)));
     Startup(s, {app.appDir(), QStringLiteral("en_US"), false});
     QVERIFY(!QFile::exists(setupPath(app)));
+}
+
+void TestStartup::installedCopyKeepsSettingsPerUser()
+{
+    // <tmp>/usr/bin with the shipped data in <tmp>/usr/share/lx904p; two users
+    // with their own XDG folders.
+    QTemporaryDir root;
+    const QString usr = root.filePath(QStringLiteral("usr"));
+    QVERIFY(QDir().mkpath(usr + QStringLiteral("/bin")));
+    QVERIFY(test::copyTree(QStringLiteral(LX_SOURCE_DATA_DIR "/language"), usr + QStringLiteral("/share/lx904p/language")));
+    QVERIFY(QFile::copy(QStringLiteral(LX_SOURCE_DATA_DIR "/mysetup.ini"), usr + QStringLiteral("/share/lx904p/language/mysetup.ini")));
+    QVERIFY(QFile::copy(QStringLiteral(LX_SOURCE_DATA_DIR "/Version.ini"), usr + QStringLiteral("/share/lx904p/Version.ini")));
+    QDirIterator files(usr, QDir::Files, QDirIterator::Subdirectories);
+    QMap<QString, QByteArray> shipped;
+    while (files.hasNext()) {
+        const QString f = files.next();
+        shipped.insert(f, test::readBytes(f));
+    }
+
+    const auto startAs = [&](const char *user, const QString &locale, AppState &s) {
+        const QString home = root.filePath(QLatin1String(user));
+        qputenv("XDG_CONFIG_HOME", (home + QStringLiteral("/.config")).toLocal8Bit());
+        qputenv("XDG_DATA_HOME", (home + QStringLiteral("/.local/share")).toLocal8Bit());
+        const StartupReport r = Startup(s, {appPathsForProgramDir(usr + QStringLiteral("/bin")), locale, true});
+        qunsetenv("XDG_CONFIG_HOME");
+        qunsetenv("XDG_DATA_HOME");
+        return r;
+    };
+    AppState ann, bob;
+    QVERIFY(startAs("ann", QStringLiteral("zh_CN"), ann).settingsSaved.ok);
+    QVERIFY(startAs("bob", QStringLiteral("en_US"), bob).settingsSaved.ok);
+    QVERIFY(ann.paths.installed());
+    // The shipped file says first run: each user starts in the language of
+    // their locale, with texts from the shipped language files.
+    QCOMPARE(ann.language.number, 2);
+    QCOMPARE(bob.language.number, 1);
+    QCOMPARE(ann.LangText(12000), langTextFromFile(usr + QStringLiteral("/share/lx904p/language/chinese.ini"), 12000));
+    QVERIFY(!ann.LangText(12000).isEmpty());
+    const QString annSetup = root.filePath(QStringLiteral("ann/.config/lx904p/mysetup.ini"));
+    QCOMPARE(ann.paths.mysetupIni(), annSetup);
+    QCOMPARE(IniDoc::load(annSetup).value(QStringLiteral("language"), QStringLiteral("IsFirstRun")), QStringLiteral("0"));
+    QCOMPARE(IniDoc::load(annSetup).value(QStringLiteral("language"), QStringLiteral("CurrentLanguage")), QStringLiteral("2"));
+    QCOMPARE(IniDoc::load(root.filePath(QStringLiteral("bob/.config/lx904p/mysetup.ini")))
+                 .value(QStringLiteral("language"), QStringLiteral("CurrentLanguage")),
+             QStringLiteral("1"));
+    QVERIFY(SaveFeatureFlags(ann));
+    QVERIFY(QFile::exists(root.filePath(QStringLiteral("ann/.config/lx904p/Setting.ini"))));
+    QVERIFY(!QFile::exists(root.filePath(QStringLiteral("bob/.config/lx904p/Setting.ini"))));
+
+    // Nothing was written under the installation.
+    QDirIterator after(usr, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    QMap<QString, QByteArray> now;
+    while (after.hasNext()) {
+        const QString f = after.next();
+        now.insert(f, test::readBytes(f));
+    }
+    QCOMPARE(now, shipped);
 }
 
 void TestStartup::languageDialog()

@@ -818,7 +818,7 @@ void FrmMain::onTreeClicked(QTreeWidgetItem *item)
 
 void FrmMain::LoadBKPic()
 {
-    const QString file = state_.paths.inApp(QStringLiteral("PIC/BK_%1.jpg").arg(state_.language.number));
+    const QString file = state_.paths.picture(QStringLiteral("BK_%1.jpg").arg(state_.language.number));
     QPixmap pm;
     if (QFileInfo::exists(file) && pm.load(file))
         mdi_->setBackground(QBrush(pm));

@@ -1,0 +1,62 @@
+# cmake --install and the .deb. The installed layout is what tells the program
+# it is installed: programs in bin/, the data it ships in share/lx904p/ beside
+# them (see src/state/appdir.h). Files the program writes go to each user's own
+# folders, never under the prefix.
+include(GNUInstallDirs)
+set(LX_SHARE_DIR ${CMAKE_INSTALL_DATADIR}/lx904p)
+
+install(TARGETS lx904p-cli lx904p-sim RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+if(LX_BUILD_GUI)
+  install(TARGETS lx904p RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
+
+# Shipped data: what the build puts beside the programs (language/, Init/,
+# PIC/, the generated tone list) and one level up (Version.ini), all in one
+# folder, plus the settings file each user's copy starts from.
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/data/language ${CMAKE_SOURCE_DIR}/data/Init ${CMAKE_SOURCE_DIR}/data/PIC
+        DESTINATION ${LX_SHARE_DIR}
+        FILES_MATCHING PATTERN "*.ini" PATTERN "*.dat" PATTERN "*.jpg" PATTERN "*.png" PATTERN "*.bmp")
+install(FILES ${LX_APP_DIR}/CTCSS_DCS.ini ${CMAKE_BINARY_DIR}/Version.ini DESTINATION ${LX_SHARE_DIR})
+install(FILES ${CMAKE_SOURCE_DIR}/data/mysetup.ini DESTINATION ${LX_SHARE_DIR}/language)
+
+# Desktop integration: menu entry, icons, AppStream metadata, manual page.
+set(LX_DIST ${CMAKE_SOURCE_DIR}/dist)
+find_program(LX_RSVG_CONVERT rsvg-convert REQUIRED)
+find_program(LX_GZIP gzip REQUIRED)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/dist/lx904p.png
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/dist
+  COMMAND ${LX_RSVG_CONVERT} -w 256 -h 256 -o ${CMAKE_BINARY_DIR}/dist/lx904p.png ${LX_DIST}/lx904p.svg
+  DEPENDS ${LX_DIST}/lx904p.svg VERBATIM)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/dist/lx904p-cli.1.gz
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/dist
+  COMMAND ${LX_GZIP} -9nc ${LX_DIST}/lx904p-cli.1 > ${CMAKE_BINARY_DIR}/dist/lx904p-cli.1.gz
+  DEPENDS ${LX_DIST}/lx904p-cli.1)
+add_custom_target(lx_dist ALL DEPENDS ${CMAKE_BINARY_DIR}/dist/lx904p.png ${CMAKE_BINARY_DIR}/dist/lx904p-cli.1.gz)
+
+if(LX_BUILD_GUI)
+  install(FILES ${LX_DIST}/lx904p.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  install(FILES ${LX_DIST}/lx904p.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+  install(FILES ${CMAKE_BINARY_DIR}/dist/lx904p.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps)
+  install(FILES ${LX_DIST}/io.github.lx904p.lx904p.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+endif()
+install(FILES ${CMAKE_BINARY_DIR}/dist/lx904p-cli.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+# The .deb (scripts/package). Library dependencies come from dpkg-shlibdeps;
+# the Qt platform plugins are loaded at run time, so no library names them.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME lx904p)
+set(CPACK_PACKAGE_VENDOR "lx904p")
+set(CPACK_PACKAGE_CONTACT "lx904p maintainers <lx904p@localhost>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "programming tool for the LX-904P handheld two-way radio")
+set(CPACK_PACKAGE_DESCRIPTION "Reads the memory of an LX-904P handheld FM radio over a programming
+cable, edits its channels and function settings, saves and opens
+configuration files, writes the configuration back and prints it.
+Includes lx904p-cli for scripts and lx904p-sim, a simulated radio.")
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION hamradio)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wqy-microhei | fonts-noto-cjk")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+include(CPack)
