@@ -1,6 +1,7 @@
 #include "cli/cli.h"
 #include "print/printreport.h"
 #include "print/render/render.h"
+#include "state/fileio.h"
 
 #include <QGuiApplication>
 
@@ -48,22 +49,24 @@ static bool parseSections(const QString &list, PrintSelection &sel, QString &bad
 
 static int runPrint(Context &c)
 {
-    const QString usage = QStringLiteral(
-        "usage: print IN.dat -o OUT.pdf [--sections LIST] [--lang en|zh]\n"
-        "  LIST: comma-separated channels, channel-table, functions, fm, dtmf, message, info, or all (default)");
     Args a(c.args, {QStringLiteral("-o"), QStringLiteral("--sections"), QStringLiteral("--lang")}, {});
     if (!a.ok())
         return usageError(c, a.error());
     const auto out = a.value(QStringLiteral("-o"));
-    if (a.positional().size() != 1 || !out || out->isEmpty())
-        return usageError(c, usage);
+    if (a.positional().size() != 1 || !out)
+        return usageError(c);
+    if (!checkOutputs(c, {*out}, {a.positional().first()}))
+        return ExitUsage;
     const QString lang = a.value(QStringLiteral("--lang")).value_or(QString());
     if (!lang.isEmpty() && lang != QLatin1String("en") && lang != QLatin1String("zh"))
         return usageError(c, QStringLiteral("--lang takes en or zh, not %1").arg(lang));
     PrintSelection sel;
     QString bad;
     if (!parseSections(a.value(QStringLiteral("--sections")).value_or(QStringLiteral("all")), sel, bad))
-        return usageError(c, QStringLiteral("unknown section \"%1\"\n%2").arg(bad, usage));
+    {
+        usageError(c, QStringLiteral("unknown section \"%1\"").arg(bad));
+        return usageError(c);
+    }
 
     initState(c.state, c.state.paths.appDir, lang);
     if (!loadDat(c, a.positional().first()))
@@ -73,10 +76,12 @@ static int runPrint(Context &c)
     int pages = 0;
     const Status st = writeReportPdf(in, sel, *out, &pages);
     if (!st) {
-        c.err << "lx904p-cli: cannot print to " << *out << ": " << st.error << Qt::endl;
+        c.err << "lx904p-cli: cannot print to " << *out << ": " << reasonOf(*out, st.error) << Qt::endl;
         return ExitFailed;
     }
-    c.out << *out << ": " << pages << (pages == 1 ? " page" : " pages") << Qt::endl;
+    // Standard output carries the PDF itself then.
+    QTextStream &report = isStdoutName(*out) ? c.err : c.out;
+    report << *out << ": " << pages << (pages == 1 ? " page" : " pages") << Qt::endl;
     return ExitOk;
 }
 
@@ -84,11 +89,17 @@ static int runPrint(Context &c)
 // platform the offscreen one is used.
 static std::unique_ptr<QCoreApplication> makeGuiApp(int &argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    prepareGuiEnvironment();
     return std::make_unique<QGuiApplication>(argc, argv);
 }
 
-static Registrar reg("print", "print IN.dat -o OUT.pdf [--sections LIST] [--lang en|zh]", runPrint, makeGuiApp);
+static Registrar reg("print",
+                     "print IN.dat -o OUT.pdf [--sections LIST] [--lang en|zh]\n"
+                     "  the printed report of a data file, as a PDF\n"
+                     "  -o OUT.pdf       the PDF file to write (- for standard output)\n"
+                     "  --sections LIST  comma-separated channels, channel-table, functions, fm, dtmf,\n"
+                     "                   message, info, or all (the default)\n"
+                     "  --lang en|zh     the language of the report",
+                     runPrint, makeGuiApp);
 
 } // namespace lx::cli

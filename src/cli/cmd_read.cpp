@@ -1,8 +1,6 @@
 #include "cli/cli.h"
 #include "cli/dump.h"
 #include "cli/linkrun.h"
-#include "state/datafile.h"
-#include "state/fileio.h"
 
 namespace lx::cli {
 
@@ -21,6 +19,12 @@ static int runRead(Context &c)
     LinkOptions o;
     if (!parseLinkOptions(c, a, o))
         return ExitUsage;
+    QStringList outputs;
+    for (const QString &opt : {QStringLiteral("-o"), QStringLiteral("--raw")})
+        if (const auto v = a.value(opt))
+            outputs << *v;
+    if (!checkOutputs(c, outputs, {}))
+        return ExitUsage;
     initState(c.state, c.state.paths.appDir);
 
     RadioSession session(c, o);
@@ -29,14 +33,11 @@ static int runRead(Context &c)
 
     if (const auto raw = a.value(QStringLiteral("--raw"))) {
         const QByteArray bytes(reinterpret_cast<const char *>(c.state.RomImage.data()), int(c.state.RomImage.size()));
-        if (const Status st = writeFileAtomically(*raw, bytes); !st) {
-            c.err << "lx904p-cli: cannot write " << *raw << ": " << st.error << Qt::endl;
+        if (!writeOutput(c, *raw, bytes))
             return ExitFailed;
-        }
     }
     if (const auto out = a.value(QStringLiteral("-o"))) {
-        CliPrompt prompt(c.state, false);
-        if (!SaveDataFile(c.state, *out, &prompt))
+        if (!saveDat(c, *out))
             return ExitFailed;
     } else {
         dumpRecord(c.state, c.out);
