@@ -241,9 +241,13 @@ Status writeImpl(const QString &path, const QByteArray &data, bool keepTail, Wri
         if (mode != WriteTarget::MayStream || !stream)
             return fail(path, notRegular());
         // Written as it stands, never read: a pipe would block, a device never ends.
-        Fd out(::open(target.constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
+        // A pipe nobody reads yet is refused instead of waited for.
+        Fd out(::open(target.constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK));
         if (!out.ok())
-            return failErrno(path, errno);
+            return errno == ENXIO && S_ISFIFO(st.st_mode) ? fail(path, QStringLiteral("no program is reading from this pipe"))
+                                                         : failErrno(path, errno);
+        if (const int flags = ::fcntl(out.get(), F_GETFL); flags >= 0)
+            ::fcntl(out.get(), F_SETFL, flags & ~O_NONBLOCK);
         if (const Status s = streamTo(path, out.get(), data); !s)
             return s;
         if (const int e = out.close())

@@ -212,6 +212,10 @@ void TestFileIo::pipesAndDevicesStreamWhenAllowed()
     QVERIFY(isFifo(fifo));
 
     QVERIFY(writeInChild(QStringLiteral("/dev/null"), data, true, WriteTarget::MayStream, 0).ok);
+    // Nobody reads the pipe any more: refused at once instead of waiting.
+    const Status unread = writeInChild(fifo, data, false, WriteTarget::MayStream, 0);
+    QVERIFY(!unread.ok);
+    QVERIFY2(unread.error.contains(QLatin1String("no program is reading")), qPrintable(unread.error));
     const Status dirSt = writeInChild(dir.path(), data, false, WriteTarget::MayStream, 0);
     QVERIFY(!dirSt.ok);
     QVERIFY(dirSt.error.contains(QLatin1String("Is a directory")));
