@@ -63,6 +63,7 @@ Args::Args(const QStringList &args, const QStringList &valueOptions, const QStri
                     val = args[++i];
                 }
                 values_[name] = val;
+                all_[name] << val;
             } else if (flags.contains(name) && !inlineValue) {
                 flags_ << name;
             } else {
@@ -81,6 +82,11 @@ std::optional<QString> Args::value(const QString &opt) const
     if (it == values_.end())
         return std::nullopt;
     return *it;
+}
+
+QStringList Args::values(const QString &opt) const
+{
+    return all_.value(opt);
 }
 
 static QList<Command> &registry()
@@ -229,8 +235,13 @@ bool writeOutput(Context &c, const QString &path, const QByteArray &bytes)
 
 bool saveDat(Context &c, const QString &path)
 {
-    ReasonPrompt prompt(c.state);
-    if (const Status st = SaveDataFile(c.state, path, &prompt, WriteTarget::MayStream); !st) {
+    return saveDat(c, c.state, path);
+}
+
+bool saveDat(Context &c, AppState &s, const QString &path)
+{
+    ReasonPrompt prompt(s);
+    if (const Status st = SaveDataFile(s, path, &prompt, WriteTarget::MayStream); !st) {
         c.err << "lx904p-cli: cannot write " << path << ": " << reasonOf(path, st.error) << Qt::endl;
         return false;
     }

@@ -48,12 +48,14 @@ public:
     Args(const QStringList &args, const QStringList &valueOptions, const QStringList &flags);
     bool ok() const { return error_.isEmpty(); }
     QString error() const { return error_; }
-    std::optional<QString> value(const QString &opt) const;
+    std::optional<QString> value(const QString &opt) const;  // the last one given
+    QStringList values(const QString &opt) const;            // every one, in order
     bool flag(const QString &f) const { return flags_.contains(f); }
     const QStringList &positional() const { return positional_; }
 
 private:
     QHash<QString, QString> values_;
+    QHash<QString, QStringList> all_;
     QStringList flags_;
     QStringList positional_;
     QString error_;
@@ -113,6 +115,8 @@ bool writeOutput(Context &c, const QString &path, const QByteArray &bytes);
 // Saves the configuration as a data file (SaveDataFile), with the same rules
 // and message as writeOutput.
 bool saveDat(Context &c, const QString &path);
+// The same for a configuration other than the command's own (one radio of several).
+bool saveDat(Context &c, AppState &s, const QString &path);
 
 // The reason of a core failure without the leading "PATH: " when it names `path`.
 QString reasonOf(const QString &path, const QString &error);

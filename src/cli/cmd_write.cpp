@@ -3,26 +3,32 @@
 
 namespace lx::cli {
 
-// Writes a data file into the radio.
-static int runWrite(Context &c)
-{
-    Args a(c.args, {QStringLiteral("--port"), QStringLiteral("--password-file"), QStringLiteral("--retries")},
-           {QStringLiteral("--yes")});
-    if (!a.ok())
-        return usageError(c, a.error());
-    if (a.positional().size() != 1)
-        return usageError(c, QStringLiteral("usage: write --port DEV IN.dat [--yes] [--password-file F] [--retries N]"));
-    LinkOptions o;
-    if (!parseLinkOptions(c, a, o))
-        return ExitUsage;
-    initState(c.state, c.state.paths.appDir);
-    if (!loadDat(c, a.positional().first()))
-        return ExitFailed;
-
-    RadioSession session(c, o);
-    return session.run(link::kTransferWrite) ? ExitOk : ExitFailed;
+namespace {
+const char kUsage[] =
+    "write --port DEV [--port DEV2 ...] IN.dat [--yes | --yes-all] [--password-file F] [--retries N]\n"
+    "      --yes confirms the write; a radio of another band of the same family is only\n"
+    "      written with --yes-all";
 }
 
-static Registrar reg("write", "write --port DEV IN.dat [--yes] [--password-file F] [--retries N]", runWrite);
+// Writes a data file into the radio, or into every radio named at once.
+static int runWrite(Context &c)
+{
+    LinkOptions o;
+    const auto a = parseRadioArgs(c, true, {}, {}, 1, QString::fromLatin1(kUsage).section(QLatin1Char('\n'), 0, 0), o);
+    if (!a)
+        return ExitUsage;
+    if (!loadDat(c, a->positional().first()))
+        return ExitFailed;
+
+    std::vector<PortJob> jobs;
+    for (const QString &port : o.ports) {
+        jobs.push_back(makePortJob(c.state, port));
+        jobs.back().steps << TransferStep{link::kTransferWrite, {}, {}};
+        jobs.back().result = QStringLiteral("written");
+    }
+    return runPortJobs(c, o, jobs) ? ExitOk : ExitFailed;
+}
+
+static Registrar reg("write", kUsage, runWrite, makeLinkApplication);
 
 } // namespace lx::cli
