@@ -1,6 +1,7 @@
 #include "link/ports.h"
 #include "state/appstate.h"
 
+#include <QFileInfo>
 #include <QSerialPortInfo>
 
 namespace lx::link {
@@ -42,14 +43,39 @@ PortScan scanFromNames(const QStringList &names, const QStringList &locations)
     return scan;
 }
 
+QString portDescription(const QString &manufacturer, const QString &description)
+{
+    const QString m = manufacturer.trimmed(), d = description.trimmed();
+    if (m.isEmpty() || d.contains(m, Qt::CaseInsensitive))
+        return d;
+    if (d.isEmpty())
+        return m;
+    return m + QLatin1Char(' ') + d;
+}
+
+bool deviceAccessDenied(const QString &path)
+{
+    const QFileInfo fi(path);
+    return fi.exists() && !(fi.isReadable() && fi.isWritable());
+}
+
 PortScan discoverPorts()
 {
     QStringList names, locations;
+    QHash<QString, QString> descriptions;
     for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts()) {
         names << info.portName();
         locations << info.systemLocation();
+        const QString d = portDescription(info.manufacturer(), info.description());
+        if (!d.isEmpty())
+            descriptions.insert(info.systemLocation(), d);
     }
-    return scanFromNames(names, locations);
+    PortScan scan = scanFromNames(names, locations);
+    scan.descriptions = descriptions;
+    for (const QString &dev : scan.devices)
+        if (deviceAccessDenied(dev))
+            scan.denied.insert(dev);
+    return scan;
 }
 
 } // namespace lx::link

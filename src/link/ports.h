@@ -1,6 +1,8 @@
 #pragma once
 // Port naming and the discovery of the serial ports present.
 
+#include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -26,7 +28,15 @@ QString portDeviceName(const PortSettings &p);
 struct PortScan {
     std::array<bool, kDialogPorts> present{};  // index n-1: port COMn is present
     QStringList devices;                        // device paths, where ports are not named COMn
+    QHash<QString, QString> descriptions;       // by device path: maker and product of a USB cable
+    QSet<QString> denied;                       // device paths present that this user may not open
 };
+
+// The maker and product the system reports for a port, as one line.
+QString portDescription(const QString &manufacturer, const QString &description);
+// True when the device exists but this user may not read and write it (on
+// Linux, usually for want of the dialout group).
+bool deviceAccessDenied(const QString &path);
 
 // Marks the COMn names among `names` (n from 1 to 16; others are ignored) and
 // lists the other entries as devices.

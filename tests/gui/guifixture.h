@@ -8,6 +8,7 @@
 
 #include <QAbstractButton>
 #include <QDialog>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStringList>
@@ -69,7 +70,9 @@ inline void isolateUserSettings()
 {
     QStandardPaths::setTestModeEnabled(true);
     QCoreApplication::setOrganizationName(QStringLiteral("lx904p-test"));
-    QCoreApplication::setApplicationName(QStringLiteral("lx904p-test"));
+    // One store per test program: ctest runs them side by side.
+    QCoreApplication::setApplicationName(QStringLiteral("lx904p-test-")
+                                         + QFileInfo(QCoreApplication::applicationFilePath()).baseName());
     QSettings().clear();
 }
 

@@ -1,16 +1,19 @@
-// Saves a picture of the main window, for the documentation:
-//   lx_gui_screenshot --lang 1|2 -o FILE.png
+// Saves a picture of the main window with the channel table and the channel
+// edit window, for the documentation:
+//   lx_gui_screenshot --lang 1|2 [--window NAME] -o FILE.png
 // Run it under a display (xvfb-run -a) so the desktop's fonts and style are used.
 // Nothing is opened: the radio commands are attached but never run.
 
 #include "guifixture.h"
 #include "state/appstate.h"
+#include "state/datafile.h"
 #include "shell/startup.h"
 #include "app/allwindows.h"
 #include "shell/ui/mainwindow.h"
 #include "shell/ui/radiolink.h"
 
 #include <QApplication>
+#include <QMdiArea>
 #include <QCommandLineParser>
 #include <QPixmap>
 #include <QTimer>
@@ -23,7 +26,9 @@ int main(int argc, char **argv)
     const QCommandLineOption lang(QStringLiteral("lang"), QStringLiteral("1 English, 2 Chinese."), QStringLiteral("N"),
                                   QStringLiteral("1"));
     const QCommandLineOption out(QStringLiteral("o"), QStringLiteral("The PNG file to write."), QStringLiteral("FILE"));
-    p.addOptions({lang, out});
+    const QCommandLineOption editor(QStringLiteral("window"), QStringLiteral("The editor to show beside the table."),
+                                    QStringLiteral("NAME"), QLatin1String(lx::win::ChannelEdit));
+    p.addOptions({lang, out, editor});
     p.addHelpOption();
     p.process(app);
     if (!p.isSet(out))
@@ -39,8 +44,27 @@ int main(int argc, char **argv)
     w.setRadioLink(new lx::RadioLink(w));
     lx::registerAllWindows(w);
     w.load();
-    w.resize(1100, 720);
+    // A few channels to show, opened from a file as a user would.
+    const char *names[] = {"PMR 1", "PMR 2", "REPEATER", "SITE A", "SITE B", "CALL", "WORKSHOP", "CONVOY"};
+    for (int i = 0; i < 8; ++i) {
+        lx::ChInfo c = lx::newChannelEntry(i + 1, QByteArray::number(24500000 + i * 12500));
+        c.ChName.set(QByteArray(names[i]));
+        c.CTCSS_DCS_Decode = lx::Int(i % 3 == 0 ? 0 : 12 + i);
+        c.CTCSS_DCS_Encode = c.CTCSS_DCS_Decode;
+        state.WorkData.Ch[i] = c;
+    }
+    state.WorkData.ChCount = 8;
+    const QString file = dir.file(QStringLiteral("Channels.dat"));
+    if (!lx::SaveDataFile(state, file, &ui.prompt()).ok || !w.openFile(file, false))
+        return 1;
     w.show();
+    // The channel table with one editor beside it.
+    // Low on the right, so the table's headings and first rows stay in view.
+    if (QWidget *edit = w.OpenChild(p.value(editor))) {
+        QWidget *sub = edit->parentWidget();
+        const QSize area = w.mdiArea()->viewport()->size();
+        sub->move(qMax(0, area.width() - sub->width()), qMax(0, area.height() - sub->height()));
+    }
     int status = 1;
     QTimer::singleShot(500, &w, [&] {
         status = w.grab().save(p.value(out), "PNG") ? 0 : 1;

@@ -112,13 +112,13 @@ private slots:
         QTest::addColumn<QStringList>("items");
         QTest::newRow("file") << "mnuFile"
                               << QStringList{"mnuFileNew", "mnuFileOpen", "mnuFileSave", "mnuFileSaveAs", "mnuFileBar0",
-                                             "mnuFilePrint", "mnuFileBar1", "mnuFileExit"};
+                                             "mnuFilePrint", "mnuFileRecent", "mnuFileBar1", "mnuFileExit"};
         QTest::newRow("model") << "mnuModel" << QStringList{"mnuModelInfo"};
         QTest::newRow("channel") << "MnuCHEdit"
                                  << QStringList{"MnuCHCut", "MnuCHCopy", "MnuCHPaste", "MnuCHInsert", "MnuCHDelete",
                                                 "MnuCHMoveUp", "MnuCHMoveDown"};
         QTest::newRow("edit") << "mnuEdit"
-                              << QStringList{"mnuChannelInfo", "mnuOptFeature", "MnuRadioFre", "MnuDTMF", "MnuTestFre",
+                              << QStringList{"mnuEditUndo", "mnuEditRedo", "mnuEditBar0", "mnuChannelInfo", "mnuOptFeature", "MnuRadioFre", "MnuDTMF", "MnuTestFre",
                                              "mnuTestData", "mnuEmbeddedMsg", "MnuLocalInfo"};
         QTest::newRow("program") << "mnuProgram"
                                  << QStringList{"mnuReadFromRadio", "mnuWriteToRadio", "MnuProPassWord"};
@@ -299,7 +299,7 @@ private slots:
         QCOMPARE(QFileInfo(target).size(), qint64(kDataFileSize));
         QCOMPARE(state.doc.filePath, target);
         QVERIFY(!state.doc.untitled);
-        QVERIFY(w->windowTitle().endsWith(QStringLiteral(":first.dat]")));
+        QVERIFY(w->windowTitle().endsWith(QStringLiteral(":first.dat[*]]")));  // "[*]": the unsaved-changes star
         QCOMPARE(ui.lastFilter, state.LangText(9001) + QStringLiteral(" (*.dat)"));
     }
 
@@ -417,7 +417,7 @@ private slots:
         ui.openPaths << path;
         QVERIFY(w->fileOpen());
         QCOMPARE(w->windowTitle(), state.LangText(12000) + QStringLiteral("[LX-904P:245 - 246 MHz][")
-                                       + state.LangText(12009) + QStringLiteral(":radio one.dat]"));
+                                       + state.LangText(12009) + QStringLiteral(":radio one.dat[*]]"));
         QCOMPARE(state.WorkData.Ch[0].TXPower, Int(1));
         QVERIFY(!state.doc.untitled);
         QVERIFY(w->FindWindowByName(QLatin1String(win::ChannelTable)));

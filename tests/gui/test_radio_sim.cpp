@@ -115,8 +115,10 @@ private slots:
         QCOMPARE(ui.prompts.ids(), (QList<int>{9004, 9009}));
         QCOMPARE(state.doc.filePath, QStringLiteral("new.dat"));
         QVERIFY(state.doc.untitled);
-        QVERIFY(w->windowTitle().endsWith(QStringLiteral(":new.dat]")));
+        QVERIFY(w->windowTitle().endsWith(QStringLiteral(":new.dat[*]]")));
         QVERIFY(w->FindWindowByName(QLatin1String(win::ChannelTable)));
+        // A read starts a fresh history: the change before it cannot be undone.
+        QVERIFY(!w->history().canUndo());
         // The radio's feature bit now offers DTMF, in the menu and the tree.
         QCOMPARE(state.featureFlags[3], Byte(1));
         QVERIFY(action("MnuDTMF")->isVisible());

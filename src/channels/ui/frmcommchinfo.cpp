@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
 #include <QStringListModel>
 #include <QTimer>
 
@@ -134,7 +135,6 @@ FrmCommChInfo::FrmCommChInfo(FrmMain &main, QWidget *parent)
     : QWidget(parent), main_(main), state_(main.state()), views_(main)
 {
     setObjectName(kChannelTableWindow);
-    resize(twips(11900), twips(6200));
 
     timerChEdit_ = new QTimer(this);
     timerChEdit_->setObjectName(QStringLiteral("TimerCHEdit"));
@@ -167,6 +167,7 @@ FrmCommChInfo::FrmCommChInfo(FrmMain &main, QWidget *parent)
 
     ChangShowByLanguage();
     SetGridData();
+    resize(sizeHint());
 
     gridReady_ = true;
     grid_->setCurrentCell(0, 1);  // ignored until the first activation places the editor
@@ -291,6 +292,37 @@ void FrmCommChInfo::ChangShowByLanguage()
 
     cmdEdit_->setText(state_.LangText(14023));
     SetCommonCaptions(this, state_, CommonButtons::CloseHelp);
+    fitColumns();
+}
+
+void FrmCommChInfo::fitColumns()
+{
+    // Each column as wide as the widest text it can show: its heading, the
+    // choices of its list (with the list's button), a frequency of 9 digits,
+    // a name of 8 wide letters.
+    const QFontMetrics cell(grid_->font());
+    const QFontMetrics head(grid_->horizontalHeader()->font());
+    const int pad = 10;
+    const int button = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid_) + 8;
+    auto widest = [&cell](const QStringList &texts) {
+        int w = 0;
+        for (const QString &t : texts)
+            w = qMax(w, cell.horizontalAdvance(t));
+        return w;
+    };
+    const QStringList samples[kColumns] = {
+        {QStringLiteral("VFO"), QStringLiteral("128")},
+        {QStringLiteral("000.00000")},
+        {QStringLiteral("000.00000"), QStringLiteral("+00.00000")},
+        {QString(8, QLatin1Char('W'))},
+        tones_, tones_, power_, scanSkip_, signalling_, spacing_,
+        {QStringLiteral(">>")}};
+    for (int c = 0; c < kColumns; ++c) {
+        const bool list = c >= 4 && c <= 9;
+        const int text = widest(samples[c]) + pad + (list ? button : 0);
+        const int heading = head.horizontalAdvance(grid_->horizontalHeaderItem(c)->text()) + pad;
+        grid_->setColumnWidth(c, qMax(text, heading));
+    }
 }
 
 void FrmCommChInfo::ReShowChInfoByLanguage()
@@ -841,7 +873,13 @@ void FrmCommChInfo::onSubWindowActivated(QWidget *activeWidget)
 
 QSize FrmCommChInfo::sizeHint() const
 {
-    return {twips(11900), twips(6200)};
+    // Every column, and as many rows as a usual screen has room for.
+    int w = 2 * grid_->frameWidth() + grid_->verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < kColumns; ++c)
+        w += grid_->columnWidth(c);
+    const int h = 2 * grid_->frameWidth() + grid_->horizontalHeader()->height() + 20 * grid_->rowHeight(0)
+                  + twips(500) + 8;
+    return {qMax(w, twips(4600)), h};
 }
 
 void FrmCommChInfo::showEvent(QShowEvent *ev)

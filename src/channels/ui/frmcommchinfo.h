@@ -118,6 +118,7 @@ protected:
 private:
     void InitShowGrid();
     void ChangShowByLanguage();
+    void fitColumns();
     void SetGridData();
     void SetShowEditData();
     void fillRow(int row, const ChInfo &e);

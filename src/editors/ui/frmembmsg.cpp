@@ -24,6 +24,8 @@ FrmEmbMsg::FrmEmbMsg(FrmMain &main, QWidget *parent) : QWidget(parent), state_(m
         e->setObjectName(arrayName("Text1", i));
         makeToolTextBox(e);
         e->setMaxLength(kMsgLineLen);
+        // Room for a whole line of the widest letters.
+        e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QString(kMsgLineLen, QLatin1Char('W'))) + 16);
         smalleditors::enterMovesFocus(e);
         // Filled without counting as a change: opening the window leaves the
         // record exactly as it was.

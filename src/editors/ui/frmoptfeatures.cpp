@@ -122,6 +122,11 @@ void FrmOptFeatures::buildControls()
     for (int j : kHiddenChecks)
         checks_[j]->hide();
     combos_[30]->hide();
+    // The window keeps room for the list that only some display modes show,
+    // so showing it never squeezes the others.
+    QSizePolicy keep = combos_[30]->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    combos_[30]->setSizePolicy(keep);
 }
 
 void FrmOptFeatures::layoutControls()

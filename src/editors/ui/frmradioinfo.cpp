@@ -1,4 +1,5 @@
 #include "editors/ui/frmradioinfo.h"
+#include "model/radiotext.h"
 #include "model/band.h"
 #include "state/appstate.h"
 #include "shell/ui/dialogkit.h"
@@ -145,18 +146,21 @@ void FrmRadioInfo::ShowByData()
     // A band the table does not know has no text to show: nothing is selected.
     band_->setCurrentIndex(band_->findText(BandTextOf(r.InfoBandIdx)));
 
-    text1_[0]->setText(r.SalesArea);
-    text1_[1]->setText(r.SerialNo.text());
-    text1_[2]->setText(r.FactoryDate.text());
-    text1_[3]->setText(r.RepairDate.text());
-    reason_->setPlainText(r.RepairReason.text());
+    // The radio's texts are in the code page of the PC that programmed it.
+    const bool chinese = state_.language.number == 2;
+    auto shown = [chinese](const QByteArray &bytes) { return DecodeRadioText(bytes, chinese); };
+    text1_[0]->setText(shown(r.SalesArea.toLatin1()));
+    text1_[1]->setText(shown(r.SerialNo.trimmedBytes()));
+    text1_[2]->setText(shown(r.FactoryDate.trimmedBytes()));
+    text1_[3]->setText(shown(r.RepairDate.trimmedBytes()));
+    reason_->setPlainText(shown(r.RepairReason.trimmedBytes()));
     text1_[5]->setText(r.VersionText);
-    text1_[6]->setText(r.BatchNo.text());
-    text1_[7]->setText(r.CustomerCode.text());
-    text1_[8]->setText(r.DealerCode.text());
-    text1_[9]->setText(r.StockInDate.text());
-    text1_[10]->setText(r.SaleDate.text());
-    text1_[11]->setText(r.HandledBy.text());
+    text1_[6]->setText(shown(r.BatchNo.trimmedBytes()));
+    text1_[7]->setText(shown(r.CustomerCode.trimmedBytes()));
+    text1_[8]->setText(shown(r.DealerCode.trimmedBytes()));
+    text1_[9]->setText(shown(r.StockInDate.trimmedBytes()));
+    text1_[10]->setText(shown(r.SaleDate.trimmedBytes()));
+    text1_[11]->setText(shown(r.HandledBy.trimmedBytes()));
 }
 
 void FrmRadioInfo::closeWindow()

@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -41,6 +42,26 @@ FrmSetComm::FrmSetComm(AppState &state, QWidget *parent, Discover discover)
     devices_->setObjectName(QStringLiteral("ComboDevice"));
     devices_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     grid->addWidget(devices_, 4, 0, 1, 4);
+    connect(devices_, &QComboBox::activated, this, [this] {
+        typed_->clear();
+        updateHint();
+    });
+    auto *typedLabel = new QLabel(state_.LangText(22010), frame);
+    typedLabel->setObjectName(QStringLiteral("LabelDevice"));
+    typed_ = new QLineEdit(frame);
+    typed_->setObjectName(QStringLiteral("TextDevice"));
+    typed_->setPlaceholderText(state_.LangText(22011));
+    typed_->setMinimumWidth(typed_->fontMetrics().horizontalAdvance(typed_->placeholderText()) + 24);
+    typedLabel->setBuddy(typed_);
+    connect(typed_, &QLineEdit::textChanged, this, &FrmSetComm::updateHint);
+    grid->addWidget(typedLabel, 5, 0);
+    grid->addWidget(typed_, 5, 1, 1, 3);
+    hint_ = new QLabel(state_.LangText(22012), frame);
+    hint_->setObjectName(QStringLiteral("LabelDialout"));
+    hint_->setTextFormat(Qt::PlainText);
+    hint_->setWordWrap(true);
+    hint_->hide();
+    grid->addWidget(hint_, 6, 0, 1, 4);
 
     auto *label = new QLabel(state_.language.number == 2 ? QStringLiteral("握手协议") : QStringLiteral("Handshaking"),
                              this);
@@ -68,7 +89,7 @@ FrmSetComm::FrmSetComm(AppState &state, QWidget *parent, Discover discover)
     options_[port - 1]->setChecked(true);
     const int hs = state_.port.handshaking;
     flow_->setCurrentIndex(hs >= 0 && hs <= 3 ? hs : 0);
-    fillDevices({}, state_.port.comDevice.trimmed());
+    fillDevices(state_.port.comDevice.trimmed());
     rescan();
 
     timer_ = new QTimer(this);
@@ -82,42 +103,80 @@ FrmSetComm::FrmSetComm(AppState &state, QWidget *parent, Discover discover)
 void FrmSetComm::rescan()
 {
     // A port that goes away stays selected, but disabled.
-    const link::PortScan scan = discover_ ? discover_() : link::PortScan{};
+    scan_ = discover_ ? discover_() : link::PortScan{};
     for (int i = 0; i < link::kDialogPorts; ++i)
-        options_[i]->setEnabled(scan.present[i]);
-    fillDevices(scan.devices, devices_->currentData().toString());
+        options_[i]->setEnabled(scan_.present[i]);
+    fillDevices(devices_->currentData().toString());
 }
 
-void FrmSetComm::fillDevices(const QStringList &devices, const QString &selected)
+int FrmSetComm::numberedPort() const
 {
-    QStringList items = devices;
-    if (!selected.isEmpty() && !items.contains(selected))
+    for (int i = 0; i < link::kDialogPorts; ++i)
+        if (options_[i]->isChecked())
+            return i + 1;
+    return 1;
+}
+
+void FrmSetComm::fillDevices(const QString &selected)
+{
+    // The numbered port's own device is its first entry; it is not listed a
+    // second time under its path.
+    PortSettings numbered;
+    numbered.comPort = numberedPort();
+    const QString numberedDevice = link::portDeviceName(numbered);
+    QStringList items;
+    for (const QString &d : scan_.devices)
+        if (d != numberedDevice)
+            items << d;
+    if (!selected.isEmpty() && !items.contains(selected) && selected != numberedDevice)
         items.prepend(selected);
-    QStringList current;
-    for (int i = 1; i < devices_->count(); ++i)
-        current << devices_->itemData(i).toString();
-    if (current == items && devices_->count() > 0)
-        return;
-    devices_->blockSignals(true);
-    devices_->clear();
-    devices_->addItem(QString(), QString());  // the numbered port chosen above
+    auto textOf = [this](const QString &device) {
+        const QString d = scan_.descriptions.value(device);
+        return d.isEmpty() ? device : device + QStringLiteral("  (") + d + QLatin1Char(')');
+    };
+    QStringList texts{state_.LangText(22002) + QString::number(numbered.comPort) + QStringLiteral(" (")
+                      + textOf(numberedDevice) + QLatin1Char(')')};
     for (const QString &d : items)
-        devices_->addItem(d, d);
-    devices_->setCurrentIndex(std::max(0, devices_->findData(selected)));
-    devices_->blockSignals(false);
-    updateNumberedItem();
+        texts << textOf(d);
+    QStringList current;
+    for (int i = 0; i < devices_->count(); ++i)
+        current << devices_->itemText(i);
+    if (current != texts) {
+        devices_->blockSignals(true);
+        devices_->clear();
+        devices_->addItem(texts.constFirst(), QString());
+        for (int i = 0; i < items.size(); ++i)
+            devices_->addItem(texts.at(i + 1), items.at(i));
+        devices_->setCurrentIndex(std::max(0, devices_->findData(selected)));
+        devices_->blockSignals(false);
+    }
+    updateHint();
 }
 
 void FrmSetComm::updateNumberedItem()
 {
-    if (!devices_ || devices_->count() == 0)
+    if (devices_)
+        fillDevices(devices_->currentData().toString());
+}
+
+QString FrmSetComm::chosenDevice() const
+{
+    const QString typed = typed_->text().trimmed();
+    if (!typed.isEmpty())
+        return typed;
+    PortSettings p;
+    p.comPort = numberedPort();
+    p.comDevice = devices_->currentData().toString();
+    return link::portDeviceName(p);
+}
+
+void FrmSetComm::updateHint()
+{
+    if (!hint_)
         return;
-    PortSettings numbered;
-    for (int i = 0; i < link::kDialogPorts; ++i)
-        if (options_[i]->isChecked())
-            numbered.comPort = i + 1;
-    devices_->setItemText(0, state_.LangText(22002) + QString::number(numbered.comPort) + QStringLiteral(" (")
-                                 + link::portDeviceName(numbered) + QLatin1Char(')'));
+    const QString dev = chosenDevice();
+    const bool typed = !typed_->text().trimmed().isEmpty();
+    hint_->setVisible(typed ? link::deviceAccessDenied(dev) : scan_.denied.contains(dev));
 }
 
 void FrmSetComm::accept()
@@ -126,7 +185,8 @@ void FrmSetComm::accept()
         if (options_[i]->isChecked())
             state_.port.comPort = i + 1;
     state_.port.handshaking = flow_->currentIndex();
-    state_.port.comDevice = devices_->currentData().toString();
+    const QString typed = typed_->text().trimmed();
+    state_.port.comDevice = typed.isEmpty() ? devices_->currentData().toString() : typed;
     SavePortSettings(state_);
     timer_->stop();
     QDialog::accept();

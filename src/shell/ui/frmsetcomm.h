@@ -12,6 +12,7 @@
 
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QRadioButton;
 class QTimer;
 
@@ -32,14 +33,22 @@ public:
 public slots:
     void accept() override;
 
+    // The device the next transfer would open with the choices shown.
+    QString chosenDevice() const;
+
 private:
-    void fillDevices(const QStringList &devices, const QString &selected);
+    void fillDevices(const QString &selected);
     void updateNumberedItem();
+    void updateHint();
+    int numberedPort() const;
 
     AppState &state_;
     Discover discover_;
     std::array<QRadioButton *, link::kDialogPorts> options_{};
     QComboBox *devices_ = nullptr;   // devices not named COMn
+    QLineEdit *typed_ = nullptr;     // any device path, typed
+    QLabel *hint_ = nullptr;         // how to get access to a device
+    link::PortScan scan_;
     QComboBox *flow_ = nullptr;      // Combo2
     QTimer *timer_ = nullptr;        // ReCommTimer
 };

@@ -15,19 +15,27 @@
 #include "shell/ui/radiolink.h"
 #include "shell/ui/toolicons.h"
 #include "shell/ui/uiservices.h"
+#include "shell/ui/channelwindows.h"
 
+#include <QAbstractEventDispatcher>
 #include <QAction>
+#include <QApplication>
+#include <QMimeData>
 #include <QCloseEvent>
+#include <QDropEvent>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
 #include <QStyle>
@@ -123,9 +131,28 @@ FrmMain::FrmMain(AppState &state, UiServices &ui, QWidget *parent)
     connect(chTimer_, &QTimer::timeout, this, &FrmMain::runChannelCommand);
 
     buildMenus();
+    buildEditCommands();
     buildToolBar();
     buildPanel();
     buildStatusBar();
+    setAcceptDrops(true);
+    // The end of every user action: the event loop has run out of work.
+    // The check costs a snapshot of the record (a fraction of a millisecond):
+    // a burst of events (mouse moves) runs it once, the timer below catches up.
+    if (auto *d = QAbstractEventDispatcher::instance())
+        connect(d, &QAbstractEventDispatcher::aboutToBlock, this, [this, last = QElapsedTimer()]() mutable {
+            if (last.isValid() && last.elapsed() < 20)
+                return;
+            last.start();
+            onEventLoopIdle();
+        });
+    // Some event loops rarely block while timers and repaints keep coming: the
+    // same check runs a few times a second as well (a 10 KB comparison).
+    auto *idleCheck = new QTimer(this);
+    idleCheck->setObjectName(QStringLiteral("ChangeCheckTimer"));
+    idleCheck->setInterval(100);
+    connect(idleCheck, &QTimer::timeout, this, &FrmMain::onEventLoopIdle);
+    idleCheck->start();
 
     for (const char *hidden : {"MnuTestFre", "mnuHelpTopic", "mnuWindowTileHorizontal", "mnuWindowTileVertical",
                                "mnuWindowArrangeIcons"})
@@ -274,6 +301,62 @@ void FrmMain::buildMenus()
     actions_.value(QStringLiteral("mnuFileNew"))->setShortcut(QKeySequence::New);
     actions_.value(QStringLiteral("mnuFileOpen"))->setShortcut(QKeySequence::Open);
     actions_.value(QStringLiteral("mnuFileSave"))->setShortcut(QKeySequence::Save);
+    // The desktop's own keys; where it has none (no desktop theme), the usual ones.
+    auto standard = [](QKeySequence::StandardKey key, QKeySequence usual) {
+        QList<QKeySequence> keys = QKeySequence::keyBindings(key);
+        if (keys.isEmpty())
+            keys << usual;
+        return keys;
+    };
+    actions_.value(QStringLiteral("mnuFileSaveAs"))
+        ->setShortcuts(standard(QKeySequence::SaveAs, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)));
+    actions_.value(QStringLiteral("mnuFilePrint"))->setShortcuts(standard(QKeySequence::Print, QKeySequence(Qt::CTRL | Qt::Key_P)));
+    actions_.value(QStringLiteral("mnuFileExit"))->setShortcuts(standard(QKeySequence::Quit, QKeySequence(Qt::CTRL | Qt::Key_Q)));
+    actions_.value(QStringLiteral("mnuReadFromRadio"))->setShortcut(QKeySequence(Qt::Key_F5));
+    actions_.value(QStringLiteral("mnuWriteToRadio"))->setShortcut(QKeySequence(Qt::Key_F6));
+    // The channel table takes these keys while it has the focus (it adds the
+    // actions to itself); elsewhere they stay with the text boxes.
+    const std::pair<const char *, QKeySequence::StandardKey> channelKeys[] = {
+        {"MnuCHCut", QKeySequence::Cut}, {"MnuCHCopy", QKeySequence::Copy}, {"MnuCHPaste", QKeySequence::Paste}};
+    for (const auto &[name, key] : channelKeys) {
+        QAction *a = actions_.value(QLatin1String(name));
+        a->setShortcut(key);
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    }
+}
+
+void FrmMain::buildEditCommands()
+{
+    // Undo and redo head the Edit menu; the recent files sit above Exit.
+    QMenu *edit = qobject_cast<QMenu *>(actions_.value(QStringLiteral("mnuEdit"))->menu());
+    QAction *first = edit->actions().value(0);
+    auto *undo = new QAction(this);
+    undo->setObjectName(QStringLiteral("mnuEditUndo"));
+    undo->setShortcut(QKeySequence::Undo);
+    connect(undo, &QAction::triggered, this, [this] { undoChange(); });
+    auto *redo = new QAction(this);
+    redo->setObjectName(QStringLiteral("mnuEditRedo"));
+    QList<QKeySequence> redoKeys = QKeySequence::keyBindings(QKeySequence::Redo);
+    for (const QKeySequence &k : {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)})
+        if (!redoKeys.contains(k))
+            redoKeys.append(k);
+    redo->setShortcuts(redoKeys);
+    connect(redo, &QAction::triggered, this, [this] { redoChange(); });
+    edit->insertAction(first, undo);
+    edit->insertAction(first, redo);
+    QAction *bar = edit->insertSeparator(first);
+    bar->setObjectName(QStringLiteral("mnuEditBar0"));
+    actions_.insert(undo->objectName(), undo);
+    actions_.insert(redo->objectName(), redo);
+
+    QMenu *file = qobject_cast<QMenu *>(actions_.value(QStringLiteral("mnuFile"))->menu());
+    recentMenu_ = new QMenu(file);
+    recentMenu_->setObjectName(QStringLiteral("mnuFileRecent"));
+    recentMenu_->menuAction()->setObjectName(QStringLiteral("mnuFileRecent"));
+    file->insertMenu(actions_.value(QStringLiteral("mnuFileBar1")), recentMenu_);
+    actions_.insert(QStringLiteral("mnuFileRecent"), recentMenu_->menuAction());
+    fillRecentMenu();
+    updateUndoActions();
 }
 
 void FrmMain::buildToolBar()
@@ -365,6 +448,11 @@ void FrmMain::buildStatusBar()
 {
     QStatusBar *sb = statusBar();
     sb->setObjectName(QStringLiteral("sbStatusBar"));
+    modifiedPanel_ = new QLabel(sb);
+    modifiedPanel_->setObjectName(QStringLiteral("ModifiedPanel"));
+    modifiedPanel_->setTextFormat(Qt::PlainText);
+    modifiedPanel_->setContentsMargins(6, 0, 6, 0);
+    sb->addPermanentWidget(modifiedPanel_);
     for (int i = 0; i < 3; ++i) {
         panels_[i] = new QLabel(sb);
         panels_[i]->setObjectName(arrayName("Panels", i + 1));
@@ -422,7 +510,7 @@ void FrmMain::updateCommandStates()
     buttons_.value(QStringLiteral("WriteRadio"))->setEnabled(link);
     buttons_.value(QStringLiteral("Print"))->setEnabled(hasWindow(QLatin1String(win::PrintList)));
 
-    actions_.value(QStringLiteral("MnuDTMF"))->setVisible(state_.featureFlags[3] != 0);
+    actions_.value(QStringLiteral("MnuDTMF"))->setVisible(state_.dtmfFeature());
     actions_.value(QStringLiteral("mnuTestData"))->setVisible(state_.factory.on);
 }
 
@@ -475,7 +563,7 @@ void FrmMain::run(Cmd c)
     case Cmd::ViewStatusBar:
         statusBar()->setVisible(actions_.value(QStringLiteral("mnuViewStatusBar"))->isChecked());
         break;
-    case Cmd::Cascade: mdi_->cascadeSubWindows(); break;
+    case Cmd::Cascade: cascadeChildren(); break;
     case Cmd::TileH:
     case Cmd::TileV:
     case Cmd::Arrange: mdi_->tileSubWindows(); break;
@@ -554,10 +642,18 @@ QWidget *FrmMain::OpenChild(const QString &name)
     if (!w)
         return nullptr;
     w->setObjectName(name);
+    if (name == QLatin1String(win::ChannelTable))
+        for (const char *key : {"MnuCHCut", "MnuCHCopy", "MnuCHPaste"})
+            w->addAction(actions_.value(QLatin1String(key)));
     QMdiSubWindow *sub = mdi_->addSubWindow(w);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setObjectName(name + QStringLiteral("Frame"));
     sub->show();
+    fitIntoArea(sub, true);
+    // Before the frame is first shown its area has no size yet: fit again
+    // once it has one.
+    if (!isVisible())
+        QTimer::singleShot(0, sub, [this, sub] { fitIntoArea(sub, true); });
     mdi_->setActiveSubWindow(sub);
     return w;
 }
@@ -604,6 +700,7 @@ void FrmMain::showModal(const QString &name)
     } else {
         delete w;
     }
+    noteChange();
 }
 
 void FrmMain::ReadRMGDataFromRadio()
@@ -618,7 +715,8 @@ void FrmMain::ShowReadResult()
 {
     Change_Language();
     OpenChild(QLatin1String(win::ChannelTable));
-    mdi_->cascadeSubWindows();
+    cascadeChildren();
+    startFreshHistory();
 }
 
 // ---- texts ---------------------------------------------------------------
@@ -633,6 +731,10 @@ void FrmMain::Change_Language()
     for (const ToolRow &t : kToolbar)
         if (t.key)
             buttons_.value(QLatin1String(t.key))->setToolTip(state_.LangText(t.tooltip));
+    ApplyQtTranslations(state_);
+    actions_.value(QStringLiteral("mnuEditUndo"))->setText(state_.LangText(10213));
+    actions_.value(QStringLiteral("mnuEditRedo"))->setText(state_.LangText(10214));
+    recentMenu_->setTitle(state_.LangText(10020));
     // A chosen device has no number: it is named by its path.
     const QString device = state_.port.comDevice.trimmed();
     panels_[2]->setText(device.isEmpty() ? state_.LangText(12008) + QString::number(state_.port.comPort)
@@ -641,15 +743,17 @@ void FrmMain::Change_Language()
                         + QLatin1Char(']'));
     updateCommandStates();
     ShowMainTxt();
+    updateModifiedMarker(true);
     LoadTree();
 }
 
 void FrmMain::ShowMainTxt()
 {
     const QString shown = ModelDisplayName(state_.band.modelName);
+    // "[*]" is where the window shows its unsaved-changes star.
     setWindowTitle(state_.LangText(12000) + QLatin1Char('[') + shown + QLatin1Char(':') + state_.band.BandText
                    + QStringLiteral("][") + state_.LangText(12009) + QLatin1Char(':')
-                   + FileNameOf(state_.doc.filePath) + QLatin1Char(']'));
+                   + FileNameOf(state_.doc.filePath) + QStringLiteral("[*]]"));
     label1_->setText(shown);
     if (tree_->topLevelItemCount() > 0)
         tree_->topLevelItem(0)->setText(0, shown);
@@ -664,7 +768,7 @@ void FrmMain::LoadTree()
     const QIcon page = toolIcon(QStringLiteral("Page"));
     for (const TreeRow &t : kTree) {
         const QString key = QLatin1String(t.key);
-        if (key == QLatin1String("N4") && !state_.featureFlags[3])
+        if (key == QLatin1String("N4") && !state_.dtmfFeature())
             continue;
         if (key == QLatin1String("N11") && !state_.factory.on)
             continue;
@@ -760,6 +864,7 @@ void FrmMain::runChannelCommand()
         showHabits();
     else if (code >= 1 && code <= 7 && chRunner_)
         chRunner_(code);
+    noteChange();
 }
 
 // ---- panel ---------------------------------------------------------------
@@ -800,7 +905,9 @@ bool FrmMain::writeTo(const QString &path)
     if (!st)
         return false;
     lastDir_ = QFileInfo(path).absolutePath();
+    addRecentFile(path);
     ShowMainTxt();
+    updateModifiedMarker();
     return true;
 }
 
@@ -855,8 +962,9 @@ void FrmMain::onNewDocTimer()
     Change_Language();
     OpenChild(QLatin1String(win::ChannelTable));
     ShowMainTxt();
-    mdi_->cascadeSubWindows();
+    cascadeChildren();
     initFlag_ = false;
+    startFreshHistory();
     emit newDocumentLoaded();
 }
 
@@ -867,9 +975,10 @@ void FrmMain::LoadNewDoc2()
     Change_Language();
     OpenChild(QLatin1String(win::ChannelTable));
     ShowMainTxt();
+    startFreshHistory();
 }
 
-bool FrmMain::fileOpen()
+bool FrmMain::askSaveFirst()
 {
     commitOpenEditors();
     if (IsModified(state_)) {
@@ -879,15 +988,30 @@ bool FrmMain::fileOpen()
         if (a == Answer::Yes && !saveForQuestion())
             return false;
     }
+    return true;
+}
+
+bool FrmMain::fileOpen()
+{
+    if (!askSaveFirst())
+        return false;
     const QFileInfo cur(state_.doc.filePath);
     const QString start = cur.isAbsolute() ? cur.absolutePath() : (lastDir_.isEmpty() ? QDir::homePath() : lastDir_);
     const QString path = ui_.openFileName(this, start, fileFilter());
     if (path.isEmpty())
         return false;
+    return openFile(path, false);
+}
+
+bool FrmMain::openFile(const QString &path, bool ask)
+{
+    if (ask && !askSaveFirst())
+        return false;
     CloseCurAllWindows();
     switch (LoadDataFile(state_, path, &ui_.prompt())) {
     case LoadOutcome::Loaded:
         lastDir_ = QFileInfo(path).absolutePath();
+        addRecentFile(path);
         finishLoad();
         return true;
     case LoadOutcome::QuitForOther:
@@ -906,7 +1030,8 @@ void FrmMain::finishLoad()
 {
     OpenChild(QLatin1String(win::ChannelTable));
     Change_Language();
-    mdi_->cascadeSubWindows();
+    cascadeChildren();
+    startFreshHistory();
 }
 
 bool FrmMain::fileSave()
@@ -1018,11 +1143,238 @@ void FrmMain::showPortDialog()
     Change_Language();
 }
 
+// ---- window sizes --------------------------------------------------------
+
+void FrmMain::fitIntoArea(QMdiSubWindow *sub, bool natural)
+{
+    // A child opens at the size that shows all of it, its caption included,
+    // but never larger than the area that holds it; it lies wholly inside.
+    const QSize area = mdi_->viewport()->size();
+    QSize want = natural ? sub->sizeHint().expandedTo(sub->minimumSizeHint()) : sub->size();
+    if (natural && sub->widget()) {
+        const int caption = QFontMetrics(sub->font()).horizontalAdvance(sub->windowTitle())
+                            + 4 * sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sub);
+        want.setWidth(qMax(want.width(), caption));
+    }
+    // Before the frame is shown its area has no size yet; the fit after the
+    // first show clamps.
+    if (isVisible())
+        want = want.boundedTo(area);
+    if (sub->isMaximized() || want.isEmpty())
+        return;
+    sub->resize(want);
+    const int x = qBound(0, sub->x(), qMax(0, area.width() - want.width()));
+    const int y = qBound(0, sub->y(), qMax(0, area.height() - want.height()));
+    sub->move(x, y);
+}
+
+void FrmMain::cascadeChildren()
+{
+    mdi_->cascadeSubWindows();
+    for (QMdiSubWindow *sub : openSubWindows())
+        fitIntoArea(sub, true);
+}
+
+// ---- undo, unsaved marker, recent files, drop ---------------------------------
+
+void FrmMain::startFreshHistory()
+{
+    history_.reset(SnapshotOf(state_));
+    updateUndoActions();
+    updateModifiedMarker();
+}
+
+void FrmMain::onEventLoopIdle()
+{
+    // A dialog still open (a question in the middle of a command, a modal
+    // editor) means the action has not ended yet; a transfer ends in its own
+    // fresh history or leaves the record alone.
+    if (closing_ || state_.TransferType != 0 || newDocTimer_->isActive() || chTimer_->isActive()
+        || QApplication::activeModalWidget() || QApplication::activePopupWidget())
+        return;
+    // Typing into a box is one action until the box is left (its own Ctrl+Z
+    // takes back single keys meanwhile); the marker shows the change at once.
+    if (auto *edit = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        edit && edit->isModified() && !edit->isReadOnly()) {
+        updateModifiedMarker();
+        return;
+    }
+    noteChange();
+}
+
+void FrmMain::noteChange()
+{
+    if (history_.record(SnapshotOf(state_)))
+        updateUndoActions();
+    updateModifiedMarker();
+}
+
+bool FrmMain::undoChange() { return restoreStep(true); }
+bool FrmMain::redoChange() { return restoreStep(false); }
+
+bool FrmMain::restoreStep(bool back)
+{
+    if (state_.TransferType != 0)
+        return false;
+    // A value still being typed is the last action: it is committed and
+    // becomes the step that an undo takes back first.
+    commitOpenEditors();
+    noteChange();
+    if (back ? !history_.canUndo() : !history_.canRedo())
+        return false;
+    const QByteArray snapshot = back ? history_.undo() : history_.redo();
+    RestoreSnapshot(state_, snapshot);
+    redrawFromRecord();
+    // A window that settles the record as it opens does so on the restored
+    // state too; that settled state is this step's state, not a new step.
+    const QByteArray settled = SnapshotOf(state_);
+    if (settled != snapshot)
+        history_.replacePresent(settled);
+    updateUndoActions();
+    updateModifiedMarker();
+    return true;
+}
+
+void FrmMain::redrawFromRecord()
+{
+    Change_Language();
+    MainChannelViews views(*this);
+    ChannelTableWindow *table = views.table();
+    // The channel windows redraw in place; the others open again where they
+    // were, which loads them from the record.
+    struct Reopen {
+        QString name;
+        QRect geometry;
+        bool maximized;
+    };
+    QList<Reopen> reopen;
+    QMdiSubWindow *active = mdi_->activeSubWindow();
+    const QString activeName = active && active->widget() ? active->widget()->objectName() : QString();
+    for (QMdiSubWindow *sub : openSubWindows()) {
+        const QString name = sub->widget() ? sub->widget()->objectName() : QString();
+        if (name == kChannelTableWindow || (table && name == kChannelEditWindow))
+            continue;
+        reopen.append({name, sub->geometry(), sub->isMaximized()});
+        sub->close();
+    }
+    if (table) {
+        const int current = table->currentChannel();
+        table->redrawAll();
+        table->setCurrentChannel(current);
+        if (ChannelEditWindow *e = views.editor())
+            e->showChannel(current);
+    }
+    for (const Reopen &r : reopen) {
+        QWidget *w = OpenChild(r.name);
+        auto *sub = w ? qobject_cast<QMdiSubWindow *>(w->parentWidget()) : nullptr;
+        if (!sub)
+            continue;
+        if (r.maximized)
+            sub->showMaximized();
+        else
+            sub->setGeometry(r.geometry);
+    }
+    if (QWidget *w = childByName(activeName))
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget()))
+            mdi_->setActiveSubWindow(sub);
+}
+
+void FrmMain::updateUndoActions()
+{
+    actions_.value(QStringLiteral("mnuEditUndo"))->setEnabled(history_.canUndo());
+    actions_.value(QStringLiteral("mnuEditRedo"))->setEnabled(history_.canRedo());
+}
+
+void FrmMain::updateModifiedMarker(bool retext)
+{
+    // The same test as the question on Exit.
+    const bool modified = IsModified(state_);
+    if (isWindowModified() == modified && !retext)
+        return;
+    setWindowModified(modified);
+    modifiedPanel_->setText(modified ? QStringLiteral("* ") + state_.LangText(12020) : QString());
+}
+
+QStringList FrmMain::recentFiles() const
+{
+    QSettings s;
+    s.beginGroup(QStringLiteral("Settings"));
+    return s.value(QStringLiteral("RecentFiles")).toStringList().mid(0, kRecentFiles);
+}
+
+void FrmMain::setRecentFiles(const QStringList &files)
+{
+    QSettings s;
+    s.beginGroup(QStringLiteral("Settings"));
+    s.setValue(QStringLiteral("RecentFiles"), files.mid(0, kRecentFiles));
+    fillRecentMenu();
+}
+
+void FrmMain::addRecentFile(const QString &path)
+{
+    const QString abs = QFileInfo(path).absoluteFilePath();
+    QStringList files = recentFiles();
+    files.removeAll(abs);
+    files.prepend(abs);
+    setRecentFiles(files);
+}
+
+void FrmMain::fillRecentMenu()
+{
+    recentMenu_->clear();
+    const QStringList files = recentFiles();
+    for (int i = 0; i < files.size(); ++i) {
+        const QString path = files.at(i);
+        QAction *a = recentMenu_->addAction(QStringLiteral("&%1  %2").arg(i + 1).arg(QDir::toNativeSeparators(path)));
+        a->setObjectName(arrayName("mnuFileRecentItem", i));
+        connect(a, &QAction::triggered, this, [this, path] { openRecent(path); });
+    }
+    recentMenu_->setEnabled(!files.isEmpty());
+}
+
+void FrmMain::openRecent(const QString &path)
+{
+    if (!QFileInfo::exists(path)) {
+        QStringList files = recentFiles();
+        files.removeAll(path);
+        setRecentFiles(files);
+        ui_.prompt().ask(Prompt{9080, {}, Buttons::Ok, Icon::Warning, QDir::toNativeSeparators(path)});
+        return;
+    }
+    openFile(path, true);
+}
+
+// The one local .dat file of a drop, or nothing.
+static QString droppedDataFile(const QMimeData *mime)
+{
+    if (!mime || !mime->hasUrls() || mime->urls().size() != 1 || !mime->urls().constFirst().isLocalFile())
+        return {};
+    const QString path = mime->urls().constFirst().toLocalFile();
+    return QFileInfo(path).suffix().compare(QLatin1String("dat"), Qt::CaseInsensitive) == 0 ? path : QString();
+}
+
+void FrmMain::dragEnterEvent(QDragEnterEvent *ev)
+{
+    if (!droppedDataFile(ev->mimeData()).isEmpty() && state_.TransferType == 0)
+        ev->acceptProposedAction();
+}
+
+void FrmMain::dropEvent(QDropEvent *ev)
+{
+    const QString path = droppedDataFile(ev->mimeData());
+    if (path.isEmpty() || state_.TransferType != 0)
+        return;
+    ev->acceptProposedAction();
+    // The save question must not run inside the drag and drop itself.
+    QTimer::singleShot(0, this, [this, path] { openFile(path, true); });
+}
+
 // ---- placement -----------------------------------------------------------
 
 namespace {
 const char *const kPlacementKeys[4] = {"MainLeft", "MainTop", "MainWidth", "MainHeight"};
-const int kPlacementDefaults[4] = {1000, 1000, 12500, 9500};
+// 1024 x 768 pixels, the size every child window is made to fit.
+const int kPlacementDefaults[4] = {600, 600, 15360, 11520};
 } // namespace
 
 void FrmMain::restorePlacement()
@@ -1041,6 +1393,18 @@ void FrmMain::restorePlacement()
     if (r.width() < 200 || r.height() < 150 || !QGuiApplication::screenAt(r.center()))
         r = QRect(twips(kPlacementDefaults[0]), twips(kPlacementDefaults[1]), twips(kPlacementDefaults[2]),
                   twips(kPlacementDefaults[3]));
+    // Never larger than the screen's work area, wholly on it.
+    QScreen *screen = QGuiApplication::screenAt(r.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (screen) {
+        const QRect work = screen->availableGeometry();
+        const QMargins frame(2, 30, 2, 2);  // the window manager's frame, before it is known
+        const QRect room = work.marginsRemoved(frame);
+        r.setSize(r.size().boundedTo(room.size()));
+        r.moveLeft(qBound(room.left(), r.left(), room.right() - r.width() + 1));
+        r.moveTop(qBound(room.top(), r.top(), room.bottom() - r.height() + 1));
+    }
     resize(r.size());
     move(r.topLeft());
 }

@@ -3,6 +3,8 @@
 // area that holds the editor windows, plus the document commands (new, open,
 // save, save as, exit) and the commands that open the dialogs.
 
+#include "state/undohistory.h"
+
 #include <QHash>
 #include <QMainWindow>
 
@@ -110,6 +112,22 @@ public:
     // version has taken over).
     void quitNow();
 
+    // Opens a data file by its path, after the save question when `ask`.
+    bool openFile(const QString &path, bool ask = true);
+
+    // Undo and redo of the configuration. Every change to the record, from any
+    // window, becomes one step when the user action that made it has ended
+    // (the event loop is idle and no dialog is open); noteChange() marks that
+    // end at once. New, Open and a read start a fresh history.
+    void noteChange();
+    bool undoChange();
+    bool redoChange();
+    const UndoHistory &history() const { return history_; }
+
+    // The recently used data files, newest first (at most kRecentFiles).
+    static constexpr int kRecentFiles = 8;
+    QStringList recentFiles() const;
+
     // The text of the file dialogs' filter.
     QString fileFilter() const;
 
@@ -125,6 +143,8 @@ signals:
 protected:
     void closeEvent(QCloseEvent *ev) override;
     void changeEvent(QEvent *ev) override;
+    void dragEnterEvent(QDragEnterEvent *ev) override;
+    void dropEvent(QDropEvent *ev) override;
 
 private:
     void buildMenus();
@@ -142,6 +162,20 @@ private:
     bool saveForQuestion();
     bool writeTo(const QString &path);
     void finishLoad();
+    void fitIntoArea(QMdiSubWindow *sub, bool natural);
+    void cascadeChildren();
+    bool askSaveFirst();
+    void buildEditCommands();
+    void startFreshHistory();
+    bool restoreStep(bool back);
+    void redrawFromRecord();
+    void updateUndoActions();
+    void updateModifiedMarker(bool retext = false);
+    void onEventLoopIdle();
+    void addRecentFile(const QString &path);
+    void setRecentFiles(const QStringList &files);
+    void fillRecentMenu();
+    void openRecent(const QString &path);
     void channelCommand(int code);
     void runChannelCommand();
     void showModal(const QString &name);
@@ -165,6 +199,9 @@ private:
     QToolBar *toolbar_ = nullptr;  // tbToolBar
     QMenu *chMenu_ = nullptr;      // MnuCHEdit
     QLabel *panels_[3] = {};
+    QLabel *modifiedPanel_ = nullptr;
+    QMenu *recentMenu_ = nullptr;
+    UndoHistory history_;
     QHash<QString, QAction *> actions_;   // menu items by name
     QHash<QString, QAction *> buttons_;   // toolbar buttons by key
     QList<QAction *> toolbarItems_;       // by position, separators included

@@ -1,9 +1,12 @@
 #include "shell/ui/uiservices.h"
 #include "state/appstate.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QLibraryInfo>
 #include <QMessageBox>
+#include <QTranslator>
 
 namespace lx {
 
@@ -78,6 +81,30 @@ QString QtUiServices::saveFileName(QWidget *parent, const QString &startPath, co
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return {};
     return dlg.selectedFiles().constFirst();
+}
+
+void ApplyQtTranslations(const AppState &state)
+{
+    static QTranslator *qtTexts = nullptr;
+    static int loaded = 0;
+    const int wanted = state.language.number == 2 ? 2 : 1;
+    if (wanted == loaded || !QCoreApplication::instance())
+        return;
+    if (qtTexts) {
+        QCoreApplication::removeTranslator(qtTexts);
+        delete qtTexts;
+        qtTexts = nullptr;
+    }
+    loaded = wanted;
+    if (wanted != 2)
+        return;
+    auto *t = new QTranslator(QCoreApplication::instance());
+    if (t->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(t);
+        qtTexts = t;
+    } else {
+        delete t;
+    }
 }
 
 int QtUiServices::execDialog(QDialog &dialog)

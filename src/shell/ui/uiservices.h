@@ -42,6 +42,10 @@ public:
     virtual int execDialog(QDialog &dialog) = 0;
 };
 
+// Loads Qt's own texts (standard buttons, file and print dialogs) in the
+// program's language, or leaves them English.
+void ApplyQtTranslations(const AppState &state);
+
 // The real desktop.
 class QtUiServices : public UiServices {
 public:

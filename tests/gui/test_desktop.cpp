@@ -1,0 +1,417 @@
+// What the desktop program adds around the editors: undo and redo of every
+// change, the unsaved marker, recent files, dropping a file, the shortcuts,
+// Qt's own texts in Chinese and the port dialog's device list.
+
+#include "guifixture.h"
+#include "app/allwindows.h"
+#include "channels/listops.h"
+#include "state/appstate.h"
+#include "state/datafile.h"
+#include "shell/ui/channelwindows.h"
+#include "shell/ui/frmsetcomm.h"
+#include "shell/ui/mainwindow.h"
+#include "shell/startup.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QDropEvent>
+#include <QEventLoop>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+#include <QUrl>
+#include <QtTest>
+
+#include <memory>
+
+using namespace lx;
+using lx::test::FakeUi;
+
+namespace {
+
+// Lets the event loop run dry once, as it does after every user action.
+void idle()
+{
+    QEventLoop loop;
+    QTimer::singleShot(250, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+ChInfo channel(int no)
+{
+    ChInfo c = newChannelEntry(no, QByteArray::number(24500000 + no * 125));
+    c.ChName.set(QByteArray("CH") + QByteArray::number(no));
+    return c;
+}
+
+} // namespace
+
+class TestDesktop : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<lx::test::TestAppDir> dir;
+    AppState state;
+    FakeUi ui;
+    std::unique_ptr<FrmMain> w;
+    QString workDir;
+
+    QAction *action(const char *name) const { return w->findChild<QAction *>(QLatin1String(name)); }
+    QString workFile(const QString &name) const { return QDir(workDir).filePath(name); }
+
+    // A saved file with 40 channels, opened: the history starts there.
+    QString openFortyChannels()
+    {
+        state.WorkData.ChCount = 0;
+        for (int no = 1; no <= 40; ++no)
+            state.WorkData.Ch[state.WorkData.ChCount++] = channel(no);
+        const QString path = workFile(QStringLiteral("forty.dat"));
+        if (!SaveDataFile(state, path, &ui.prompts).ok)
+            return {};
+        return w->openFile(path, false) ? path : QString();
+    }
+
+private slots:
+    void initTestCase() { lx::test::isolateUserSettings(); }
+
+    void init()
+    {
+        dir = std::make_unique<lx::test::TestAppDir>();
+        dir->init(state);
+        ui = FakeUi();
+        workDir = dir->file(QStringLiteral("work"));
+        QDir().mkpath(workDir);
+        QSettings().clear();
+        w = std::make_unique<FrmMain>(state, ui);
+        registerAllWindows(*w);
+        w->load();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    }
+
+    void cleanup()
+    {
+        w.reset();
+        dir.reset();
+    }
+
+    // Each kind of change is one step; undo gives back the record's exact
+    // bytes, redo the changed ones, and undoing back to the saved state
+    // clears the unsaved marker.
+    void undoEveryKindOfChange_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("channel field") << 0;
+        QTest::newRow("paste that renumbers") << 1;
+        QTest::newRow("function setting") << 2;
+        QTest::newRow("message typed") << 3;
+        QTest::newRow("whole record (import)") << 4;
+    }
+    void undoEveryKindOfChange()
+    {
+        QFETCH(int, kind);
+        QVERIFY(!openFortyChannels().isEmpty());
+        QVERIFY(!w->history().canUndo());
+        QByteArray before = recordToBytes(state.WorkData);
+        MainChannelViews views(*w);
+        switch (kind) {
+        case 0: {
+            ChannelContext cx = channelContext(*w, views);
+            QVERIFY(CommitChannelField(cx, 3, FieldChName, QStringLiteral("UNDO")).ok);
+            break;
+        }
+        case 1: {
+            state.ChClipboard = channel(7);
+            state.ClipboardFull = true;
+            state.prefs.PasteNoAsk = true;
+            state.prefs.PasteInserts = true;
+            ChannelContext cx = channelContext(*w, views);
+            QVERIFY(RunChannelCommand(cx, nullptr, ChannelCommand::Paste, 1).status.ok);
+            QCOMPARE(state.WorkData.ChCount, Int(41));
+            break;
+        }
+        case 2: {
+            auto *opt = w->OpenChild(QLatin1String(win::OptFeatures));
+            QVERIFY(opt);
+            idle();  // opening may settle the record: that is a step of its own
+            before = recordToBytes(state.WorkData);
+            auto *sql = opt->findChild<QComboBox *>(QStringLiteral("Combo1(1)"));
+            QVERIFY(sql);
+            sql->setCurrentIndex((sql->currentIndex() + 1) % sql->count());
+            break;
+        }
+        case 3: {
+            auto *msg = w->OpenChild(QLatin1String(win::EmbMsg));
+            QVERIFY(msg);
+            w->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(w.get()));
+            auto *line = msg->findChild<QLineEdit *>(QStringLiteral("Text1(0)"));
+            line->setFocus();
+            QTest::keyClicks(line, QStringLiteral("HELLO"));
+            idle();
+            QCOMPARE(w->history().undoCount(), 0);  // still typing: not a step yet
+            break;
+        }
+        case 4: {
+            FreFileData other = state.WorkData;
+            for (int i = 0; i < other.ChCount; ++i)
+                other.Ch[i].TXPower = Int(other.Ch[i].TXPower ^ 1);
+            other.opt().SqlLevel = Int((other.opt().SqlLevel + 3) % 10);
+            state.WorkData = other;
+            break;
+        }
+        }
+        const int stepsBefore = w->history().undoCount();
+        idle();
+        const QByteArray after = recordToBytes(state.WorkData);
+        QVERIFY(after != before);
+        QVERIFY(w->isWindowModified());
+        QVERIFY(w->undoChange());
+        QCOMPARE(w->history().undoCount(), kind == 3 ? 0 : stepsBefore);
+        QCOMPARE(recordToBytes(state.WorkData), before);
+        QVERIFY(w->redoChange());
+        QCOMPARE(recordToBytes(state.WorkData), after);
+        if (kind == 2)
+            return;  // the open window settles the record again as it redraws
+        while (w->history().canUndo())
+            QVERIFY(w->undoChange());
+        QCOMPARE(recordToBytes(state.WorkData), before);
+        QVERIFY(!w->isWindowModified());
+    }
+
+    // After an undo every open window shows the record again.
+    void undoRedrawsTheWindows()
+    {
+        QVERIFY(!openFortyChannels().isEmpty());
+        auto *table = w->childByName(QLatin1String(win::ChannelTable));
+        auto *msg = w->OpenChild(QLatin1String(win::EmbMsg));
+        QVERIFY(table && msg);
+        auto *grid = table->findChild<QTableWidget *>(QStringLiteral("MSFlexGrid1"));
+        QCOMPARE(grid->item(2, 3)->text(), QStringLiteral("CH3"));
+        MainChannelViews views(*w);
+        ChannelContext cx = channelContext(*w, views);
+        QVERIFY(CommitChannelField(cx, 3, FieldChName, QStringLiteral("NEW")).ok);
+        state.WorkData.msg().MsgLine[1].set("LINE TWO");
+        idle();
+        QCOMPARE(grid->item(2, 3)->text(), QStringLiteral("NEW"));
+        QVERIFY(w->undoChange());
+        QCOMPARE(grid->item(2, 3)->text(), QStringLiteral("CH3"));
+        msg = w->childByName(QLatin1String(win::EmbMsg));
+        QVERIFY(msg);
+        QCOMPARE(msg->findChild<QLineEdit *>(QStringLiteral("Text1(1)"))->text().trimmed(), QString());
+        QVERIFY(action("mnuEditRedo")->isEnabled());
+        QVERIFY(!action("mnuEditUndo")->isEnabled());
+    }
+
+    // New and Open start a fresh history; the history is bounded.
+    void freshHistoryAndBound()
+    {
+        const QString path = openFortyChannels();
+        for (int i = 0; i < UndoHistory::kDefaultDepth + 5; ++i) {
+            state.WorkData.Ch[0].TXPower = Int(i & 1);
+            state.WorkData.Ch[1].ChName.set(QByteArray::number(i));
+            w->noteChange();
+        }
+        QCOMPARE(w->history().undoCount(), UndoHistory::kDefaultDepth);
+        ui.prompts.answers = {Answer::No};
+        QVERIFY(w->openFile(path, true));
+        QVERIFY(!w->history().canUndo() && !w->history().canRedo());
+        state.WorkData.Ch[0].TXPower = Int(state.WorkData.Ch[0].TXPower ^ 1);
+        idle();
+        QVERIFY(w->history().canUndo());
+        ui.prompts.answers = {Answer::No, Answer::Ok};
+        QVERIFY(w->fileNew(true));
+        QTRY_VERIFY(!w->newDocTimer()->isActive());
+        QVERIFY(!w->history().canUndo());
+    }
+
+    // The marker follows the same test as Exit: a change shows it, a save
+    // clears it, and so does undoing back to the saved state.
+    void unsavedMarker()
+    {
+        QVERIFY(!openFortyChannels().isEmpty());
+        auto *panel = w->findChild<QLabel *>(QStringLiteral("ModifiedPanel"));
+        QVERIFY(panel);
+        QVERIFY(!w->isWindowModified());
+        QVERIFY(panel->text().isEmpty());
+        QVERIFY(w->windowTitle().contains(QStringLiteral("[*]")));
+        state.WorkData.Ch[0].TXPower = Int(state.WorkData.Ch[0].TXPower ^ 1);
+        idle();
+        QCOMPARE(w->isWindowModified(), IsModified(state));
+        QVERIFY(w->isWindowModified());
+        QCOMPARE(panel->text(), QStringLiteral("* ") + state.LangText(12020));
+        ui.prompts.answers = {Answer::Ok};
+        QVERIFY(w->fileSave());
+        QVERIFY(!w->isWindowModified());
+        QVERIFY(panel->text().isEmpty());
+        // Undo to the state before the save: modified again; redo: clean.
+        QVERIFY(w->undoChange());
+        QVERIFY(w->isWindowModified());
+        QVERIFY(w->redoChange());
+        QVERIFY(!w->isWindowModified());
+    }
+
+    void recentFiles()
+    {
+        QStringList paths;
+        for (int i = 0; i < FrmMain::kRecentFiles + 2; ++i) {
+            const QString p = workFile(QStringLiteral("f%1.dat").arg(i));
+            ui.savePaths << p;
+            QVERIFY(w->fileSaveAs());
+            paths.prepend(QFileInfo(p).absoluteFilePath());
+        }
+        QCOMPARE(w->recentFiles(), paths.mid(0, FrmMain::kRecentFiles));
+        // Opening one again moves it to the top, once.
+        QVERIFY(w->openFile(paths.at(3), true));
+        QVERIFY(!w->recentFiles().isEmpty());
+        QCOMPARE(w->recentFiles().constFirst(), paths.at(3));
+        QCOMPARE(w->recentFiles().count(paths.at(3)), 1);
+        auto *menu = action("mnuFileRecent")->menu();
+        QCOMPARE(menu->actions().size(), FrmMain::kRecentFiles);
+        QVERIFY(menu->actions().at(0)->text().contains(QDir::toNativeSeparators(paths.at(3))));
+
+        // A file that has gone is dropped from the list, with a message.
+        const QString gone = w->recentFiles().at(1);
+        QVERIFY(QFile::remove(gone));
+        ui.prompts.asked.clear();
+        menu->actions().at(1)->trigger();
+        QCOMPARE(ui.prompts.ids(), QList<int>{9080});
+        QVERIFY(!w->recentFiles().contains(gone));
+        QCOMPARE(state.doc.filePath, paths.at(3));
+    }
+
+    // A dropped .dat opens after the save question; other files are refused.
+    void dropOpensADataFile()
+    {
+        const QString path = openFortyChannels();
+        const QString other = workFile(QStringLiteral("other.dat"));
+        QVERIFY(QFile::copy(path, other));
+        state.WorkData.Ch[0].TXPower = Int(state.WorkData.Ch[0].TXPower ^ 1);
+
+        QMimeData text;
+        text.setUrls({QUrl::fromLocalFile(workFile(QStringLiteral("notes.txt")))});
+        QDragEnterEvent refuse(QPoint(10, 10), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w.get(), &refuse);
+        QVERIFY(!refuse.isAccepted());
+
+        QMimeData mime;
+        mime.setUrls({QUrl::fromLocalFile(other)});
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w.get(), &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        ui.prompts.answers = {Answer::No};
+        QApplication::sendEvent(w.get(), &drop);
+        QTRY_COMPARE(state.doc.filePath, other);
+        QCOMPARE(ui.prompts.ids(), QList<int>{9006});
+    }
+
+    void shortcuts_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QKeySequence>("key");
+        // The desktop's keys where it has them, else the usual ones.
+        auto standard = [](QKeySequence::StandardKey key, QKeySequence usual) {
+            const QKeySequence k(key);
+            return k.isEmpty() ? usual : k;
+        };
+        QTest::newRow("save as") << "mnuFileSaveAs"
+                                 << standard(QKeySequence::SaveAs, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+        QTest::newRow("print") << "mnuFilePrint" << standard(QKeySequence::Print, QKeySequence(Qt::CTRL | Qt::Key_P));
+        QTest::newRow("quit") << "mnuFileExit" << standard(QKeySequence::Quit, QKeySequence(Qt::CTRL | Qt::Key_Q));
+        QTest::newRow("undo") << "mnuEditUndo" << QKeySequence(QKeySequence::Undo);
+        QTest::newRow("redo ctrl+shift+z") << "mnuEditRedo" << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
+        QTest::newRow("redo") << "mnuEditRedo" << QKeySequence(QKeySequence::Redo);
+        QTest::newRow("redo ctrl+y") << "mnuEditRedo" << QKeySequence(Qt::CTRL | Qt::Key_Y);
+        QTest::newRow("read") << "mnuReadFromRadio" << QKeySequence(Qt::Key_F5);
+        QTest::newRow("write") << "mnuWriteToRadio" << QKeySequence(Qt::Key_F6);
+        QTest::newRow("cut") << "MnuCHCut" << QKeySequence(QKeySequence::Cut);
+        QTest::newRow("copy") << "MnuCHCopy" << QKeySequence(QKeySequence::Copy);
+        QTest::newRow("paste") << "MnuCHPaste" << QKeySequence(QKeySequence::Paste);
+    }
+    void shortcuts()
+    {
+        QFETCH(QString, name);
+        QFETCH(QKeySequence, key);
+        QVERIFY(!key.isEmpty());
+        QAction *a = action(qPrintable(name));
+        QVERIFY(a);
+        QVERIFY2(a->shortcuts().contains(key), qPrintable(a->shortcut().toString()));
+    }
+
+    // Qt's own buttons speak the program's language.
+    void qtTextsFollowTheLanguage()
+    {
+        QDialogButtonBox english(QDialogButtonBox::Cancel);
+        const QString cancel = english.button(QDialogButtonBox::Cancel)->text();
+        ChooseLanguage(state, 2);
+        w->Change_Language();
+        QDialogButtonBox chinese(QDialogButtonBox::Cancel);
+        QVERIFY2(chinese.button(QDialogButtonBox::Cancel)->text() != cancel,
+                 qPrintable(chinese.button(QDialogButtonBox::Cancel)->text()));
+        QVERIFY(chinese.button(QDialogButtonBox::Cancel)->text().contains(QStringLiteral("取消")));
+        ChooseLanguage(state, 1);
+        w->Change_Language();
+        QDialogButtonBox back(QDialogButtonBox::Cancel);
+        QCOMPARE(back.button(QDialogButtonBox::Cancel)->text(), cancel);
+    }
+
+    // Each device once, with its description; a typed path wins; the access
+    // hint shows for a device that cannot be opened.
+    void portDialogDevices()
+    {
+        state.port.comPort = 1;
+        link::PortScan scan;
+        scan.devices << QStringLiteral("/dev/ttyS0") << QStringLiteral("/dev/ttyS1") << QStringLiteral("/dev/ttyUSB0");
+        scan.descriptions.insert(QStringLiteral("/dev/ttyUSB0"), QStringLiteral("FTDI FT232R USB UART"));
+        scan.denied.insert(QStringLiteral("/dev/ttyUSB0"));
+        FrmSetComm dlg(state, nullptr, [&scan] { return scan; });
+        auto *devices = dlg.findChild<QComboBox *>(QStringLiteral("ComboDevice"));
+        QStringList texts;
+        for (int i = 0; i < devices->count(); ++i)
+            texts << devices->itemText(i);
+        QCOMPARE(texts.filter(QStringLiteral("/dev/ttyS0")).size(), 1);
+        QVERIFY(texts.constFirst().contains(QStringLiteral("/dev/ttyS0")));
+        QVERIFY(texts.contains(QStringLiteral("/dev/ttyUSB0  (FTDI FT232R USB UART)")));
+        auto *hint = dlg.findChild<QLabel *>(QStringLiteral("LabelDialout"));
+        QVERIFY(hint->isHidden());
+        devices->setCurrentIndex(devices->findData(QStringLiteral("/dev/ttyUSB0")));
+        emit devices->activated(devices->currentIndex());
+        QVERIFY(!hint->isHidden());
+        QCOMPARE(hint->text(), state.LangText(22012));
+
+        auto *typed = dlg.findChild<QLineEdit *>(QStringLiteral("TextDevice"));
+        typed->setText(QStringLiteral("/dev/serial/by-id/usb-cable"));
+        QVERIFY(hint->isHidden());
+        QCOMPARE(dlg.chosenDevice(), QStringLiteral("/dev/serial/by-id/usb-cable"));
+        lx::test::clickButton(dlg, "CommandOK");
+        QCOMPARE(state.port.comDevice, QStringLiteral("/dev/serial/by-id/usb-cable"));
+    }
+
+    void portDescriptions_data()
+    {
+        QTest::addColumn<QString>("maker");
+        QTest::addColumn<QString>("product");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("both") << "Prolific" << "USB-Serial Controller" << "Prolific USB-Serial Controller";
+        QTest::newRow("maker in product") << "FTDI" << "FTDI FT232R" << "FTDI FT232R";
+        QTest::newRow("none") << "" << "" << "";
+        QTest::newRow("maker only") << "WCH" << "" << "WCH";
+    }
+    void portDescriptions()
+    {
+        QFETCH(QString, maker);
+        QFETCH(QString, product);
+        QFETCH(QString, shown);
+        QCOMPARE(link::portDescription(maker, product), shown);
+    }
+};
+
+QTEST_MAIN(TestDesktop)
+#include "test_desktop.moc"

@@ -1,0 +1,263 @@
+// Every window opens whole: in English and Chinese, at the main window's
+// default size on a 1280 x 1024 screen, no label, button or list entry is cut
+// and every window lies inside the area that holds it.
+
+#include "guifixture.h"
+#include "app/allwindows.h"
+#include "state/appstate.h"
+#include "state/datafile.h"
+#include "shell/startup.h"
+#include "shell/ui/mainwindow.h"
+#include "shell/ui/radiolink.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using namespace lx;
+
+namespace {
+
+QString plain(QString t)
+{
+    t.remove(QLatin1Char('&'));
+    return t;
+}
+
+// What is cut in `root` as it is shown now: one line per fault.
+QStringList cutTexts(QWidget *root)
+{
+    QStringList faults;
+    const QRect inside = root->rect();
+    for (QWidget *c : root->findChildren<QWidget *>()) {
+        if (!c->isVisibleTo(root) || c->window() != root->window())
+            continue;
+        const QString name = c->objectName();
+        const QRect r(c->mapTo(root, QPoint(0, 0)), c->size());
+        const bool control = qobject_cast<QLabel *>(c) || qobject_cast<QAbstractButton *>(c)
+                             || qobject_cast<QComboBox *>(c) || qobject_cast<QGroupBox *>(c);
+        if (control && !inside.contains(r))
+            faults << QStringLiteral("%1 lies outside its window").arg(name);
+        const QFontMetrics fm(c->font());
+        if (auto *l = qobject_cast<QLabel *>(c); l && !l->text().isEmpty()) {
+            if (l->wordWrap() ? l->height() < l->heightForWidth(l->width())
+                              : l->width() < l->minimumSizeHint().width())
+                faults << QStringLiteral("label %1 \"%2\" cut").arg(name, l->text());
+        } else if (auto *b = qobject_cast<QPushButton *>(c); b && !b->text().isEmpty()) {
+            if (b->width() < fm.horizontalAdvance(plain(b->text())) + 6)
+                faults << QStringLiteral("button %1 \"%2\" cut").arg(name, b->text());
+        } else if (auto *x = qobject_cast<QAbstractButton *>(c); x && !x->text().isEmpty()) {
+            if (x->width() < x->sizeHint().width())
+                faults << QStringLiteral("%1 \"%2\" cut").arg(name, x->text());
+        } else if (auto *g = qobject_cast<QGroupBox *>(c); g && !g->title().isEmpty()) {
+            if (g->width() < fm.horizontalAdvance(plain(g->title())) + 16)
+                faults << QStringLiteral("group %1 \"%2\" cut").arg(name, g->title());
+        } else if (auto *box = qobject_cast<QComboBox *>(c)) {
+            // A list sized by Qt to its widest entry, as wide as it must be.
+            QComboBox probe;
+            probe.setFont(box->font());
+            probe.setEditable(box->isEditable());
+            probe.setSizeAdjustPolicy(QComboBox::AdjustToContents);
+            QString widest;
+            for (int i = 0; i < box->count(); ++i) {
+                probe.addItem(box->itemText(i));
+                if (fm.horizontalAdvance(box->itemText(i)) > fm.horizontalAdvance(widest))
+                    widest = box->itemText(i);
+            }
+            if (box->count() > 0 && box->width() < probe.sizeHint().width())
+                faults << QStringLiteral("list %1 entry \"%2\" cut (%3 < %4)")
+                              .arg(name, widest)
+                              .arg(box->width())
+                              .arg(probe.sizeHint().width());
+        }
+    }
+    return faults;
+}
+
+// The same on every page of the window's tabs.
+QStringList cutTextsOnAllPages(QWidget *root)
+{
+    QStringList faults = cutTexts(root);
+    for (QTabWidget *tabs : root->findChildren<QTabWidget *>()) {
+        const int was = tabs->currentIndex();
+        for (int i = 0; i < tabs->count(); ++i) {
+            tabs->setCurrentIndex(i);
+            faults += cutTexts(root);
+        }
+        tabs->setCurrentIndex(was);
+    }
+    faults.removeDuplicates();
+    return faults;
+}
+
+} // namespace
+
+class TestFit : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<lx::test::TestAppDir> dir;
+    AppState state;
+    lx::test::FakeUi ui;
+    std::unique_ptr<FrmMain> w;
+
+    void open(int language)
+    {
+        dir = std::make_unique<lx::test::TestAppDir>();
+        dir->init(state);
+        QSettings().clear();
+        ChooseLanguage(state, language);
+        state.language.applied = state.language.number;
+        state.featureFlags[3] = 1;  // the DTMF window too
+        ui = lx::test::FakeUi();
+        w = std::make_unique<FrmMain>(state, ui);
+        w->setRadioLink(new RadioLink(*w));
+        registerAllWindows(*w);
+        w->load();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    }
+
+private slots:
+    void initTestCase() { lx::test::isolateUserSettings(); }
+    void cleanup()
+    {
+        w.reset();
+        dir.reset();
+    }
+
+    void childWindows_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("window");
+        for (int lang : {1, 2})
+            for (const char *name : {win::ChannelTable, win::ChannelEdit, win::OptFeatures, win::Radio, win::Dtmf,
+                                     win::EmbMsg, win::RadioInfo})
+                QTest::addRow("%s %s", lang == 1 ? "en" : "zh", name) << lang << QString::fromLatin1(name);
+    }
+    void childWindows()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, window);
+        open(language);
+        const QRect work = w->screen()->availableGeometry();
+        QVERIFY(work.contains(w->frameGeometry()));
+        QCOMPARE(w->size(), QSize(1024, 768));
+
+        QWidget *c = w->OpenChild(window);
+        QVERIFY(c);
+        auto *sub = qobject_cast<QMdiSubWindow *>(c->parentWidget());
+        QVERIFY(sub);
+        QApplication::processEvents();
+        const QRect area = w->mdiArea()->viewport()->rect();
+        QVERIFY2(area.contains(sub->geometry()),
+                 qPrintable(QStringLiteral("%1 in %2").arg(QVariant(sub->geometry()).toString(),
+                                                           QVariant(area).toString())));
+        // The caption is not cut either.
+        QVERIFY(sub->width() >= QFontMetrics(sub->font()).horizontalAdvance(sub->windowTitle()));
+        const QStringList faults = cutTextsOnAllPages(c);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+
+        if (window == QLatin1String(win::ChannelTable)) {
+            auto *grid = c->findChild<QTableWidget *>(QStringLiteral("MSFlexGrid1"));
+            QCOMPARE(grid->horizontalScrollBar()->maximum(), 0);  // every column in view
+            QVERIFY(grid->columnWidth(3) >= QFontMetrics(grid->font()).horizontalAdvance(QStringLiteral("WWWWWWWW")));
+        }
+    }
+
+    // The function settings with the display mode that shows the extra list.
+    void functionSettingsWithExtraList_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::newRow("en") << 1;
+        QTest::newRow("zh") << 2;
+    }
+    void functionSettingsWithExtraList()
+    {
+        QFETCH(int, language);
+        open(language);
+        state.WorkData.opt().ChDispMode = 1;
+        QWidget *c = w->OpenChild(QLatin1String(win::OptFeatures));
+        QVERIFY(c);
+        QApplication::processEvents();
+        const QStringList faults = cutTexts(c);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+    // After an Open the channel table comes back inside the area.
+    void tableAfterOpen()
+    {
+        open(1);
+        const QString path = dir->file(QStringLiteral("a.dat"));
+        QVERIFY(SaveDataFile(state, path, &ui.prompts).ok);
+        QVERIFY(w->openFile(path, false));
+        QApplication::processEvents();
+        QWidget *c = w->childByName(QLatin1String(win::ChannelTable));
+        QVERIFY(c);
+        QVERIFY(w->mdiArea()->viewport()->rect().contains(c->parentWidget()->geometry()));
+    }
+
+    // The dialogs, each in both languages, whole and on the screen.
+    void dialogs_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("command");
+        for (int lang : {1, 2})
+            for (const char *cmd : {"mnuModelInfo", "mnuFilePrint", "mnuComm", "mnuLanguage", "MnuProPassWord",
+                                    "mnuHelpAbout", "MnuCHHabits"})
+                QTest::addRow("%s %s", lang == 1 ? "en" : "zh", cmd) << lang << QString::fromLatin1(cmd);
+    }
+    void dialogs()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, command);
+        open(language);
+        QStringList faults;
+        bool shown = false;
+        ui.onDialog = [&](QDialog &dlg) {
+            dlg.show();
+            shown = QTest::qWaitForWindowExposed(&dlg);
+            if (!dlg.screen()->availableGeometry().contains(dlg.frameGeometry()))
+                faults << QStringLiteral("%1 off the screen").arg(dlg.objectName());
+            faults += cutTextsOnAllPages(&dlg);
+            dlg.reject();
+            return int(QDialog::Rejected);
+        };
+        w->findChild<QAction *>(command)->trigger();
+        QTRY_VERIFY(shown);  // the preferences open after the menu has closed
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+};
+
+int main(int argc, char **argv)
+{
+    // A screen of its own, larger than the main window's default size.
+    QTemporaryDir tmp;
+    const QString config = tmp.filePath(QStringLiteral("screen.json"));
+    QFile f(config);
+    if (!f.open(QIODevice::WriteOnly))
+        return 1;
+    f.write(R"({"screens":[{"name":"fit","x":0,"y":0,"width":1280,"height":1024,"logicalDpi":96}]})");
+    f.close();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.toLocal8Bit());
+    QApplication app(argc, argv);
+    TestFit t;
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "test_fit.moc"
