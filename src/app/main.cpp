@@ -1,5 +1,6 @@
 #include "state/appdir.h"
 #include "state/appstate.h"
+#include "state/fileio.h"
 #include "shell/startup.h"
 #include "app/allwindows.h"
 #include "shell/ui/mainwindow.h"
@@ -53,6 +54,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("lx904p"));
     QApplication::setApplicationName(QStringLiteral("lx904p"));
+    lx::useCheckedSettingsFormat();
 
     QCommandLineParser cmd;
     cmd.setApplicationDescription(QStringLiteral("Programming tool for the LX-904P radio."));

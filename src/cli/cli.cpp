@@ -1,10 +1,16 @@
 #include "cli/cli.h"
 #include "state/datafile.h"
+#include "state/fileio.h"
 #include "shell/startup.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QLocale>
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace lx::cli {
 
@@ -96,10 +102,16 @@ Registrar::Registrar(const char *name, const char *usage, CommandFn fn, AppFacto
 
 std::unique_ptr<QCoreApplication> makeApplication(int &argc, char **argv)
 {
-    // The command name follows the --app-dir options, as main() reads them.
+    // The command name follows the --app-dir and --lang options, as main() reads them.
     int i = 1;
-    while (i < argc && qstrncmp(argv[i], "--app-dir", 9) == 0)
-        i += qstrncmp(argv[i], "--app-dir=", 10) == 0 ? 1 : 2;
+    while (i < argc) {
+        if (qstrncmp(argv[i], "--app-dir", 9) == 0)
+            i += qstrncmp(argv[i], "--app-dir=", 10) == 0 ? 1 : 2;
+        else if (qstrncmp(argv[i], "--lang", 6) == 0)
+            i += qstrncmp(argv[i], "--lang=", 7) == 0 ? 1 : 2;
+        else
+            break;
+    }
     if (i < argc) {
         const QString name = QString::fromLocal8Bit(argv[i]);
         for (const Command &c : registry())
@@ -114,31 +126,138 @@ const QList<Command> &commands()
     return registry();
 }
 
+void prepareGuiEnvironment()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+        return;
+    // The folder Qt falls back to, made private to this user as a runtime folder
+    // must be; one that is not ours is left alone (Qt then says why).
+    const passwd *pw = ::getpwuid(::geteuid());
+    if (!pw)
+        return;
+    const QByteArray dir = QFile::encodeName(QDir::tempPath()) + "/runtime-" + pw->pw_name;
+    ::mkdir(dir.constData(), 0700);
+    struct stat st {};
+    if (::lstat(dir.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
+        (st.st_mode & 0777) == 0700)
+        qputenv("XDG_RUNTIME_DIR", dir);
+}
+
+static QString &runLanguage()
+{
+    static QString lang = QStringLiteral("en");
+    return lang;
+}
+
+void setRunLanguage(const QString &lang)
+{
+    runLanguage() = lang;
+}
+
 void initState(AppState &s, const AppPaths &paths, const QString &lang)
 {
     // The command-line tool reads the settings files but never writes them.
     Startup(s, StartupEnv{paths, QLocale::system().name(), false});
-    // "en" or "zh" chooses the language for this run only.
-    if (lang == QLatin1String("en"))
-        ChooseLanguage(s, 1);
-    else if (lang == QLatin1String("zh"))
-        ChooseLanguage(s, 2);
+    // One language for the whole run, whatever the desktop program last used.
+    ChooseLanguage(s, (lang.isEmpty() ? runLanguage() : lang) == QLatin1String("zh") ? 2 : 1);
     s.language.applied = s.language.number;
 }
 
+QString reasonOf(const QString &path, const QString &error)
+{
+    const QString named = path + QLatin1String(": ");
+    return error.startsWith(named) ? error.mid(named.size()) : error;
+}
+
+// A prompt that keeps the reason of a failed file operation for one line of
+// our own instead of the dialog's general text; questions still go to stderr.
+struct ReasonPrompt : CliPrompt {
+    explicit ReasonPrompt(const AppState &s) : CliPrompt(s, false)
+    {
+        script = [this](const Prompt &p) -> std::optional<Answer> {
+            if (p.buttons != Buttons::Ok)
+                return std::nullopt;
+            if (reason.isEmpty())
+                reason = p.detail.isEmpty() ? textOf(p) : p.detail;
+            return Answer::Ok;
+        };
+    }
+    QString reason;
+};
+
 bool loadDat(Context &c, const QString &path)
 {
-    CliPrompt prompt(c.state, false);
+    ReasonPrompt prompt(c.state);
     const LoadOutcome r = LoadDataFile(c.state, path, &prompt, [](const QString &) { return false; });
     if (r == LoadOutcome::Loaded)
         return true;
-    c.err << "lx904p-cli: cannot load " << path << Qt::endl;
+    c.err << "lx904p-cli: cannot load " << path;
+    if (!prompt.reason.isEmpty())
+        c.err << ": " << reasonOf(path, prompt.reason);
+    c.err << Qt::endl;
     return false;
+}
+
+bool checkOutputs(Context &c, const QStringList &outputs, const QStringList &inputs)
+{
+    for (int i = 0; i < outputs.size(); ++i) {
+        const QString &out = outputs[i];
+        if (out.isEmpty()) {
+            usageError(c, QStringLiteral("an output file name cannot be empty"));
+            return false;
+        }
+        for (const QString &in : inputs) {
+            if (out == in || (!isStdoutName(out) && sameFile(out, in))) {
+                usageError(c, QStringLiteral("%1 is the input file %2: choose another output file").arg(out, in));
+                return false;
+            }
+        }
+        for (int j = 0; j < i; ++j) {
+            if (outputs[j] == out || (!isStdoutName(out) && sameFile(outputs[j], out))) {
+                usageError(c, QStringLiteral("%1 is named twice as an output file").arg(out));
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool writeOutput(Context &c, const QString &path, const QByteArray &bytes)
+{
+    if (const Status st = writeFileAtomically(path, bytes, WriteTarget::MayStream); !st) {
+        c.err << "lx904p-cli: cannot write " << path << ": " << reasonOf(path, st.error) << Qt::endl;
+        return false;
+    }
+    return true;
+}
+
+bool saveDat(Context &c, const QString &path)
+{
+    return saveDat(c, c.state, path);
+}
+
+bool saveDat(Context &c, AppState &s, const QString &path)
+{
+    ReasonPrompt prompt(s);
+    if (const Status st = SaveDataFile(s, path, &prompt, WriteTarget::MayStream); !st) {
+        c.err << "lx904p-cli: cannot write " << path << ": " << reasonOf(path, st.error) << Qt::endl;
+        return false;
+    }
+    return true;
 }
 
 int usageError(Context &c, const QString &msg)
 {
     c.err << "lx904p-cli: " << msg << Qt::endl;
+    return ExitUsage;
+}
+
+int usageError(Context &c)
+{
+    if (c.command)
+        c.err << "usage: lx904p-cli " << c.command->usage << Qt::endl;
     return ExitUsage;
 }
 

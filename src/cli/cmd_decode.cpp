@@ -14,10 +14,13 @@ static int runDecode(Context &c)
         return usageError(c, a.error());
     const auto out = a.value(QStringLiteral("-o"));
     if (!out || a.positional().size() != 1)
-        return usageError(c, QStringLiteral("usage: decode IN.bin [--base BASE.dat] -o OUT.dat"));
+        return usageError(c);
     const QString in = a.positional().first();
+    const auto base = a.value(QStringLiteral("--base"));
+    if (!checkOutputs(c, {*out}, base ? QStringList{in, *base} : QStringList{in}))
+        return ExitUsage;
     initState(c.state, c.state.paths);
-    if (const auto base = a.value(QStringLiteral("--base")); base && !loadDat(c, *base))
+    if (base && !loadDat(c, *base))
         return ExitFailed;
 
     QByteArray bytes;
@@ -35,12 +38,14 @@ static int runDecode(Context &c)
     }
     std::copy(bytes.cbegin(), bytes.cend(), c.state.RomImage.begin());
     DecodeImage(c.state);
-    CliPrompt prompt(c.state, false);
-    if (!SaveDataFile(c.state, *out, &prompt))
-        return ExitFailed;
-    return ExitOk;
+    return saveDat(c, *out) ? ExitOk : ExitFailed;
 }
 
-static Registrar reg("decode", "decode IN.bin [--base BASE.dat] -o OUT.dat", runDecode);
+static Registrar reg("decode",
+                     "decode IN.bin [--base BASE.dat] -o OUT.dat\n"
+                     "  a 5120-byte memory image into a data file, as a read from the radio would\n"
+                     "  --base BASE.dat  start from this configuration instead of a new one\n"
+                     "  -o OUT.dat       the data file to write (- for standard output)",
+                     runDecode);
 
 } // namespace lx::cli

@@ -9,7 +9,7 @@ static int runDump(Context &c)
     if (!a.ok())
         return usageError(c, a.error());
     if (a.positional().size() != 1)
-        return usageError(c, QStringLiteral("usage: dump [--lang en|zh] IN.dat"));
+        return usageError(c);
     const QString lang = a.value(QStringLiteral("--lang")).value_or(QString());
     if (!lang.isEmpty() && lang != QLatin1String("en") && lang != QLatin1String("zh"))
         return usageError(c, QStringLiteral("--lang takes en or zh, not %1").arg(lang));
@@ -20,6 +20,9 @@ static int runDump(Context &c)
     return ExitOk;
 }
 
-static Registrar reg("dump", "dump [--lang en|zh] IN.dat", runDump);
+static Registrar reg("dump",
+                     "dump [--lang en|zh] IN.dat\n"
+                     "  every field of a data file with its label, on standard output",
+                     runDump);
 
 } // namespace lx::cli

@@ -1,6 +1,5 @@
 #include "cli/cli.h"
 #include "codec/image_codec.h"
-#include "state/fileio.h"
 
 namespace lx::cli {
 
@@ -12,20 +11,22 @@ static int runEncode(Context &c)
         return usageError(c, a.error());
     const auto out = a.value(QStringLiteral("-o"));
     if (!out || a.positional().size() != 1)
-        return usageError(c, QStringLiteral("usage: encode IN.dat -o OUT.bin"));
+        return usageError(c);
+    if (!checkOutputs(c, {*out}, {a.positional().first()}))
+        return ExitUsage;
     initState(c.state, c.state.paths);
     if (!loadDat(c, a.positional().first()))
         return ExitFailed;
     c.state.RomImage.fill(0xFF);
     EncodeImage(c.state);
     const QByteArray bytes(reinterpret_cast<const char *>(c.state.RomImage.data()), int(c.state.RomImage.size()));
-    if (const Status st = writeFileAtomically(*out, bytes); !st) {
-        c.err << "lx904p-cli: cannot write " << st.error << Qt::endl;
-        return ExitFailed;
-    }
-    return ExitOk;
+    return writeOutput(c, *out, bytes) ? ExitOk : ExitFailed;
 }
 
-static Registrar reg("encode", "encode IN.dat -o OUT.bin", runEncode);
+static Registrar reg("encode",
+                     "encode IN.dat -o OUT.bin\n"
+                     "  the 5120-byte memory image a write would send (the write-log bytes)\n"
+                     "  -o OUT.bin  the image file to write (- for standard output)",
+                     runEncode);
 
 } // namespace lx::cli

@@ -1,5 +1,4 @@
 #include "cli/cli.h"
-#include "state/datafile.h"
 #include "state/newconfig.h"
 
 namespace lx::cli {
@@ -11,7 +10,9 @@ static int runNew(Context &c)
         return usageError(c, a.error());
     const auto out = a.value(QStringLiteral("-o"));
     if (!out || !a.positional().isEmpty())
-        return usageError(c, QStringLiteral("usage: new [--band INDEX] -o OUT.dat"));
+        return usageError(c);
+    if (!checkOutputs(c, {*out}, {}))
+        return ExitUsage;
     initState(c.state, c.state.paths);
     if (const auto band = a.value(QStringLiteral("--band"))) {
         bool ok = false;
@@ -21,12 +22,14 @@ static int runNew(Context &c)
         SetBandFromIndex(c.state.band, idx);
         NewConfiguration(c.state);
     }
-    CliPrompt prompt(c.state, false);
-    if (!SaveDataFile(c.state, *out, &prompt))
-        return ExitFailed;
-    return ExitOk;
+    return saveDat(c, *out) ? ExitOk : ExitFailed;
 }
 
-static Registrar reg("new", "new [--band INDEX] -o OUT.dat", runNew);
+static Registrar reg("new",
+                     "new [--band INDEX] -o OUT.dat\n"
+                     "  a new configuration, as the desktop program's New makes it\n"
+                     "  --band INDEX  the band (0-6, 16, 48-55); the default band otherwise\n"
+                     "  -o OUT.dat    the data file to write (- for standard output)",
+                     runNew);
 
 } // namespace lx::cli

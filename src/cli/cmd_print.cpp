@@ -2,6 +2,7 @@
 #include "print/pagesetup.h"
 #include "print/printreport.h"
 #include "print/render/render.h"
+#include "state/fileio.h"
 
 #include <QGuiApplication>
 #include <QLocale>
@@ -77,8 +78,10 @@ static int runPrint(Context &c)
         return ExitOk;
     }
     const auto out = a.value(QStringLiteral("-o"));
-    if (a.positional().size() != 1 || !out || out->isEmpty())
+    if (a.positional().size() != 1 || !out)
         return usageError(c, usage);
+    if (!checkOutputs(c, {*out}, {a.positional().first()}))
+        return ExitUsage;
     const QString lang = a.value(QStringLiteral("--lang")).value_or(QString());
     if (!lang.isEmpty() && lang != QLatin1String("en") && lang != QLatin1String("zh"))
         return usageError(c, QStringLiteral("--lang takes en or zh, not %1").arg(lang));
@@ -106,10 +109,12 @@ static int runPrint(Context &c)
     int pages = 0;
     const Status st = writeReportPdf(in, sel, setup, *out, &pages);
     if (!st) {
-        c.err << "lx904p-cli: cannot print to " << *out << ": " << st.error << Qt::endl;
+        c.err << "lx904p-cli: cannot print to " << *out << ": " << reasonOf(*out, st.error) << Qt::endl;
         return ExitFailed;
     }
-    c.out << *out << ": " << pages << (pages == 1 ? " page" : " pages") << Qt::endl;
+    // Standard output carries the PDF itself then.
+    QTextStream &report = isStdoutName(*out) ? c.err : c.out;
+    report << *out << ": " << pages << (pages == 1 ? " page" : " pages") << Qt::endl;
     return ExitOk;
 }
 
@@ -117,11 +122,12 @@ static int runPrint(Context &c)
 // platform the offscreen one is used.
 static std::unique_ptr<QCoreApplication> makeGuiApp(int &argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    prepareGuiEnvironment();
     return std::make_unique<QGuiApplication>(argc, argv);
 }
 
-static Registrar reg("print", kSynopsis, runPrint, makeGuiApp);
+// `print --help` shows the options as well.
+static const QByteArray kUsageText = QByteArray(kSynopsis) + '\n' + kOptions;
+static Registrar reg("print", kUsageText.constData(), runPrint, makeGuiApp);
 
 } // namespace lx::cli

@@ -1,6 +1,7 @@
 #include "cli/cli.h"
 #include "cli/dump.h"
 #include "cli/linkrun.h"
+#include "state/fileio.h"
 #include "state/datafile.h"
 #include "state/fileio.h"
 
@@ -94,8 +95,10 @@ static int runRead(Context &c)
     QStringList checked = targets;
     if (raw)
         checked << *raw;
+    if (!checkOutputs(c, checked, {}))
+        return ExitUsage;
     for (const QString &t : checked)
-        if (const QString why = targetProblem(t); !why.isEmpty()) {
+        if (const QString why = isStdoutName(t) ? QString() : targetProblem(t); !why.isEmpty()) {
             c.err << "lx904p-cli: cannot write " << why << Qt::endl;
             return ExitFailed;
         }
@@ -111,14 +114,11 @@ static int runRead(Context &c)
                 return false;
             if (raw) {
                 const QByteArray bytes(reinterpret_cast<const char *>(s.RomImage.data()), int(s.RomImage.size()));
-                if (const Status st = writeFileAtomically(*raw, bytes); !st) {
-                    c.err << "lx904p-cli: cannot write " << *raw << ": " << st.error << Qt::endl;
+                if (!writeOutput(c, *raw, bytes))
                     return false;
-                }
             }
             if (!target.isEmpty()) {
-                CliPrompt prompt(s, false);
-                if (!SaveDataFile(s, target, &prompt))
+                if (!saveDat(c, s, target))
                     return false;
                 job.result = QStringLiteral("read into %1").arg(target);
             }

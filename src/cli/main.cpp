@@ -1,5 +1,6 @@
 #include "cli/cli.h"
 #include "state/appdir.h"
+#include "state/fileio.h"
 
 #include <QCoreApplication>
 
@@ -8,31 +9,69 @@ using namespace lx::cli;
 
 static void printUsage(QTextStream &to)
 {
-    to << "usage: lx904p-cli [--app-dir DIR] COMMAND [ARGS]\n\ncommands:\n";
+    to << "usage: lx904p-cli [--app-dir DIR] [--lang en|zh] COMMAND [ARGS]\n\ncommands:\n";
     for (const Command &c : commands())
-        to << "  " << c.usage << "\n";
+        to << "  " << c.usage.section(QLatin1Char('\n'), 0, 0) << "\n";
+    to << "\n`lx904p-cli COMMAND --help` describes a command.\n";
     to.flush();
+}
+
+static void printCommandHelp(QTextStream &to, const Command &c)
+{
+    to << "usage: lx904p-cli " << c.usage << "\n\n"
+       << "every command also takes:\n"
+       << "  --lang en|zh   language of this run (English unless chosen)\n"
+       << "  --app-dir DIR  the application folder to use\n"
+       << "  --help         this text\n";
+    to.flush();
+}
+
+static bool isHelp(const QString &a)
+{
+    return a == QLatin1String("--help") || a == QLatin1String("-h");
 }
 
 int main(int argc, char **argv)
 {
     const std::unique_ptr<QCoreApplication> app = makeApplication(argc, argv);
     QTextStream out(stdout), err(stderr);
-    QStringList args = app->arguments().mid(1);
+    // The arguments as bytes: a file name that is not UTF-8 must reach the
+    // system unchanged (QCoreApplication::arguments() would replace its bytes).
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << decodeFileName(QByteArray(argv[i]));
 
+    // --lang and --app-dir belong to the run, wherever they stand.
     QString appDirOpt;
-    while (!args.isEmpty() && args.first().startsWith(QLatin1String("--app-dir"))) {
-        const QString a = args.takeFirst();
-        if (a.startsWith(QLatin1String("--app-dir="))) {
-            appDirOpt = a.mid(10);
-        } else if (!args.isEmpty()) {
-            appDirOpt = args.takeFirst();
+    for (int i = 0; i < args.size();) {
+        QString name = args[i], value;
+        if (name != QLatin1String("--lang") && name != QLatin1String("--app-dir")) {
+            const int eq = name.indexOf(QLatin1Char('='));
+            const QString head = name.left(eq);
+            if (eq < 0 || (head != QLatin1String("--lang") && head != QLatin1String("--app-dir"))) {
+                ++i;
+                continue;
+            }
+            value = name.mid(eq + 1);
+            name = head;
+            args.removeAt(i);
+        } else if (i + 1 < args.size()) {
+            value = args[i + 1];
+            args.remove(i, 2);
         } else {
-            err << "lx904p-cli: --app-dir needs a folder" << Qt::endl;
+            err << "lx904p-cli: " << name << " needs a value" << Qt::endl;
+            return ExitUsage;
+        }
+        if (name == QLatin1String("--app-dir")) {
+            appDirOpt = value;
+        } else if (value == QLatin1String("en") || value == QLatin1String("zh")) {
+            setRunLanguage(value);
+        } else {
+            err << "lx904p-cli: --lang takes en or zh, not " << value << Qt::endl;
             return ExitUsage;
         }
     }
-    if (args.isEmpty() || args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h")) {
+    if (args.isEmpty() || isHelp(args.first())) {
         printUsage(args.isEmpty() ? err : out);
         return args.isEmpty() ? ExitUsage : ExitOk;
     }
@@ -40,9 +79,13 @@ int main(int argc, char **argv)
     for (const Command &c : commands()) {
         if (c.name != name)
             continue;
+        if (std::any_of(args.cbegin(), args.cend(), isHelp)) {
+            printCommandHelp(out, c);
+            return ExitOk;
+        }
         AppState state;
         state.paths = resolveAppPaths(appDirOpt);
-        Context ctx{state, args, out, err};
+        Context ctx{state, args, out, err, &c};
         const int rc = c.run(ctx);
         out.flush();
         err.flush();

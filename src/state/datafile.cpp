@@ -334,14 +334,14 @@ LoadOutcome LoadDataFile(AppState &s, const QString &path, UserPrompt *up, const
     return LoadOutcome::Loaded;
 }
 
-Status SaveDataFile(AppState &s, const QString &path, UserPrompt *up)
+Status SaveDataFile(AppState &s, const QString &path, UserPrompt *up, WriteTarget target)
 {
     const FreFileData before = s.FileData;
     const auto savedBlock = s.factory.saved;
     WorkToFile(s);
     s.FileData.Version.set(kProgramVersion);
     // Only the record's bytes change; a longer file keeps what lies beyond them.
-    const Status st = overwritePrefix(path, recordToBytes(s.FileData));
+    const Status st = overwritePrefix(path, recordToBytes(s.FileData), target);
     if (!st) {
         // Nothing was written, so the configuration must still count as modified.
         s.FileData = before;

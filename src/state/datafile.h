@@ -43,7 +43,8 @@ bool defaultLauncher(const QString &program);
 
 LoadOutcome LoadDataFile(AppState &s, const QString &path, UserPrompt *up,
                          const Launcher &launch = defaultLauncher);
-Status SaveDataFile(AppState &s, const QString &path, UserPrompt *up);
+Status SaveDataFile(AppState &s, const QString &path, UserPrompt *up,
+                    WriteTarget target = WriteTarget::FileOnly);
 // Replaces the configuration with the band's initial file when one exists.
 void LoadInitialFile(AppState &s, bool keepAllChannels);
 

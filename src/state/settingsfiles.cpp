@@ -16,9 +16,13 @@ void LoadFeatureFlags(AppState &s)
 
 bool SaveFeatureFlags(const AppState &s)
 {
+    // Flags only ever turn on: another instance may have learned a feature since
+    // this one started, so the file's current flags are kept.
+    QByteArray now;
+    readPrefix(s.paths.settingFile(), now, 4);
     QByteArray b(4, '\0');
     for (int k = 0; k < 4; ++k)
-        b[k] = char(s.featureFlags[k] ? 1 : 0);
+        b[k] = char(s.featureFlags[k] || (k < now.size() && now[k]) ? 1 : 0);
     return writeFileAtomically(s.paths.settingFile(), b).ok;
 }
 

@@ -26,7 +26,7 @@ void CheckFactoryMode(AppState &s)
 bool ReadTedFile(const QString &path, TestDataRec &block)
 {
     QByteArray b;
-    if (!QFile::exists(path) || !readPrefix(path, b, 16) || b.size() < 16)
+    if (!readPrefix(path, b, 16) || b.size() < 16)
         return false;
     std::copy(b.begin(), b.end(), block.begin());
     return true;

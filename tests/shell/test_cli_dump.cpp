@@ -108,8 +108,10 @@ void TestCliDump::startupWritesNoSettings()
     const QByteArray stored("[language]\r\nIsFirstRun=0\r\nCurrentLanguage=2\r\ncomPort=4\r\n");
     QVERIFY(test::writeBytes(setup, stored));
     cli::initState(s, AppPaths(app.appDir()));
-    QCOMPARE(s.language.number, 2);
+    QCOMPARE(s.language.number, 1);  // never the desktop program's stored language
     QCOMPARE(s.port.comPort, 4);
+    cli::initState(s, AppPaths(app.appDir()), QStringLiteral("zh"));
+    QCOMPARE(s.language.number, 2);
     cli::initState(s, AppPaths(app.appDir()), QStringLiteral("en"));
     QCOMPARE(s.language.number, 1);
     QCOMPARE(s.language.applied, 1);

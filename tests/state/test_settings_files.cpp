@@ -29,6 +29,7 @@ private slots:
     void loadFeatureFlags_data();
     void loadFeatureFlags();
     void saveFeatureFlags();
+    void secondInstanceKeepsLearnedFlags();
     void loadHabits_data();
     void loadHabits();
     void saveHabits_data();
@@ -68,13 +69,29 @@ void TestSettingsFiles::saveFeatureFlags()
     QTemporaryDir dir;
     AppState s;
     s.paths.appDir = dir.path();
-    QVERIFY(test::writeBytes(s.paths.settingFile(), QByteArray(8, '\x07')));
+    QVERIFY(test::writeBytes(s.paths.settingFile(), QByteArray(8, '\x00')));
     s.featureFlags = {1, 0, 1, 1};
     QVERIFY(SaveFeatureFlags(s));
     QCOMPARE(test::readBytes(s.paths.settingFile()), QByteArray("\x01\x00\x01\x01", 4));
     s.featureFlags = {};
     LoadFeatureFlags(s);
     QCOMPARE(s.featureFlags, (Flags{1, 0, 1, 1}));
+}
+
+// Instance A learns the DTMF feature and exits; instance B, started before A
+// learned it, exits later: the flag must survive B's save.
+void TestSettingsFiles::secondInstanceKeepsLearnedFlags()
+{
+    QTemporaryDir dir;
+    AppState a, b;
+    a.paths.appDir = b.paths.appDir = dir.path();
+    LoadFeatureFlags(a);
+    LoadFeatureFlags(b);
+    a.featureFlags[3] = 1;
+    b.featureFlags[0] = 1;
+    QVERIFY(SaveFeatureFlags(a));
+    QVERIFY(SaveFeatureFlags(b));
+    QCOMPARE(test::readBytes(b.paths.settingFile()), QByteArray("\x01\x00\x00\x01", 4));
 }
 
 void TestSettingsFiles::loadHabits_data()
