@@ -66,12 +66,7 @@ QChar freqChar(QChar c, bool signAllowed)
 
 QChar nameChar(QChar c)
 {
-    const ushort u = c.unicode();
-    if (u >= 'a' && u <= 'z')
-        return QChar(u - 'a' + 'A');
-    if ((u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9'))
-        return c;
-    return {};
+    return ChannelNameChar(c);
 }
 
 const QStringList &toneCodeTexts()
