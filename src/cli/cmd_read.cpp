@@ -26,6 +26,11 @@ static int runRead(Context &c)
     RadioSession session(c, o);
     if (!session.run(link::kTransferRead))
         return ExitFailed;
+    // Every good read is kept; a backup that fails does not fail the read.
+    if (const link::Backup &b = session.commands().lastBackup(); b.status)
+        c.err << "backup: " << b.datPath << Qt::endl;
+    else
+        c.err << "lx904p-cli: warning: the backup could not be kept: " << b.status.error << Qt::endl;
 
     if (const auto raw = a.value(QStringLiteral("--raw"))) {
         const QByteArray bytes(reinterpret_cast<const char *>(c.state.RomImage.data()), int(c.state.RomImage.size()));

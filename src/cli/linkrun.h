@@ -168,6 +168,10 @@ public:
         engine_.launcher = [](const QString &) { return false; };
     }
 
+    // A read of the image alone (verify, backup before a write), for run().
+    static constexpr int kReadBack = 100;
+    const link::RadioCommands &commands() const { return commands_; }
+
     // Runs the command of `type` to its end; true when it went well.
     bool run(int type)
     {
@@ -183,6 +187,7 @@ public:
         case link::kTransferRead: started = commands_.ReadFromRadio(); break;
         case link::kTransferWrite: started = commands_.WriteToRadio(); break;
         case link::kTransferRadioInfo: started = commands_.ReadRMGDataFromRadio(); break;
+        case kReadBack: started = commands_.ReadBack(); break;
         default: break;
         }
         if (started && !ended)

@@ -125,6 +125,10 @@ public:
     std::function<void(int type, bool ok)> finished;
     // Starts another tool version (the version question's Yes).
     Launcher launcher = defaultLauncher;
+    // Set for one read that only looks at the radio (a verify or a backup
+    // before a write): the windows stay open and the caller tells the result,
+    // so the completion message is left out. Cleared when the transfer ends.
+    bool quietRead = false;
 
     // The cable's echo, found at handshake time-outs and kept for later transfers.
     bool echoExpected() const { return echo_; }

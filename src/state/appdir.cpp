@@ -1,4 +1,5 @@
 #include "state/appdir.h"
+#include "state/appstate.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -15,6 +16,11 @@ QString resolveAppDir(const QString &option)
     if (dir.isEmpty())
         dir = QDir::currentPath();
     return QDir(dir).absolutePath();
+}
+
+QString backupsFolder(const AppState &s)
+{
+    return s.paths.inApp(QStringLiteral("backups"));
 }
 
 } // namespace lx

@@ -8,4 +8,8 @@ namespace lx {
 // folder of the running program.
 QString resolveAppDir(const QString &option = {});
 
+struct AppState;
+// The folder that keeps the radio backups. Every backup path goes through here.
+QString backupsFolder(const AppState &s);
+
 } // namespace lx
