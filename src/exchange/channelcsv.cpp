@@ -1,5 +1,6 @@
 #include "exchange/channelcsv.h"
 #include "exchange/csv.h"
+#include "model/channelname.h"
 #include "model/conversions.h"
 #include "state/appstate.h"
 

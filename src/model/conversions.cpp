@@ -272,14 +272,4 @@ QString DtmfDigits(const QString &shown)
     return s;
 }
 
-QChar ChannelNameChar(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u >= u'a' && u <= u'z')
-        return QChar(char16_t(u - u'a' + u'A'));
-    if ((u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9'))
-        return c;
-    return {};
-}
-
 } // namespace lx

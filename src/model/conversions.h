@@ -46,10 +46,6 @@ constexpr int kToneCodeCount = 1075;  // 0 .. 1074
 QString ToneText(int code, const QString &noTone);
 
 QString DtmfText(const QString &stored);
-
-// The character a channel name keeps for a typed one: upper-case letters and
-// digits; a lower-case letter becomes upper case; anything else is refused (null).
-QChar ChannelNameChar(QChar c);
 QString DtmfDigits(const QString &shown);
 
 } // namespace lx
