@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QPlainTextEdit>
+#include <QSettings>
 #include <QtTest>
 
 #include <memory>
@@ -141,8 +142,12 @@ private slots:
         QVERIFY(ui.opened.last() != backupsFolder(state));
     }
 
+    void writingPreferences_data() { importShowsTheReportAndChangesNothingUntilOk_data(); }
     void writingPreferences()
     {
+        QFETCH(int, language);
+        ChooseLanguage(state, language);
+        QSettings().clear();
         QVERIFY(verifyAfterWriting());
         QVERIFY(!backupBeforeWriting());
         {
