@@ -14,7 +14,7 @@ namespace lx::exchange {
 
 struct CsvLimits {
     qint64 maxBytes = 4 * 1024 * 1024;
-    int maxRecords = 2000;     // header included
+    int maxRecords = 2001;     // header included: 2000 rows
     int maxFields = 256;       // in one record
     int maxFieldChars = 1024;
 };
