@@ -453,6 +453,14 @@ Status commitRow(AppState &s, Collector &said, ChannelWriter &writer, const Want
         if (const int i = FindChannel(s.WorkData, w.channel); i >= 0 && w.tx == w.rx)
             tx = FreqToText(s.WorkData.Ch[i].RxFre.text(), s.band);
         st = put(FieldTxFre, tx);
+        // An offset the raster took down to nothing leaves a direction behind;
+        // the channel is simplex, and says so, as its export will.
+        if (const int i = FindChannel(s.WorkData, w.channel); st && i >= 0 && s.WorkData.Ch[i].OffsetDir != 0) {
+            const ChInfo &e = s.WorkData.Ch[i];
+            const QString rx = FreqToText(e.RxFre.text(), s.band);
+            if (TxColumnText(e.RxFre.text(), e.OffsetFre.text(), e.OffsetDir, false, s.band) == rx)
+                st = put(FieldTxFre, rx);
+        }
     }
     if (st)
         st = put(FieldChName, w.name);
