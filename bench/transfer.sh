@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
-# Times a full read and a full write between lx904p-cli and lx904p-sim, with the
-# simulator pacing its line as a 9600-baud cable would, and prints each beside
-# the lower bound of the bytes on the wire (10 bits a byte; plus the 10 ms pause
-# before each block write). Not part of the tests; run by hand:
+# Times a full read and a full write against lx904p-sim pacing its line as a
+# 9600-baud cable would, for lx904p-cli and for a minimal client of our own
+# (bench/minclient.cpp: the protocol's frames and nothing else), in the same
+# run, and prints both beside the lower bound of the bytes on the wire (10 bits
+# a byte; plus the 10 ms pause before each block write). Not part of the
+# tests; run by hand on an idle machine:
 #     bench/transfer.sh [BUILD_DIR]        (default: build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
 bin="$build/bin"
-for p in lx904p-cli lx904p-sim; do
+for p in lx904p-cli lx904p-sim lx904p-minclient; do
   if [ ! -x "$bin/$p" ]; then
-    echo "transfer.sh: $bin/$p is missing; build it first (cmake --build $build --target $p)" >&2
+    echo "transfer.sh: $bin/$p is missing; build it first (LX_BUILD_TESTS=ON scripts/build)" >&2
     exit 2
   fi
 done
@@ -37,21 +39,27 @@ done
 port=$(sed -n 's/^PORT //p' "$work/sim.out" | head -1)
 [ -n "$port" ] || { echo "transfer.sh: the simulator did not start" >&2; cat "$work/sim.err" >&2; exit 1; }
 
-now() { date +%s.%N; }
-cli() { "$bin/lx904p-cli" --app-dir "$work/app/bin" "$@" 2>"$work/cli.err" >/dev/null; }
+# The system's uptime: a clock that the wall clock's corrections do not step
+# (10 ms resolution, 0.1 % of the shortest run).
+now() { local up _; read -r up _ </proc/uptime; echo "$up"; }
+cli() { "$bin/lx904p-cli" --app-dir "$work/app/bin" "$@" 2>"$work/cli.err" >/dev/null || { cat "$work/cli.err" >&2; exit 1; }; }
+min() { "$bin/lx904p-minclient" "$@"; }
 
-t0=$(now); cli read --port "$port" --yes -o "$work/r.dat"; t1=$(now)
-cli write --port "$port" --yes "$work/r.dat"; t2=$(now)
+t0=$(now); min read "$port" "$work/min.bin"; t1=$(now)
+cli read --port "$port" --yes -o "$work/r.dat"; t2=$(now)
+min write "$port" "$work/min.bin"; t3=$(now)
+cli write --port "$port" --yes "$work/r.dat"; t4=$(now)
 
 # Bytes both ways (the protocol is half duplex: each frame waits for its reply).
 #   read : PROGRAM 7 + KD<ACK> 3, STX 1 + ident 16, 321 x (request 4 + reply 22), END 3 + ACK 1
 #   write: PROGRAM 7 + 3, STX 1 + 16, password block 4 + 22, 320 x (block 22 + ACK 1), END 3 + 1
 read_bytes=$((7 + 3 + 1 + 16 + 321 * (4 + 22) + 3 + 1))
 write_bytes=$((7 + 3 + 1 + 16 + 4 + 22 + 320 * (22 + 1) + 3 + 1))
-awk -v t0="$t0" -v t1="$t1" -v t2="$t2" -v rb="$read_bytes" -v wb="$write_bytes" 'BEGIN {
-  r = t1 - t0; w = t2 - t1;
+awk -v t0="$t0" -v t1="$t1" -v t2="$t2" -v t3="$t3" -v t4="$t4" -v rb="$read_bytes" -v wb="$write_bytes" 'BEGIN {
+  mr = t1 - t0; r = t2 - t1; mw = t3 - t2; w = t4 - t3;
   rl = rb * 10 / 9600; wl = wb * 10 / 9600 + 320 * 0.010;
-  printf "full read : %6.2f s   wire lower bound %6.2f s (%d bytes)                ratio %.2f\n", r, rl, rb, r / rl;
-  printf "full write: %6.2f s   wire lower bound %6.2f s (%d bytes + 320 x 10 ms)  ratio %.2f\n", w, wl, wb, w / wl;
-  printf "(each command also waits once for the cable echo guess, 150 ms, and a read for its 500 ms completion timer)\n";
+  printf "            lx904p-cli        minimal client    wire lower bound\n";
+  printf "full read : %6.2f s (%.3f)   %6.2f s (%.3f)   %6.2f s (%d bytes)\n", r, r / rl, mr, mr / rl, rl, rb;
+  printf "full write: %6.2f s (%.3f)   %6.2f s (%.3f)   %6.2f s (%d bytes + 320 x 10 ms)\n", w, w / wl, mw, mw / wl, wl, wb;
+  printf "(ratios to the wire lower bound in brackets)\n";
 }'

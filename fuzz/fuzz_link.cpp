@@ -1,6 +1,7 @@
 // A noisy serial line: the simulated radio answers every frame, and the input
-// decides which replies arrive whole, late, twice, cut short, with one byte
-// damaged, or not at all, and how each question is answered. The engine must
+// decides which replies arrive whole, late, twice, cut short, split over
+// several reads, with one byte damaged, or not at all, whether the cable
+// echoes, how many handshakes the radio misses, and how each question is answered. The engine must
 // never crash, and a read or radio-information transfer that reports success
 // must hold exactly the radio's bytes: no damaged reply may slip through.
 #include "link/engine.h"
@@ -62,6 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const int type = 1 + in.next() % 3;
     sim::SimOptions o;
     o.echo = in.next() & 1;
+    o.ignoreHandshakes = in.next() % 4;  // a radio switched on after the first handshakes
     sim::SimRadio radio(o);
     for (int i = 0; i < sim::kImageSize; ++i)
         radio.image[std::size_t(i)] = Byte(i * 7 + 3);
@@ -76,6 +78,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     test::ManualClock clock;
     test::FakePort port(clock);
+    // The cable's echo and the radio's reply may come in separate reads: what
+    // arrives now is cut at a point the input chooses, the rest follows later.
+    auto split = [&](QByteArray out) {
+        if (out.size() < 2 || !(in.next() & 1))
+            return out;
+        const int cut = 1 + in.next() % (out.size() - 1);
+        port.deliverLater(out.mid(cut), port.replyDelayMs + in.next() % 16);
+        return out.left(cut);
+    };
     port.peer = [&](const QByteArray &frame) -> QByteArray {
         QByteArray out = radio.feed(frame);
         if (out.isEmpty())
@@ -85,17 +96,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             return {};
         case 2: // one byte damaged
             out[in.next() % out.size()] = char(out[in.next() % out.size()] ^ (1 + in.next() % 255));
-            return out;
+            return split(out);
         case 3: // cut short
             return out.left(in.next() % out.size());
         case 4: // arrives again much later
             port.deliverLater(out, 100 + in.next() * 4);
-            return out;
+            return split(out);
         case 5: // arrives late
             port.deliverLater(out, in.next() * 2);
             return {};
         default:
-            return out;
+            return split(out);
         }
     };
     FuzzPrompt prompt(in);

@@ -57,6 +57,7 @@ Args::Args(const QStringList &args, const QStringList &valueOptions, const QStri
                     val = args[++i];
                 }
                 values_[name] = val;
+                all_[name] << val;
             } else if (flags.contains(name) && !inlineValue) {
                 flags_ << name;
             } else {
@@ -75,6 +76,11 @@ std::optional<QString> Args::value(const QString &opt) const
     if (it == values_.end())
         return std::nullopt;
     return *it;
+}
+
+QStringList Args::values(const QString &opt) const
+{
+    return all_.value(opt);
 }
 
 static QList<Command> &registry()

@@ -45,12 +45,14 @@ public:
     Args(const QStringList &args, const QStringList &valueOptions, const QStringList &flags);
     bool ok() const { return error_.isEmpty(); }
     QString error() const { return error_; }
-    std::optional<QString> value(const QString &opt) const;
+    std::optional<QString> value(const QString &opt) const;  // the last one given
+    QStringList values(const QString &opt) const;            // every one, in order
     bool flag(const QString &f) const { return flags_.contains(f); }
     const QStringList &positional() const { return positional_; }
 
 private:
     QHash<QString, QString> values_;
+    QHash<QString, QStringList> all_;
     QStringList flags_;
     QStringList positional_;
     QString error_;

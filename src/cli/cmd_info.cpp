@@ -7,21 +7,19 @@ namespace lx::cli {
 // Reads the radio-information area and prints its fields.
 static int runInfo(Context &c)
 {
-    Args a(c.args, {QStringLiteral("--port"), QStringLiteral("--retries")}, {});
-    if (!a.ok())
-        return usageError(c, a.error());
-    if (!a.positional().isEmpty())
-        return usageError(c, QStringLiteral("unexpected argument %1").arg(a.positional().first()));
     LinkOptions o;
-    if (!parseLinkOptions(c, a, o))
+    if (!parseRadioArgs(c, false, {}, {}, 0, QStringLiteral("info --port DEV [--retries N]"), o))
         return ExitUsage;
-    initState(c.state, c.state.paths.appDir);
+    if (o.ports.size() > 1)
+        return usageError(c, QStringLiteral("info takes one --port"));
 
-    RadioSession session(c, o);
-    if (!session.run(link::kTransferRadioInfo))
+    std::vector<PortJob> jobs;
+    jobs.push_back(makePortJob(c.state, o.ports.first()));
+    jobs.back().steps << TransferStep{link::kTransferRadioInfo, {}, {}};
+    if (!runPortJobs(c, o, jobs))
         return ExitFailed;
 
-    const RadioInfoData &r = c.state.radioInfo;
+    const RadioInfoData &r = jobs.front().state->radioInfo;
     auto line = [&](const char *name, const QString &value) { c.out << name << ": " << value << '\n'; };
     line("SalesArea", r.SalesArea);
     line("SerialNo", r.SerialNo.text());
@@ -37,6 +35,6 @@ static int runInfo(Context &c)
     return ExitOk;
 }
 
-static Registrar reg("info", "info --port DEV [--retries N]", runInfo);
+static Registrar reg("info", "info --port DEV [--retries N]", runInfo, makeLinkApplication);
 
 } // namespace lx::cli

@@ -4,53 +4,134 @@
 #include "state/datafile.h"
 #include "state/fileio.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace lx::cli {
 
+namespace {
+
+const char kUsage[] = "read --port DEV [--port DEV2 ...] [-o OUT.dat | -o DIR/] [--raw OUT.bin] [--yes] "
+                      "[--password-file F] [--retries N]";
+
+// Why a file could not be written at `path`, found before a transfer of ten
+// seconds is spent on it; empty when nothing stands in the way.
+QString targetProblem(const QString &path)
+{
+    const QFileInfo fi(path);
+    if (fi.exists()) {
+        if (fi.isDir())
+            return QStringLiteral("%1 is a folder").arg(path);
+        if (!fi.isFile())
+            return QStringLiteral("%1 is not a regular file").arg(path);
+        if (!fi.isWritable())
+            return QStringLiteral("%1: permission denied").arg(path);
+    }
+    const QFileInfo dir(fi.absolutePath());
+    if (!dir.exists())
+        return QStringLiteral("%1: no such folder").arg(dir.filePath());
+    if (!dir.isDir())
+        return QStringLiteral("%1 is not a folder").arg(dir.filePath());
+    if (!dir.isWritable())
+        return QStringLiteral("%1: permission denied").arg(dir.filePath());
+    return {};
+}
+
+// The data file of a port inside a folder: named after its device
+// ("/dev/ttyUSB0" gives "ttyUSB0.dat", "/dev/pts/3" gives "pts-3.dat").
+QString portFileName(const QString &port)
+{
+    QString n = port;
+    if (n.startsWith(QLatin1String("/dev/")))
+        n = n.mid(5);
+    for (QChar &ch : n)
+        if (!(ch.isLetterOrNumber() && ch.unicode() < 128) && ch != QLatin1Char('.') && ch != QLatin1Char('-')
+            && ch != QLatin1Char('_'))
+            ch = QLatin1Char('-');
+    return n + QStringLiteral(".dat");
+}
+
+} // namespace
+
 // Reads the radio's memory: a data file with -o, the dump on stdout without;
-// --raw also keeps the 5120 bytes exactly as they came from the radio.
+// --raw also keeps the 5120 bytes exactly as they came from the radio. With
+// several ports, every radio is read at once into a file of its own in DIR.
 static int runRead(Context &c)
 {
-    Args a(c.args,
-           {QStringLiteral("--port"), QStringLiteral("-o"), QStringLiteral("--password-file"),
-            QStringLiteral("--retries"), QStringLiteral("--raw")},
-           {QStringLiteral("--yes")});
-    if (!a.ok())
-        return usageError(c, a.error());
-    if (!a.positional().isEmpty())
-        return usageError(c, QStringLiteral("unexpected argument %1").arg(a.positional().first()));
     LinkOptions o;
-    if (!parseLinkOptions(c, a, o))
+    const auto a = parseRadioArgs(c, true, {QStringLiteral("-o"), QStringLiteral("--raw")}, {}, 0,
+                                  QString::fromLatin1(kUsage), o);
+    if (!a)
         return ExitUsage;
-    initState(c.state, c.state.paths.appDir);
+    const auto out = a->value(QStringLiteral("-o"));
+    const auto raw = a->value(QStringLiteral("--raw"));
+    const bool several = o.ports.size() > 1;
+    if (out && out->isEmpty())
+        return usageError(c, QStringLiteral("-o needs a file or a folder"));
+    if (several && !out)
+        return usageError(c, QStringLiteral("several ports need -o DIR/, a folder for their files"));
+    if (several && raw)
+        return usageError(c, QStringLiteral("--raw takes one port"));
+    const bool toDir = out && (several || out->endsWith(QLatin1Char('/')) || QFileInfo(*out).isDir());
 
-    RadioSession session(c, o);
-    if (!session.run(link::kTransferRead))
-        return ExitFailed;
-    // Every good read is kept; a backup that fails does not fail the read.
-    if (const link::Backup &b = session.commands().lastBackup(); b.status)
-        c.err << "backup: " << b.datPath << Qt::endl;
-    else
-        c.err << "lx904p-cli: warning: the backup could not be kept: " << b.status.error << Qt::endl;
-
-    if (const auto raw = a.value(QStringLiteral("--raw"))) {
-        const QByteArray bytes(reinterpret_cast<const char *>(c.state.RomImage.data()), int(c.state.RomImage.size()));
-        if (const Status st = writeFileAtomically(*raw, bytes); !st) {
-            c.err << "lx904p-cli: cannot write " << *raw << ": " << st.error << Qt::endl;
+    // Every target is checked before any transfer starts.
+    QStringList targets;
+    if (toDir) {
+        const QFileInfo dir(*out);
+        if (!dir.isDir()) {
+            c.err << "lx904p-cli: " << *out << " is not a folder" << Qt::endl;
             return ExitFailed;
         }
+        for (const QString &port : o.ports) {
+            const QString t = QDir(*out).filePath(portFileName(port));
+            if (targets.contains(t))
+                return usageError(c, QStringLiteral("two ports would share the file %1").arg(t));
+            targets << t;
+        }
+    } else if (out) {
+        targets << *out;
     }
-    if (const auto out = a.value(QStringLiteral("-o"))) {
-        CliPrompt prompt(c.state, false);
-        if (!SaveDataFile(c.state, *out, &prompt))
+    QStringList checked = targets;
+    if (raw)
+        checked << *raw;
+    for (const QString &t : checked)
+        if (const QString why = targetProblem(t); !why.isEmpty()) {
+            c.err << "lx904p-cli: cannot write " << why << Qt::endl;
             return ExitFailed;
-    } else {
-        dumpRecord(c.state, c.out);
+        }
+
+    std::vector<PortJob> jobs;
+    for (const QString &port : o.ports)
+        jobs.push_back(makePortJob(c.state, port));
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+        const QString target = targets.value(int(i));
+        PortJob &job = jobs[i];
+        job.steps << TransferStep{link::kTransferRead, {}, [&c, &job, target, raw](AppState &s, bool ok) {
+            if (!ok)
+                return false;
+            if (raw) {
+                const QByteArray bytes(reinterpret_cast<const char *>(s.RomImage.data()), int(s.RomImage.size()));
+                if (const Status st = writeFileAtomically(*raw, bytes); !st) {
+                    c.err << "lx904p-cli: cannot write " << *raw << ": " << st.error << Qt::endl;
+                    return false;
+                }
+            }
+            if (!target.isEmpty()) {
+                CliPrompt prompt(s, false);
+                if (!SaveDataFile(s, target, &prompt))
+                    return false;
+                job.result = QStringLiteral("read into %1").arg(target);
+            }
+            return true;
+        }};
     }
+    if (!runPortJobs(c, o, jobs))
+        return ExitFailed;
+    if (!out)
+        dumpRecord(*jobs.front().state, c.out);
     return ExitOk;
 }
 
-static Registrar reg("read",
-                     "read --port DEV [-o OUT.dat] [--raw OUT.bin] [--yes] [--password-file F] [--retries N]",
-                     runRead);
+static Registrar reg("read", kUsage, runRead, makeLinkApplication);
 
 } // namespace lx::cli

@@ -3,56 +3,80 @@
 #include "link/backup.h"
 #include "link/verify.h"
 
+#include <memory>
+
 namespace lx::cli {
 
-// Writes a data file into the radio. --backup reads the radio first and keeps
-// what it held; --verify reads it back afterwards and compares.
-static int runWrite(Context &c)
-{
-    Args a(c.args, {QStringLiteral("--port"), QStringLiteral("--password-file"), QStringLiteral("--retries")},
-           {QStringLiteral("--yes"), QStringLiteral("--verify"), QStringLiteral("--backup")});
-    if (!a.ok())
-        return usageError(c, a.error());
-    if (a.positional().size() != 1)
-        return usageError(c, QStringLiteral("usage: write --port DEV IN.dat [--yes] [--verify] [--backup] "
-                                            "[--password-file F] [--retries N]"));
-    LinkOptions o;
-    if (!parseLinkOptions(c, a, o))
-        return ExitUsage;
-    initState(c.state, c.state.paths.appDir);
-    if (!loadDat(c, a.positional().first()))
-        return ExitFailed;
-
-    RadioSession session(c, o);
-    if (a.flag(QStringLiteral("--backup"))) {
-        if (!session.run(RadioSession::kReadBack)) {
-            c.err << "lx904p-cli: nothing written: the radio could not be read for the backup" << Qt::endl;
-            return ExitFailed;
-        }
-        const link::Backup b = link::KeepBackup(c.state, c.state.RomImage);
-        if (!b.status) {
-            c.err << "lx904p-cli: nothing written: the backup could not be kept: " << b.status.error << Qt::endl;
-            return ExitFailed;
-        }
-        c.err << "backup: " << b.datPath << Qt::endl;
-    }
-    if (!session.run(link::kTransferWrite))
-        return ExitFailed;
-    if (!a.flag(QStringLiteral("--verify")))
-        return ExitOk;
-
-    const link::Image written = session.commands().writtenImage();
-    if (!session.run(RadioSession::kReadBack)) {
-        c.err << "lx904p-cli: the write could not be verified: the radio could not be read back" << Qt::endl;
-        return ExitFailed;
-    }
-    const QList<int> blocks = link::DifferingBlocks(written, c.state.RomImage);
-    const QString text = link::VerifyText(blocks, [&](int id) { return c.state.LangText(id); });
-    (blocks.isEmpty() ? c.out : c.err) << text << Qt::endl;
-    return blocks.isEmpty() ? ExitOk : ExitFailed;
+namespace {
+const char kUsage[] =
+    "write --port DEV [--port DEV2 ...] IN.dat [--yes | --yes-all] [--verify] [--backup] [--password-file F] "
+    "[--retries N]\n"
+    "      --yes confirms the write; a radio of another band of the same family is only\n"
+    "      written with --yes-all; --backup reads each radio first and keeps what it held;\n"
+    "      --verify reads each radio back and names the blocks that differ (exit 1)";
 }
 
-static Registrar reg("write", "write --port DEV IN.dat [--yes] [--verify] [--backup] [--password-file F] [--retries N]",
-                     runWrite);
+// Writes a data file into the radio, or into every radio named at once.
+static int runWrite(Context &c)
+{
+    LinkOptions o;
+    const auto a = parseRadioArgs(c, true, {}, {QStringLiteral("--verify"), QStringLiteral("--backup")}, 1,
+                                  QString::fromLatin1(kUsage).section(QLatin1Char('\n'), 0, 0), o);
+    if (!a)
+        return ExitUsage;
+    if (!loadDat(c, a->positional().first()))
+        return ExitFailed;
+    const bool backup = a->flag(QStringLiteral("--backup"));
+    const bool verify = a->flag(QStringLiteral("--verify"));
+    const bool several = o.ports.size() > 1;
+
+    std::vector<PortJob> jobs;
+    for (const QString &port : o.ports) {
+        jobs.push_back(makePortJob(c.state, port));
+        PortJob &job = jobs.back();
+        const QString prefix = several ? port + QStringLiteral(": ") : QString();
+        if (backup) {
+            job.steps << TransferStep{RadioSession::kReadBack, {}, [&c, prefix](AppState &s, bool ok) {
+                if (!ok) {
+                    c.err << prefix << "lx904p-cli: nothing written: the radio could not be read for the backup"
+                          << Qt::endl;
+                    return false;
+                }
+                const link::Backup b = link::KeepBackup(s, s.RomImage);
+                if (!b.status) {
+                    c.err << prefix << "lx904p-cli: nothing written: the backup could not be kept: " << b.status.error
+                          << Qt::endl;
+                    return false;
+                }
+                c.err << prefix << "backup: " << b.datPath << Qt::endl;
+                return true;
+            }};
+        }
+        // The image as sent, for the verify.
+        const auto written = std::make_shared<link::Image>();
+        job.steps << TransferStep{link::kTransferWrite, {}, [written](AppState &s, bool ok) {
+            *written = s.RomImage;
+            return ok;
+        }};
+        job.result = QStringLiteral("written");
+        if (verify) {
+            job.steps << TransferStep{RadioSession::kReadBack, {}, [&c, &job, prefix, written](AppState &s, bool ok) {
+                if (!ok) {
+                    c.err << prefix << "lx904p-cli: the write could not be verified: the radio could not be read back"
+                          << Qt::endl;
+                    return false;
+                }
+                const QList<int> blocks = link::DifferingBlocks(*written, s.RomImage);
+                const QString text = link::VerifyText(blocks, [&s](int id) { return s.LangText(id); });
+                (blocks.isEmpty() ? c.out : c.err) << prefix << text << Qt::endl;
+                job.result = QStringLiteral("written and verified");
+                return blocks.isEmpty();
+            }};
+        }
+    }
+    return runPortJobs(c, o, jobs) ? ExitOk : ExitFailed;
+}
+
+static Registrar reg("write", kUsage, runWrite, makeLinkApplication);
 
 } // namespace lx::cli

@@ -1,8 +1,9 @@
 #pragma once
-// What the read, write and info commands share: the radio link over a real
-// serial port, run in the event loop until the transfer ends, with the progress
-// on stderr and the programming password from a file, the environment or a
-// prompt without echo (never from the command line: process lists show it).
+// What the read, write and info commands share: their options, the radio link
+// over real serial ports with one engine per port, all run at once in one
+// event loop, the progress on stderr and the programming password from a
+// file, the environment or a prompt without echo (never from the command line:
+// process lists show it).
 
 #include "cli/cli.h"
 #include "link/commands.h"
@@ -10,34 +11,76 @@
 #include "link/qtserialport.h"
 #include "link/timer.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QFile>
+#include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include <termios.h>
 #include <unistd.h>
 
 namespace lx::cli {
 
+// The application object of the radio commands. GLib's event loop waits in
+// whole milliseconds, rounded up, which makes the 10 ms pause before each of
+// the 320 block writes late by half a millisecond on average; Qt's own loop
+// waits to the nanosecond. A command-line run has no GUI that needs GLib.
+inline std::unique_ptr<QCoreApplication> makeLinkApplication(int &argc, char **argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_NO_GLIB"))
+        qputenv("QT_NO_GLIB", "1");
+    return std::make_unique<QCoreApplication>(argc, argv);
+}
+
 struct LinkOptions {
-    QString port;
-    bool yes = false;
+    QStringList ports;   // one transfer per port, all at once
+    bool yes = false;    // confirms the read or write
+    bool yesAll = false; // also writes into a radio of another band of the same family
     QString passwordFile;
     int retries = 0;
 };
 
+// The value options and flags of the radio commands; `confirmed` adds those
+// of the commands that confirm and may meet a password (read, write).
+inline QStringList linkValueOptions(bool confirmed)
+{
+    QStringList v{QStringLiteral("--port"), QStringLiteral("--retries")};
+    if (confirmed)
+        v << QStringLiteral("--password-file");
+    return v;
+}
+inline QStringList linkFlags(bool confirmed)
+{
+    return confirmed ? QStringList{QStringLiteral("--yes"), QStringLiteral("--yes-all")} : QStringList{};
+}
+
 // Reads the options every radio command takes; false after a usage message.
 inline bool parseLinkOptions(Context &c, const Args &a, LinkOptions &o)
 {
-    const auto port = a.value(QStringLiteral("--port"));
-    if (!port || port->trimmed().isEmpty()) {
+    o.ports.clear();
+    for (const QString &p : a.values(QStringLiteral("--port"))) {
+        if (p.trimmed().isEmpty()) {
+            usageError(c, QStringLiteral("--port needs a device"));
+            return false;
+        }
+        if (o.ports.contains(p.trimmed())) {
+            usageError(c, QStringLiteral("--port %1 is given twice").arg(p.trimmed()));
+            return false;
+        }
+        o.ports << p.trimmed();
+    }
+    if (o.ports.isEmpty()) {
         usageError(c, QStringLiteral("--port DEV is needed"));
         return false;
     }
-    o.port = port->trimmed();
-    o.yes = a.flag(QStringLiteral("--yes"));
+    o.yesAll = a.flag(QStringLiteral("--yes-all"));
+    o.yes = a.flag(QStringLiteral("--yes")) || o.yesAll;
     o.passwordFile = a.value(QStringLiteral("--password-file")).value_or(QString());
     if (const auto r = a.value(QStringLiteral("--retries"))) {
         bool ok = false;
@@ -50,9 +93,39 @@ inline bool parseLinkOptions(Context &c, const Args &a, LinkOptions &o)
     return true;
 }
 
+// The argument checks of a radio command: its options (the link options plus
+// `values` and `flags`), `positionals` positional arguments, and the state of
+// a freshly started tool. Empty after a usage message (exit status 2).
+inline std::optional<Args> parseRadioArgs(Context &c, bool confirmed, const QStringList &values,
+                                          const QStringList &flags, int positionals, const QString &usage,
+                                          LinkOptions &o)
+{
+    Args a(c.args, linkValueOptions(confirmed) + values, linkFlags(confirmed) + flags);
+    if (!a.ok()) {
+        usageError(c, a.error());
+        return std::nullopt;
+    }
+    if (a.positional().size() != positionals) {
+        usageError(c, a.positional().size() > positionals
+                          ? QStringLiteral("unexpected argument %1").arg(a.positional().value(positionals))
+                          : QStringLiteral("usage: %1").arg(usage));
+        return std::nullopt;
+    }
+    if (!parseLinkOptions(c, a, o))
+        return std::nullopt;
+    initState(c.state, c.state.paths.appDir);
+    return a;
+}
+
 class CliTransferUi final : public link::TransferUi {
 public:
-    CliTransferUi(QTextStream &err, const LinkOptions &o) : err_(err), opt_(o), tty_(isatty(2)) {}
+    // `prefix` starts every line (the port, when several run at once);
+    // `interactive`: the progress may redraw one terminal line and the
+    // password may be asked on the terminal.
+    CliTransferUi(QTextStream &err, const LinkOptions &o, const QString &prefix, bool interactive)
+        : err_(err), opt_(o), prefix_(prefix), tty_(interactive && isatty(2)), interactive_(interactive)
+    {
+    }
 
     void showProgress(int type) override
     {
@@ -71,10 +144,10 @@ public:
     void setProgress(int percent) override
     {
         if (tty_) {
-            err_ << '\r' << label_ << ": " << percent << '%';
+            err_ << '\r' << prefix_ << label_ << ": " << percent << '%';
             err_.flush();
         } else if (percent / 10 != shown_ / 10 || shown_ < 0) {
-            err_ << label_ << ": " << percent << '%' << Qt::endl;
+            err_ << prefix_ << label_ << ": " << percent << '%' << Qt::endl;
         }
         shown_ = percent;
     }
@@ -85,30 +158,37 @@ public:
         if (!opt_.passwordFile.isEmpty()) {
             QFile f(opt_.passwordFile);
             if (!f.open(QIODevice::ReadOnly)) {
-                err_ << "lx904p-cli: cannot read the password file " << opt_.passwordFile << ": " << f.errorString()
-                     << Qt::endl;
+                fail(QStringLiteral("cannot read the password file %1: %2").arg(opt_.passwordFile, f.errorString()));
                 return false;
             }
             typed = QString::fromLatin1(f.readLine()).remove(QLatin1Char('\n')).remove(QLatin1Char('\r'));
         } else if (qEnvironmentVariableIsSet("LX904P_PASSWORD")) {
             typed = qEnvironmentVariable("LX904P_PASSWORD");
-        } else if (isatty(0)) {
+        } else if (interactive_ && isatty(0)) {
             typed = readHidden();
         } else {
-            err_ << "lx904p-cli: the radio has a programming password; give it with --password-file F or "
-                    "LX904P_PASSWORD"
-                 << Qt::endl;
+            fail(QStringLiteral("the radio has a programming password; give it with --password-file F or "
+                                "LX904P_PASSWORD"));
             return false;
         }
         if (TrimFixed(typed).size() > link::kPasswordLen) {
-            err_ << "lx904p-cli: a programming password has at most 4 characters" << Qt::endl;
+            fail(QStringLiteral("a programming password has at most 4 characters"));
             return false;
         }
         s.ProgramPassword = link::normalisedPassword(typed);
         return true;
     }
 
+    // The reason the transfer failed, when this side knows it.
+    QString failure;
+
 private:
+    void fail(const QString &why)
+    {
+        failure = why;
+        err_ << prefix_ << "lx904p-cli: " << why << Qt::endl;
+    }
+
     QString readHidden()
     {
         err_ << "Programming password: ";
@@ -130,57 +210,45 @@ private:
 
     QTextStream &err_;
     LinkOptions opt_;
+    QString prefix_;
     bool tty_;
+    bool interactive_;
     bool visible_ = false;
     int shown_ = -1;
     QString label_;
 };
 
-// One radio command over the port named on the command line.
+// The radio commands over one port, with its own state, engine and prompts.
 class RadioSession {
 public:
-    RadioSession(Context &c, const LinkOptions &o)
-        : c_(c), opt_(o), prompt_(c.state, o.yes), ui_(c.err, o),
-          engine_(c.state, port_, timers_, &prompt_, &ui_), commands_(c.state, engine_, timers_, &prompt_, &ui_)
+    RadioSession(Context &c, AppState &state, const QString &port, const LinkOptions &o, const QString &prefix,
+                 bool interactive)
+        : c_(c), opt_(o), prefix_(prefix), prompt_(state, o.yes), ui_(c.err, o, prefix, interactive),
+          engine_(state, port_, timers_, &prompt_, &ui_), commands_(state, engine_, timers_, &prompt_, &ui_)
     {
-        c.state.port.comDevice = o.port;
-        // A command line cannot start another program version, and a restart
-        // is only allowed as often as --retries says.
-        prompt_.script = [this](const Prompt &p) -> std::optional<Answer> {
-            if (p.id == link::kMsgNoAnswer && p.buttons != Buttons::Ok) {
-                const bool again = restarts_ < opt_.retries;
-                c_.err << prompt_.textOf(p) << (again ? " (trying again)" : "") << Qt::endl;
-                if (!again)
-                    return Answer::Cancel;
-                ++restarts_;
-                return p.buttons == Buttons::RetryCancel ? Answer::Retry : Answer::Ok;
-            }
-            if (p.buttons == Buttons::YesNo) {
-                c_.err << prompt_.textOf(p) << Qt::endl;
-                return Answer::No;
-            }
-            if ((p.id == link::kMsgConfirmRead || p.id == link::kMsgConfirmWrite) && !opt_.yes) {
-                c_.err << prompt_.textOf(p) << Qt::endl << "lx904p-cli: not confirmed (give --yes to go on)" << Qt::endl;
-                return Answer::Cancel;
-            }
-            return std::nullopt;
-        };
+        state.port.comDevice = port;
+        // Every question is answered here, each line with this port's prefix:
+        // a command line cannot start another program version, a restart is
+        // only allowed as often as --retries says, and a write into another
+        // band of the radio's family needs --yes-all.
+        prompt_.script = [this](const Prompt &p) -> std::optional<Answer> { return answer(p); };
         engine_.launcher = [](const QString &) { return false; };
+        commands_.setEditorCommitWait(0);  // no editors to wait for
     }
 
-    // A read of the image alone (verify, backup before a write), for run().
+    // A read of the image alone (verify, backup before a write), for start().
     static constexpr int kReadBack = 100;
     const link::RadioCommands &commands() const { return commands_; }
 
-    // Runs the command of `type` to its end; true when it went well.
-    bool run(int type)
+    // Starts the command of `type`; `done` reports its end from the event loop.
+    // False when nothing started (`done` is not called).
+    bool start(int type, std::function<void(bool ok)> done)
     {
-        QEventLoop loop;
-        bool ok = false, ended = false;
-        commands_.done = [&](int, bool good) {
-            ok = good;
-            ended = true;
-            loop.quit();
+        ended_ = false;
+        commands_.done = [this, done](int, bool good) {
+            ended_ = true;
+            if (done)
+                done(good);
         };
         bool started = false;
         switch (type) {
@@ -190,15 +258,61 @@ public:
         case kReadBack: started = commands_.ReadBack(); break;
         default: break;
         }
-        if (started && !ended)
-            loop.exec();
-        commands_.done = nullptr;
-        return started && ok;
+        return started || ended_;
     }
 
+    // The last thing this port was told that explains a failure.
+    QString failure() const { return ui_.failure.isEmpty() ? lastMessage_ : ui_.failure; }
+
 private:
+    Answer answer(const Prompt &p)
+    {
+        const QString text = prompt_.textOf(p);
+        auto say = [&](const QString &t) {
+            c_.err << prefix_ << t << Qt::endl;
+            lastMessage_ = t;
+        };
+        if (p.id == link::kMsgNoAnswer && p.buttons != Buttons::Ok) {
+            const bool again = restarts_ < opt_.retries;
+            say(text + (again ? QStringLiteral(" (trying again)") : QString()));
+            if (!again)
+                return Answer::Cancel;
+            ++restarts_;
+            return p.buttons == Buttons::RetryCancel ? Answer::Retry : Answer::Ok;
+        }
+        if (p.id == link::kMsgConfirmRead || p.id == link::kMsgConfirmWrite) {
+            if (opt_.yes)
+                return Answer::Ok;
+            say(text);
+            say(QStringLiteral("lx904p-cli: not confirmed (give --yes to go on)"));
+            return Answer::Cancel;
+        }
+        if (p.id == link::kMsgSameBandFamily) {
+            say(text);
+            if (opt_.yesAll)
+                return Answer::Ok;
+            say(QStringLiteral("lx904p-cli: not written (give --yes-all to write into a radio of another band "
+                               "of the same family)"));
+            return Answer::Cancel;
+        }
+        if (p.id == link::kMsgNoAnswer + link::kTransferRead || p.id == link::kMsgNoAnswer + link::kTransferWrite) {
+            c_.err << prefix_ << text << Qt::endl;  // the completion message: not a failure
+            return Answer::Ok;
+        }
+        say(text);
+        switch (p.buttons) {
+        case Buttons::Ok: return Answer::Ok;
+        case Buttons::OkCancel: return opt_.yes ? Answer::Ok : Answer::Cancel;
+        case Buttons::YesNo: return Answer::No;  // e.g. starting another program version
+        case Buttons::YesNoCancel: return Answer::Cancel;
+        case Buttons::RetryCancel: return Answer::Cancel;
+        }
+        return Answer::Cancel;
+    }
+
     Context &c_;
     LinkOptions opt_;
+    QString prefix_;
     link::QtSerialPort port_;
     link::QtTimerSource timers_;
     CliPrompt prompt_;
@@ -206,6 +320,103 @@ private:
     link::TransferEngine engine_;
     link::RadioCommands commands_;
     int restarts_ = 0;
+    bool ended_ = false;
+    QString lastMessage_;
 };
+
+// One transfer of a port's sequence. `before` may refuse to go on, `after`
+// sees how the transfer ended and may turn it into a failure; both run on
+// the port's own state. A read followed by a check, a backup read before a
+// write, or a read-back after it are sequences of such steps.
+struct TransferStep {
+    int type = link::kTransferIdle;
+    std::function<bool(AppState &)> before;
+    std::function<bool(AppState &, bool ok)> after;
+};
+
+// A port with its own copy of the state and its sequence of transfers.
+struct PortJob {
+    QString port;
+    std::unique_ptr<AppState> state;
+    QList<TransferStep> steps;
+    bool ok = false;
+    QString result;  // what went well, for the result line
+};
+
+inline PortJob makePortJob(const AppState &from, const QString &port)
+{
+    PortJob j;
+    j.port = port;
+    j.state = std::make_unique<AppState>(from);
+    return j;
+}
+
+// Runs every job's steps, all ports at once in one event loop (one engine per
+// port). With several ports every line names its port and each port ends with
+// a result line on stdout. True when every job went well.
+inline bool runPortJobs(Context &c, const LinkOptions &o, std::vector<PortJob> &jobs)
+{
+    const bool several = jobs.size() > 1;
+    std::vector<std::unique_ptr<RadioSession>> sessions;
+    for (PortJob &j : jobs)
+        sessions.push_back(std::make_unique<RadioSession>(c, *j.state, j.port, o,
+                                                          several ? j.port + QStringLiteral(": ") : QString(),
+                                                          !several));
+    QEventLoop loop;
+    std::size_t running = jobs.size();
+    std::function<void(std::size_t, int)> next;
+    auto finish = [&](std::size_t i, bool ok) {
+        jobs[i].ok = ok;
+        if (several) {
+            const QString why = sessions[i]->failure();
+            c.out << jobs[i].port << ": "
+                  << (ok ? (jobs[i].result.isEmpty() ? QStringLiteral("done") : jobs[i].result)
+                         : QStringLiteral("failed") + (why.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(why)))
+                  << Qt::endl;
+        }
+        if (--running == 0)
+            loop.quit();
+    };
+    next = [&](std::size_t i, int k) {
+        PortJob &j = jobs[i];
+        if (k >= j.steps.size()) {
+            finish(i, true);
+            return;
+        }
+        const TransferStep &step = j.steps[k];
+        if (step.before && !step.before(*j.state)) {
+            finish(i, false);
+            return;
+        }
+        const bool started = sessions[i]->start(step.type, [&, i, k](bool ok) {
+            // What follows runs from the event loop, once this transfer has
+            // fully unwound.
+            QTimer::singleShot(0, &loop, [&, i, k, ok] {
+                const TransferStep &s = jobs[i].steps[k];
+                // Every good read keeps a backup; one that failed does not fail the read.
+                if (ok && s.type == link::kTransferRead) {
+                    const QString prefix = several ? jobs[i].port + QStringLiteral(": ") : QString();
+                    if (const link::Backup &b = sessions[i]->commands().lastBackup(); b.status)
+                        c.err << prefix << "backup: " << b.datPath << Qt::endl;
+                    else
+                        c.err << prefix << "lx904p-cli: warning: the backup could not be kept: " << b.status.error
+                              << Qt::endl;
+                }
+                const bool good = s.after ? s.after(*jobs[i].state, ok) : ok;
+                if (!good)
+                    finish(i, false);
+                else
+                    next(i, k + 1);
+            });
+        });
+        if (!started)
+            finish(i, false);
+    };
+    for (std::size_t i = 0; i < jobs.size(); ++i)
+        next(i, 0);
+    if (running > 0)
+        loop.exec();
+    return std::all_of(jobs.begin(), jobs.end(), [](const PortJob &j) { return j.ok; });
+}
 
 } // namespace lx::cli

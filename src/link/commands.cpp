@@ -74,7 +74,7 @@ bool RadioCommands::WriteToRadio()
     if (ui_)
         ui_->commitEditors();
     // The editors' commits run from the event loop; the write reads WorkData after them.
-    waitSave_->start(kWaitSaveDataMs);
+    waitSave_->start(commitWaitMs_);
     return true;
 }
 

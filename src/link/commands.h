@@ -20,7 +20,11 @@ struct AppState;
 
 namespace lx::link {
 
-constexpr int kReadOkMs = 500;
+// ReadOKTimer. The completion message is already up when it fires, and
+// waiting longer only leaves the main window empty behind that message, so
+// the read completes on the event loop's next turn: after the engine has
+// finished, never inside it.
+constexpr int kReadOkMs = 0;
 constexpr int kWaitSaveDataMs = 100;
 
 class RadioCommands {
@@ -52,6 +56,10 @@ public:
     // A transfer is running or about to run or complete.
     bool busy() const;
 
+    // WaitSaveDataTimer lets open editors commit from the event loop before a
+    // write encodes the record; a front end without editors sets it to 0.
+    void setEditorCommitWait(int ms) { commitWaitMs_ = ms; }
+
     // The end of a command that returned true: the transfer type and whether
     // it went well (a write cancelled at its confirmation ends here too).
     std::function<void(int type, bool ok)> done;
@@ -70,6 +78,7 @@ private:
     TransferUi *ui_;
     std::unique_ptr<OneShotTimer> readOk_;    // ReadOKTimer
     std::unique_ptr<OneShotTimer> waitSave_;  // WaitSaveDataTimer
+    int commitWaitMs_ = kWaitSaveDataMs;
     bool readBack_ = false;
     std::array<Byte, kRomSize> written_{};
     Backup backup_;

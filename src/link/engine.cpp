@@ -88,6 +88,7 @@ bool TransferEngine::OpenTransferPort()
     testDataRetries_ = kBlockRetries;
     resendsInRow_ = 0;
     quitForOther_ = false;
+    echoKnown_ = false;  // the cable may have been changed since the last transfer
     rx_.clear();
     collected_ = 0;
 
@@ -139,15 +140,17 @@ void TransferEngine::StartTransfer()
 
 void TransferEngine::send(const QByteArray &frame, int replyLen, bool collected, bool expectResponse)
 {
-    echoLen_ = echo_ ? int(frame.size()) : 0;
-    if (collected) {
-        threshold_ = 1;
-        expectedLen_ = echoLen_ + replyLen;
-        collected_ = 0;
-    } else {
-        threshold_ = echoLen_ + replyLen;
-        expectedLen_ = threshold_;
-    }
+    sent_ = frame;
+    replyLen_ = replyLen;
+    collecting_ = collected;
+    rx_.clear();
+    collected_ = 0;
+    // Until this transfer's bytes have shown the cable, the threshold is the
+    // bare reply's: an echoed reply is longer and raises the event as well,
+    // while a threshold counting an echo that never comes waits out the time-out.
+    echoLen_ = echo_ && echoKnown_ ? int(frame.size()) : 0;
+    expectedLen_ = echoLen_ + replyLen;
+    threshold_ = collected ? 1 : expectedLen_;
     port_.setReceiveThreshold(threshold_);
     wait_->start(kWaitTimerMs);
     port_.discardInput();
@@ -212,20 +215,46 @@ void TransferEngine::receive(PortEvent ev)
     const QByteArray taken = port_.takeAll();
     if (!responseExpected_ || asking_ > 0 || pausing_)
         return;
-    if (expectedLen_ == threshold_) {
-        classify(taken.left(threshold_));
+    rx_.append(taken);
+    if (rx_.isEmpty())
+        return;
+    // A cable that echoes returns the frame just sent before the reply, maybe
+    // in a read of its own. No reply starts with the first byte of the frame
+    // it answers, so the bytes tell which cable this is.
+    int echo = 0;
+    if (rx_.startsWith(sent_)) {
+        echo = int(sent_.size());
+        learnEcho(true);
+    } else if (sent_.startsWith(rx_)) {
+        awaitMore(int(sent_.size()) + replyLen_);  // the echo is still arriving
         return;
     }
-    if (collected_ == 0)
-        rx_ = taken;
-    else
-        rx_.append(taken);
-    collected_ = int(rx_.size());
-    if (collected_ < expectedLen_)
+    const int need = echo + replyLen_;
+    if (rx_.size() < need) {
+        awaitMore(need);
         return;
-    expectedLen_ = 0;
-    collected_ = 0;
-    classify(rx_);
+    }
+    // A reply that arrives in one piece is its first bytes, extra ones dropped;
+    // a collected one (identification) is examined whole, so one byte too many
+    // is not taken for a reply.
+    const QByteArray reply = collecting_ ? rx_ : rx_.left(need);
+    rx_.clear();
+    echoLen_ = echo;
+    classify(reply);
+}
+
+void TransferEngine::awaitMore(int total)
+{
+    collected_ = int(rx_.size());
+    expectedLen_ = total;
+    threshold_ = collecting_ ? 1 : std::max(1, total - int(rx_.size()));
+    port_.setReceiveThreshold(threshold_);
+}
+
+void TransferEngine::learnEcho(bool echo)
+{
+    echo_ = echo;
+    echoKnown_ = true;
 }
 
 bool TransferEngine::blockReplyValid(const QByteArray &r, int address) const
@@ -244,43 +273,51 @@ bool TransferEngine::blockReplyValid(const QByteArray &r, int address) const
     return checksum(r, e + 1, n - 2) == Byte(r[n - 2]);
 }
 
-void TransferEngine::classify(const QByteArray &r)
+bool TransferEngine::classify(const QByteArray &r)
 {
     const int e = echoLen_;
     const int n = int(r.size());
     auto at = [&](int i) { return Byte(r[e + i]); };
+    // A reply recognised without the echo in front shows a cable that does not echo.
+    auto accepted = [&] {
+        if (e == 0)
+            learnEcho(false);
+    };
 
-    // Short replies only count in the step that awaits them. After an
-    // identification reply that was too long every later event is examined on
-    // its own, and a stray byte there must not skip the identification and its
-    // checks, nor stop the timer with nothing left to resend.
+    // Short replies only count in the step that awaits them: a stray byte after
+    // an identification reply that was too long must not skip the
+    // identification and its checks, nor stop the timer with nothing left to resend.
     const bool writeInFlight = step_ == TransferStep::MoveBlocks && type() == kTransferWrite;
     if (n == e + 1 && at(0) == kAck && (writeInFlight || step_ == TransferStep::AwaitEndReply)) {
+        accepted();
         wait_->stop();
         Advance();
-        return;
+        return true;
     }
     if (n == e + 1 && at(0) == kResend && (writeInFlight || step_ == TransferStep::AwaitEndReply)) {
+        accepted();
         wait_->stop();
         if (++resendsInRow_ > kMaxResendsInRow) {
             AskRestart();
-            return;
+            return true;
         }
         if (step_ == TransferStep::AwaitEndReply)
             sendEnd();
         else
             sendCurrentBlock();
-        return;
+        return true;
     }
     if (n == e + 3 && at(0) == 'K' && at(1) == 'D' && at(2) == kAck && step_ == TransferStep::AwaitProgramReply) {
+        accepted();
         wait_->stop();
         Advance();
-        return;
+        return true;
     }
     if (n == e + kIdentReplyLen && at(0) == Byte(kIdentTag) && at(kIdentReplyLen - 1) == kAck) {
+        accepted();
         if (type() == kTransferRadioInfo) {
             Advance();
-            return;
+            return true;
         }
         parseIdent(r.mid(e));
         if (type() == kTransferWrite && (ident_.feature & 0x0C)) {
@@ -288,29 +325,33 @@ void TransferEngine::classify(const QByteArray &r)
             ask(Prompt{(ident_.feature & 0x08) ? kMsgWriteLockedBit3 : kMsgWriteLockedBit2, {}, Buttons::Ok,
                        Icon::None, {}, {}});
             FinishTransfer(false);
-            return;
+            return true;
         }
         Advance();
-        return;
+        return true;
     }
     // The test-data block is only taken when it was asked for: a reply naming its
     // address at any other time would skip a block of the image.
     if (testDataInFlight_ && type() == kTransferRead && blockReplyValid(r, kTestDataAddress)) {
+        accepted();
         for (int i = 0; i < kBlockLen; ++i)
             s_.factory.working[std::size_t(i)] = Byte(r[e + 4 + i]);
         Advance();
-        return;
+        return true;
     }
     if (step_ == TransferStep::AwaitPasswordBlock && blockReplyValid(r, kPasswordBlockAddress)) {
+        accepted();
         checkPassword(r);
-        return;
+        return true;
     }
     if (step_ == TransferStep::MoveBlocks && !testDataInFlight_ && blockReplyValid(r, address_)) {
+        accepted();
         storeBlock(r);
         Advance();
-        return;
+        return true;
     }
     // Anything else is ignored; the response timer decides.
+    return false;
 }
 
 void TransferEngine::parseIdent(const QByteArray &reply)
@@ -507,6 +548,12 @@ void TransferEngine::timeout()
     switch (step_) {
     case TransferStep::AwaitProgramReply: {
         ++handshakeCount_;
+        // Bytes that came back without making a reply (the echo of a handshake
+        // the radio missed, or a reply below the threshold) still show the cable.
+        const QByteArray back = rx_ + port_.takeAll();
+        rx_.clear();
+        if (!back.isEmpty())
+            learnEcho(back.startsWith(sent_) || sent_.startsWith(back));
         const int limit = t == kTransferRead ? kReadHandshakeLimit : kOtherHandshakeLimit;
         if (handshakeCount_ > limit) {
             if (t == kTransferRadioInfo)
@@ -515,7 +562,13 @@ void TransferEngine::timeout()
                 AskRestart();
             return;
         }
-        echo_ = !echo_;
+        // Only a line that returned nothing at all leaves the guess to flip;
+        // a guess never counts in the thresholds, so an answer without echo
+        // is still seen at once.
+        if (back.isEmpty()) {
+            echo_ = !echo_;
+            echoKnown_ = false;
+        }
         sendHandshake();
         return;
     }

@@ -130,9 +130,17 @@ public:
     // so the completion message is left out. Cleared when the transfer ends.
     bool quietRead = false;
 
-    // The cable's echo, found at handshake time-outs and kept for later transfers.
+    // Whether the cable returns what the engine sends. It is read from the
+    // bytes themselves (a reply is recognised with or without the sent frame in
+    // front of it), so a wrong value never outlives the next reply; only a
+    // handshake that gets no byte back at all flips it. It carries over to
+    // later transfers, but a transfer counts the echo in its receive
+    // thresholds only once its own bytes have shown it, so a wrong value costs
+    // no time-out.
     bool echoExpected() const { return echo_; }
     void setEchoExpected(bool e) { echo_ = e; }
+    // True once bytes of this transfer have shown the echo or its absence.
+    bool echoKnown() const { return echoKnown_; }
 
     TransferStep step() const { return step_; }
     int currentAddress() const { return address_; }
@@ -144,7 +152,9 @@ public:
 private:
     void receive(PortEvent ev);
     void timeout();
-    void classify(const QByteArray &reply);
+    bool classify(const QByteArray &reply);  // true when the reply was taken
+    void learnEcho(bool echo);
+    void awaitMore(int total);  // the reply (after any echo) needs `total` bytes in all
     void Advance();
     void NextBlock();
     bool CheckRadioIdentity();
@@ -181,6 +191,10 @@ private:
     TransferStep step_ = TransferStep::None;
     bool responseExpected_ = false;
     bool echo_ = true;
+    bool echoKnown_ = false;
+    QByteArray sent_;          // the frame whose reply is awaited
+    int replyLen_ = 0;         // that reply's length without any echo
+    bool collecting_ = false;  // the reply may come in several receive events (identification)
     int address_ = -kBlockLen;
     int echoLen_ = 0;
     int threshold_ = 1;

@@ -100,11 +100,20 @@ struct Line {
     }
     void send(const QByteArray &bytes)
     {
+        // A line clocks the bytes of a reply back to back: each one's time is
+        // counted from the start of the reply, so a late wake-up for one byte
+        // does not delay the ones after it.
+        if (paced)
+            outFree = std::max(Clock::now(), outFree);
+        qsizetype timed = 0;  // bytes whose wire time has passed
         for (qsizetype i = 0; i < bytes.size();) {
             qsizetype chunk = bytes.size() - i;
             if (paced) {
                 chunk = 1;
-                outFree = std::max(Clock::now(), outFree) + kByteTime;
+                if (timed == i) {
+                    outFree += kByteTime;
+                    ++timed;
+                }
                 std::this_thread::sleep_until(outFree);
             }
             const ssize_t w = ::write(fd, bytes.constData() + i, size_t(chunk));
@@ -194,12 +203,16 @@ int main(int argc, char **argv)
     const QCommandLineOption corruptWrite(QStringLiteral("corrupt-write"), QStringLiteral("Acknowledge block write N but store it with its first byte inverted."), QStringLiteral("N,..."));
     const QCommandLineOption ignoreHandshakes(QStringLiteral("ignore-handshakes"), QStringLiteral("Ignore the first N handshakes."), QStringLiteral("N"), QStringLiteral("0"));
     const QCommandLineOption silent(QStringLiteral("silent"), QStringLiteral("Never answer."));
+    const QCommandLineOption replyDelay(QStringLiteral("reply-delay"), QStringLiteral("The radio answers MS after the cable's echo, in a read of its own (0)."), QStringLiteral("MS"), QStringLiteral("0"));
     const QCommandLineOption verbose(QStringLiteral("verbose"), QStringLiteral("Report each session on stderr."));
     p.addOptions({device, image, info, save, model, band, version, features, features2, password, passwordFile,
-                  echo, baudDelay, dropReply, badChecksum, wrongAddress, nakWrite, corruptWrite, ignoreHandshakes, silent, verbose});
+                  echo, baudDelay, dropReply, badChecksum, wrongAddress, nakWrite, corruptWrite, ignoreHandshakes, silent,
+                  replyDelay, verbose});
     if (!p.parse(app.arguments()))
         return fail(p.errorText(), 2);
-    if (p.isSet(QStringLiteral("help"))) {
+    // --help-all is Qt's (it adds the options every Qt program takes); none of
+    // those apply here, so both print the same help and start nothing.
+    if (p.isSet(QStringLiteral("help")) || p.isSet(QStringLiteral("help-all"))) {
         std::fputs(qPrintable(p.helpText()), stdout);
         return 0;
     }
@@ -225,8 +238,14 @@ int main(int argc, char **argv)
     }
     if (o.password.size() > link::kInfoPasswordLen)
         return fail(QStringLiteral("the password has at most 4 characters"), 2);
-    o.echo = p.isSet(echo);
+    // The cable's echo is sent here, apart from the radio's reply, so that the
+    // reply can come a little later as it does from a real radio.
+    const bool cableEcho = p.isSet(echo);
+    o.echo = false;
     o.silent = p.isSet(silent);
+    const int replyDelayMs = p.value(replyDelay).toInt(&ok);
+    if (!ok || replyDelayMs < 0 || replyDelayMs > 10000)
+        return fail(QStringLiteral("--reply-delay needs milliseconds from 0 to 10000"), 2);
     o.ignoreHandshakes = p.value(ignoreHandshakes).toInt(&ok);
     if (!ok || o.ignoreHandshakes < 0)
         return fail(QStringLiteral("--ignore-handshakes needs a count"), 2);
@@ -332,7 +351,13 @@ int main(int argc, char **argv)
         }
         lastByte = Clock::now();
         line.arrived(n);
-        line.send(radio.feed(QByteArray(buf, int(n))));
+        const QByteArray in(buf, int(n));
+        if (cableEcho)
+            line.send(in);
+        const QByteArray reply = radio.feed(in);
+        if (!reply.isEmpty() && replyDelayMs > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(replyDelayMs));
+        line.send(reply);
         if (talk && radio.inSession() != wasInSession)
             std::fprintf(stderr, "lx904p-sim: %s\n", radio.inSession() ? "session started" : "session ended");
         wasInSession = radio.inSession();

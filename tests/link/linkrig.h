@@ -45,14 +45,19 @@ struct RecordingUi final : link::TransferUi {
         if (onCommitEditors)
             onCommitEditors();
     }
-    void closeChildWindows() override { ++childrenClosed; }
+    void closeChildWindows() override
+    {
+        ++childrenClosed;
+        if (onCloseChildWindows)
+            onCloseChildWindows();
+    }
     void readDecoded() override { ++readsShown; }
     void closeRadioInfoWindow() override { ++infoClosed; }
     void showRadioInfo() override { ++infoShown; }
     void quitForOtherVersion() override { ++quits; }
 
     link::TransferEngine *engine = nullptr;
-    std::function<void()> onShowProgress, onCommitEditors;
+    std::function<void()> onShowProgress, onCommitEditors, onCloseChildWindows;
     bool visible = false;
     int shows = 0, closes = 0, passwordRequests = 0, tableCommits = 0, editorCommits = 0, childrenClosed = 0,
         readsShown = 0, infoClosed = 0, infoShown = 0, quits = 0;

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -120,6 +121,10 @@ private slots:
     void failedWriteKeepsTheFile();
     void info();
     void badUsageAndMissingPort();
+    void unwritableTargetFailsBeforeTheTransfer();
+    void sameBandFamilyNeedsYesAll();
+    void manyRadiosAtOnce();
+    void simulatorHelpAll();
 
 private:
     TestAppDir app_;
@@ -139,6 +144,8 @@ void TestCliSim::readGivesTheRadioImage_data()
     QTest::newRow("a bad checksum") << QStringList{"--bad-checksum", "7,8"} << QStringList{} << "";
     QTest::newRow("a wrong address") << QStringList{"--wrong-address", "300"} << QStringList{} << "";
     QTest::newRow("handshakes ignored") << QStringList{"--ignore-handshakes", "3"} << QStringList{} << "";
+    QTest::newRow("echoing cable, radio switched on late, reply after the echo")
+        << QStringList{"--echo", "--ignore-handshakes", "3", "--reply-delay", "20"} << QStringList{} << "";
     QTest::newRow("four lost replies, one restart allowed")
         << QStringList{"--drop-reply", "40,41,42,43", "--echo"} << QStringList{"--retries", "1"} << "";
 }
@@ -293,8 +300,8 @@ void TestCliSim::failedWriteKeepsTheFile()
 
 void TestCliSim::info()
 {
-    {
-        Sim sim({"--echo"});
+    for (const QStringList &args : {QStringList{"--echo"}, QStringList{"--echo", "--ignore-handshakes", "3", "--reply-delay", "20"}}) {
+        Sim sim(args);
         QVERIFY(!sim.port().isEmpty());
         const Run r = cli(app_.appDir(), {"info", "--port", sim.port()});
         QVERIFY2(r.code == 0, qPrintable(r.err));
@@ -319,6 +326,119 @@ void TestCliSim::badUsageAndMissingPort()
     const Run r = cli(app_.appDir(), {"read", "--port", "/dev/lx904p-no-such-port", "--yes"});
     QCOMPARE(r.code, 1);
     QVERIFY2(r.err.contains(QLatin1String("/dev/lx904p-no-such-port")), qPrintable(r.err));
+}
+
+void TestCliSim::unwritableTargetFailsBeforeTheTransfer()
+{
+    // The port does not exist: a failure that names the target shows that the
+    // target was checked first, before any port was opened.
+    const QString missing = tmp_.filePath(QStringLiteral("no-such-folder/r.dat"));
+    Run r = cli(app_.appDir(), {"read", "--port", "/dev/lx904p-no-such-port", "--yes", "-o", missing});
+    QCOMPARE(r.code, 1);
+    QVERIFY2(r.err.contains(QLatin1String("no-such-folder")) && !r.err.contains(QLatin1String("no-such-port")),
+             qPrintable(r.err));
+    r = cli(app_.appDir(), {"read", "--port", "/dev/lx904p-no-such-port", "--yes", "-o", "/dev/null"});
+    QCOMPARE(r.code, 1);
+    QVERIFY2(r.err.contains(QLatin1String("not a regular file")), qPrintable(r.err));
+    const QString readOnly = tmp_.filePath(QStringLiteral("readonly"));
+    QVERIFY(QDir().mkpath(readOnly));
+    QVERIFY(QFile::setPermissions(readOnly, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    if (QFileInfo(readOnly).isWritable())
+        QSKIP("running as root: a read-only folder is still writable");
+    r = cli(app_.appDir(), {"read", "--port", "/dev/lx904p-no-such-port", "--yes", "-o", readOnly + "/r.dat"});
+    QCOMPARE(r.code, 1);
+    QVERIFY2(r.err.contains(QLatin1String("permission denied")), qPrintable(r.err));
+}
+
+void TestCliSim::sameBandFamilyNeedsYesAll()
+{
+    // The configuration is of band 16; a radio of band 17 is of the same family.
+    AppState s;
+    app_.init(s);
+    QCOMPARE(s.band.index(), 16);
+    const QString dat = tmp_.filePath(QStringLiteral("family.dat"));
+    QVERIFY(SaveDataFile(s, dat, nullptr).ok);
+    const QString image = tmp_.filePath(QStringLiteral("family-before.bin"));
+    const QByteArray radio = pattern(kRomSize, 41);
+    QVERIFY(writeAll(image, radio));
+    const QString saved = tmp_.filePath(QStringLiteral("family-after.bin"));
+    QFile::remove(saved);
+
+    Sim sim({"--band", "17", "--image", image, "--save", saved});
+    QVERIFY(!sim.port().isEmpty());
+    Run r = cli(app_.appDir(), {"write", "--port", sim.port(), "--yes", dat});
+    QCOMPARE(r.code, 1);
+    QVERIFY2(r.err.contains(QLatin1String("--yes-all")), qPrintable(r.err));
+    QVERIFY(!QFile::exists(saved));  // saved after each completed write
+    r = cli(app_.appDir(), {"write", "--port", sim.port(), "--yes-all", dat});
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    QCOMPARE(sim.stop(), 0);
+    QVERIFY(readAll(saved) != radio);
+}
+
+void TestCliSim::manyRadiosAtOnce()
+{
+    // Two radios answer and one is silent: each port gets its own result
+    // line, the two are written, and the run fails because of the third.
+    AppState s;
+    app_.init(s);
+    s.WorkData.Ch[0].ChName.set("FLEET");
+    const QString dat = tmp_.filePath(QStringLiteral("fleet.dat"));
+    QVERIFY(SaveDataFile(s, dat, nullptr).ok);
+    const QString savedA = tmp_.filePath(QStringLiteral("fleetA.bin"));
+    const QString savedB = tmp_.filePath(QStringLiteral("fleetB.bin"));
+    QFile::remove(savedA);
+    QFile::remove(savedB);
+    Sim a({"--save", savedA});
+    Sim b({"--echo", "--save", savedB});
+    Sim silent({"--silent"});
+    QVERIFY(!a.port().isEmpty() && !b.port().isEmpty() && !silent.port().isEmpty());
+
+    Run r = cli(app_.appDir(), {"write", "--port", a.port(), "--port", silent.port(), "--port", b.port(), "--yes", dat});
+    QCOMPARE(r.code, 1);
+    QVERIFY2(r.out.contains(a.port() + QStringLiteral(": written\n")), qPrintable(r.out));
+    QVERIFY2(r.out.contains(b.port() + QStringLiteral(": written\n")), qPrintable(r.out));
+    QVERIFY2(r.out.contains(silent.port() + QStringLiteral(": failed")), qPrintable(r.out));
+    QCOMPARE(r.out.count(QLatin1Char('\n')), 3);
+    QVERIFY(r.err.contains(silent.port() + QStringLiteral(": ")));
+    QCOMPARE(a.stop(), 0);
+    QCOMPARE(b.stop(), 0);
+    const QByteArray written = readAll(savedA);
+    QCOMPARE(written.size(), kRomSize);
+    QCOMPARE(readAll(savedB), written);
+
+    // Both written radios read back at once, each into a file of its own.
+    Sim ra({"--image", savedA});
+    Sim rb({"--image", savedB, "--echo"});
+    QVERIFY(!ra.port().isEmpty() && !rb.port().isEmpty());
+    const QString dir = tmp_.filePath(QStringLiteral("fleet-read"));
+    QVERIFY(QDir().mkpath(dir));
+    r = cli(app_.appDir(), {"read", "--port", ra.port(), "--port", rb.port(), "--yes", "-o", dir + "/"});
+    QVERIFY2(r.code == 0, qPrintable(r.err + r.out));
+    const QStringList files = QDir(dir).entryList({QStringLiteral("*.dat")}, QDir::Files, QDir::Name);
+    QCOMPARE(files.size(), 2);
+    for (const QString &f : files) {
+        AppState got;
+        app_.init(got);
+        QCOMPARE(LoadDataFile(got, QDir(dir).filePath(f), nullptr), LoadOutcome::Loaded);
+        QCOMPARE(got.WorkData.Ch[0].ChName.text(), QStringLiteral("FLEET"));
+        QVERIFY(r.out.contains(QStringLiteral("read into %1").arg(QDir(dir).filePath(f))));
+    }
+    // Several ports need a folder.
+    QCOMPARE(cli(app_.appDir(), {"read", "--port", ra.port(), "--port", rb.port(), "--yes"}).code, 2);
+}
+
+void TestCliSim::simulatorHelpAll()
+{
+    for (const char *opt : {"--help", "--help-all"}) {
+        QProcess p;
+        p.start(kBin + QStringLiteral("/lx904p-sim"), {QString::fromLatin1(opt)});
+        QVERIFY(p.waitForFinished(10000));
+        QCOMPARE(p.exitCode(), 0);
+        const QByteArray out = p.readAllStandardOutput();
+        QVERIFY(out.contains("--baud-delay"));
+        QVERIFY(!out.startsWith("PORT "));  // the simulator did not start
+    }
 }
 
 QTEST_GUILESS_MAIN(TestCliSim)

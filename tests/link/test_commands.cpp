@@ -54,7 +54,7 @@ QByteArray imageBytes(const std::array<Byte, kRomSize> &image)
 class TestCommands : public QObject {
     Q_OBJECT
 private slots:
-    void readDecodesHalfASecondAfterTheTransfer();
+    void readDecodesRightAfterTheTransfer();
     void cancelledConfirmationChangesNothing_data();
     void cancelledConfirmationChangesNothing();
     void failedReadLeavesTheConfigurationAlone();
@@ -68,7 +68,7 @@ private slots:
     void infoDecoding();
 };
 
-void TestCommands::readDecodesHalfASecondAfterTheTransfer()
+void TestCommands::readDecodesRightAfterTheTransfer()
 {
     CommandRig rig;
     const auto image = radioImageWithNamedChannel(rig.dir, "RADIO1");
@@ -76,22 +76,26 @@ void TestCommands::readDecodesHalfASecondAfterTheTransfer()
     rig.s.doc = {QStringLiteral("/somewhere/old.dat"), false};
     const FreFileData before = rig.s.WorkData;
     rig.prompt.answers = {Answer::Ok};
+    // When the transfer ends the record is not touched yet: the decode runs
+    // from the event loop once the engine has finished, without waiting.
+    bool untouchedAtEnd = false;
+    std::int64_t endedAt = -1;
+    rig.ui.onCloseChildWindows = [&] {
+        untouchedAtEnd = rig.s.WorkData == before && rig.ended.isEmpty() && rig.commands.busy();
+        endedAt = rig.clock.now();
+    };
 
     QVERIFY(rig.commands.ReadFromRadio());
     QCOMPARE(rig.prompt.asked[0].id, kMsgConfirmRead);
     QCOMPARE(rig.prompt.asked[0].icon, Icon::Question);
     QCOMPARE(rig.ui.tableCommits, 1);
     QCOMPARE(rig.ui.shows, 1);
-    // Run up to the end of the transfer: the record is not touched yet.
-    while (rig.s.TransferType != kTransferIdle && rig.clock.pending())
+    while (rig.ended.isEmpty() && rig.clock.pending())
         rig.clock.advance(1);
+    QVERIFY(untouchedAtEnd);
+    QCOMPARE(rig.clock.now(), endedAt);
     QCOMPARE(rig.prompt.ids(), (QList<int>{kMsgConfirmRead, kMsgNoAnswer + kTransferRead}));
     QCOMPARE(rig.ui.childrenClosed, 1);
-    QVERIFY(rig.commands.busy());
-    QVERIFY(rig.s.WorkData == before);
-    rig.clock.advance(kReadOkMs - 1);
-    QVERIFY(rig.ended.isEmpty());
-    rig.clock.advance(1);
 
     QCOMPARE(rig.ended, (QList<QPair<int, bool>>{{kTransferRead, true}}));
     AppState expected;
@@ -216,7 +220,7 @@ void TestCommands::oneTransferAtATime()
     CommandRig rig;
     rig.prompt.answers = {Answer::Ok};
     QVERIFY(rig.commands.ReadRMGDataFromRadio());
-    rig.clock.advance(200);
+    rig.clock.advance(10);
     QVERIFY(rig.engine.running());
     // Neither command may take over the running transfer's state and port.
     QVERIFY(!rig.commands.ReadFromRadio());
@@ -230,8 +234,9 @@ void TestCommands::oneTransferAtATime()
 
     // A read waiting for its completion timer counts as running too.
     QVERIFY(rig.commands.ReadFromRadio());
-    while (rig.s.TransferType != kTransferIdle && rig.clock.pending())
-        rig.clock.advance(1);
+    while (rig.s.TransferType != kTransferIdle && rig.clock.step()) {
+    }
+    QCOMPARE(rig.ended.size(), 1);  // the read is not complete yet
     QVERIFY(!rig.commands.WriteToRadio());
     QVERIFY(!rig.commands.ReadRMGDataFromRadio());
     rig.clock.runUntilIdle();

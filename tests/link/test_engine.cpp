@@ -47,7 +47,10 @@ class TestEngine : public QObject {
 private slots:
     void readAndWriteMoveTheWholeImage_data();
     void readAndWriteMoveTheWholeImage();
-    void echoIsFoundOnceAndKept();
+    void echoIsFoundFromTheBytesAndKept();
+    void echoAndLateRadioInSeparateReads_data();
+    void echoAndLateRadioInSeparateReads();
+    void flippedGuessCostsNoExtraHandshake();
     void badRepliesAreAskedForAgainAfterTheTimeout_data();
     void badRepliesAreAskedForAgainAfterTheTimeout();
     void resendRequestIsAnsweredAtOnce();
@@ -125,23 +128,114 @@ void TestEngine::readAndWriteMoveTheWholeImage()
     QCOMPARE(rig.count(kEndFrame), 1);
 }
 
-void TestEngine::echoIsFoundOnceAndKept()
+void TestEngine::echoIsFoundFromTheBytesAndKept()
 {
+    // A wrong guess costs no time-out: the echoed frame in front of the reply
+    // shows the cable, and the identification request follows the handshake
+    // reply at once.
     sim::SimOptions o;
     o.echo = true;
     LinkRig rig(o);
     rig.engine.setEchoExpected(false);
     QCOMPARE(rig.run(kTransferRead), std::optional<bool>(true));
-    // The first handshake times out, the flag flips and the second is understood.
-    QCOMPARE(rig.count(kProgramFrame), 2);
+    QCOMPARE(rig.count(kProgramFrame), 1);
     QVERIFY(rig.engine.echoExpected());
-    const auto t = timesOf(rig.port, kProgramFrame);
-    QCOMPARE(t[1] - t[0], std::int64_t(kWaitTimerMs));
+    const auto program = timesOf(rig.port, kProgramFrame);
+    const auto stx = timesOf(rig.port, QByteArray(1, char(kStx)));
+    QCOMPARE(stx.first() - program.first(), rig.port.replyDelayMs);
 
     rig.port.written.clear();
     rig.port.writeTimes.clear();
     QCOMPARE(rig.run(kTransferRadioInfo), std::optional<bool>(true));
     QCOMPARE(rig.count(kProgramFrame), 1);
+    QVERIFY(rig.engine.echoExpected());
+}
+
+void TestEngine::echoAndLateRadioInSeparateReads_data()
+{
+    QTest::addColumn<bool>("cableEcho");
+    QTest::addColumn<int>("missed");    // handshakes the radio misses (switched on late)
+    QTest::addColumn<bool>("separate"); // the reply comes in a read of its own, after the echo
+    QTest::addColumn<bool>("wrongGuess");
+    for (bool echo : {true, false})
+        for (int missed = 0; missed <= 3; ++missed)
+            for (bool separate : {false, true})
+                for (bool wrong : {false, true})
+                    QTest::addRow("%s, %d missed, %s%s", echo ? "echo" : "no echo", missed,
+                                  separate ? (echo ? "reply after the echo" : "reply in two reads") : "together",
+                                  wrong ? ", wrong guess" : "")
+                        << echo << missed << separate << wrong;
+}
+
+void TestEngine::echoAndLateRadioInSeparateReads()
+{
+    QFETCH(bool, cableEcho);
+    QFETCH(int, missed);
+    QFETCH(bool, separate);
+    QFETCH(bool, wrongGuess);
+    for (int type : {kTransferRead, kTransferWrite, kTransferRadioInfo}) {
+        sim::SimOptions o;
+        o.echo = cableEcho;
+        o.ignoreHandshakes = missed;
+        LinkRig rig(o);
+        rig.engine.setEchoExpected(wrongGuess != cableEcho);
+        // The echo (or, without one, the reply's first byte) arrives first; the
+        // rest follows 3 ms later in a receive event of its own.
+        rig.mangle = [&](const QByteArray &frame, const QByteArray &out) {
+            const int cut = cableEcho ? int(frame.size()) : 1;
+            if (!separate || out.size() <= cut)
+                return out;
+            rig.port.deliverLater(out.mid(cut), rig.port.replyDelayMs + 3);
+            return out.left(cut);
+        };
+        if (type == kTransferWrite)
+            fillPattern(rig.s.RomImage.data(), kRomSize, 77);
+        else
+            rig.s.RomImage.fill(0xFF);
+        const auto sent = rig.s.RomImage;
+
+        QVERIFY2(rig.run(type) == std::optional<bool>(true), qPrintable(QStringLiteral("type %1").arg(type)));
+        // No handshake beyond the missed ones, no repeated identification.
+        QCOMPARE(rig.count(kProgramFrame), missed + 1);
+        QCOMPARE(rig.count(QByteArray(1, char(kStx))), 1);
+        QCOMPARE(rig.engine.echoExpected(), cableEcho);
+        if (type == kTransferRead) {
+            QVERIFY(sameBytes(rig.s.RomImage.data(), rig.radio.image.data(), kRomSize));
+            QCOMPARE(rig.prompt.ids(), QList<int>{kMsgNoAnswer + type});
+        } else if (type == kTransferWrite) {
+            const auto expected = rig.expectedAfterWrite(sent);
+            QVERIFY(sameBytes(rig.radio.image.data(), expected.data(), kRomSize));
+            QCOMPARE(rig.radio.writesStored(), 320);
+            QCOMPARE(rig.prompt.ids(), QList<int>{kMsgNoAnswer + type});
+        } else {
+            QVERIFY(sameBytes(rig.s.InfoImage.data(), rig.radio.info.data(), kInfoSize));
+            QVERIFY(rig.prompt.asked.isEmpty());
+        }
+    }
+}
+
+void TestEngine::flippedGuessCostsNoExtraHandshake()
+{
+    // The cable has shown it does not echo; after a restart the radio misses
+    // one handshake, so nothing comes back and the guess flips. The flipped
+    // guess must not make the engine wait for an echo that never comes: the
+    // next handshake is understood at once.
+    LinkRig rig;
+    int blockTries = 0, programsAfterRestart = 0;
+    rig.mangle = [&](const QByteArray &frame, const QByteArray &out) {
+        if (frame == readRequest(48) && ++blockTries <= 4)
+            return QByteArray();
+        if (frame == kProgramFrame && !rig.prompt.asked.isEmpty() && ++programsAfterRestart == 1)
+            return QByteArray();
+        return out;
+    };
+    rig.prompt.answers = {Answer::Ok};
+    rig.s.RomImage.fill(0xFF);
+    QCOMPARE(rig.run(kTransferRead), std::optional<bool>(true));
+    QCOMPARE(rig.askedCount(kMsgNoAnswer), 1);
+    QCOMPARE(programsAfterRestart, 2);
+    QVERIFY(!rig.engine.echoExpected());
+    QVERIFY(sameBytes(rig.s.RomImage.data(), rig.radio.image.data(), kRomSize));
 }
 
 void TestEngine::badRepliesAreAskedForAgainAfterTheTimeout_data()
@@ -350,9 +444,13 @@ void TestEngine::handshakeTriesPerTransfer_data()
     QTest::addColumn<int>("type");
     QTest::addColumn<int>("tries");
     QTest::addColumn<int>("buttons");
-    QTest::newRow("read") << kTransferRead << 6 << int(Buttons::OkCancel);
-    QTest::newRow("write") << kTransferWrite << 4 << int(Buttons::OkCancel);
-    QTest::newRow("radio info") << kTransferRadioInfo << 4 << int(Buttons::RetryCancel);
+    QTest::addColumn<bool>("cableEcho");
+    for (bool echo : {false, true}) {
+        const char *cable = echo ? ", echoing cable" : "";
+        QTest::addRow("read%s", cable) << kTransferRead << 6 << int(Buttons::OkCancel) << echo;
+        QTest::addRow("write%s", cable) << kTransferWrite << 4 << int(Buttons::OkCancel) << echo;
+        QTest::addRow("radio info%s", cable) << kTransferRadioInfo << 4 << int(Buttons::RetryCancel) << echo;
+    }
 }
 
 void TestEngine::handshakeTriesPerTransfer()
@@ -360,17 +458,21 @@ void TestEngine::handshakeTriesPerTransfer()
     QFETCH(int, type);
     QFETCH(int, tries);
     QFETCH(int, buttons);
+    QFETCH(bool, cableEcho);
     sim::SimOptions o;
     o.silent = true;
+    o.echo = cableEcho;
     LinkRig rig(o);
+    rig.engine.setEchoExpected(false);
     rig.prompt.answers = {Answer::Cancel};
     QCOMPARE(rig.run(type), std::optional<bool>(false));
     QCOMPARE(rig.count(kProgramFrame), tries);
     QCOMPARE(rig.prompt.asked.size(), 1);
     QCOMPARE(rig.prompt.asked[0].id, kMsgNoAnswer);
     QCOMPARE(int(rig.prompt.asked[0].buttons), buttons);
-    // Each time-out flipped the echo guess.
-    QCOMPARE(rig.engine.echoExpected(), (tries - 1) % 2 == 0);
+    // A line that returns nothing flips the echo guess at each time-out; a
+    // cable that echoes the unanswered handshakes has shown itself.
+    QCOMPARE(rig.engine.echoExpected(), cableEcho ? true : (tries - 1) % 2 == 1);
     QCOMPARE(rig.port.written.last(), kEndFrame);
 }
 

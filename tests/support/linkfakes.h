@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -43,6 +44,10 @@ public:
         }
         now_ = end;
     }
+
+    // Runs the one timer or posted call that falls due first, however far
+    // ahead; false when nothing is scheduled.
+    bool step() { return runNext(std::numeric_limits<std::int64_t>::max()); }
 
     // Runs until nothing is scheduled; false when `limitMs` passed first.
     bool runUntilIdle(std::int64_t limitMs = 3'600'000)
