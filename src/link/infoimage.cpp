@@ -41,6 +41,7 @@ void DecodeInfoImage(AppState &s)
     decodeFixed(r.SaleDate, a, kInfoSaleDate);
     decodeFixed(r.HandledBy, a, kInfoHandledBy);
     decodeFixed(r.RepairReason, a, kInfoRepairReason);
+    r.fromRadio = true;
 }
 
 } // namespace lx::link

@@ -23,6 +23,9 @@ struct RadioInfoData {
     FixedText<16> StockInDate;
     FixedText<16> SaleDate;
     FixedText<16> HandledBy;
+    // The service fields above came from a radio's information area, not from
+    // the defaults of a new configuration.
+    bool fromRadio = false;
 };
 
 } // namespace lx

@@ -1,15 +1,20 @@
 #include "print/printreport.h"
 
 #include "model/conversions.h"
+#include "model/optfeatlists.h"
 #include "state/appstate.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QLocale>
+#include <QTextBoundaryFinder>
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <numeric>
 
 namespace lx::print {
 
@@ -46,6 +51,10 @@ QString printText(PrintText which, int language)
     case PrintText::ReportTitle:
         return zh ? QStringLiteral("LX_904P 对讲机编程信息") : QStringLiteral("LX_904P Radio Programming Information");
     case PrintText::FileNameLabel: return zh ? QStringLiteral("文件名") : QStringLiteral("File Name");
+    case PrintText::InfoNotFromRadio:
+        return zh ? QStringLiteral("未从对讲机读取：以下是新建配置的默认值，不是对讲机中的信息。")
+                  : QStringLiteral("Not read from a radio: these are the defaults of a new configuration, "
+                                   "not the radio's own information.");
     }
     return {};
 }
@@ -60,6 +69,25 @@ QString itemText(int item, int language)
     if (item < 0 || item >= kPrintItems)
         return {};
     return QString::fromUtf16(language == 2 ? zh[item] : en[item]);
+}
+
+bool itemOffered(const AppState &s, int item)
+{
+    if (item < 0 || item >= kPrintItems)
+        return false;
+    return item != ItemDtmf || s.dtmfFeature();
+}
+
+QString reportDateTime(const QDateTime &t, int language)
+{
+    if (language == 2) {
+        const QLocale zh(QLocale::Chinese, QLocale::China);
+        return zh.toString(t.date(), QStringLiteral("yyyy年M月d日")) + QStringLiteral("    ") +
+               zh.toString(t.time(), QStringLiteral("HH:mm"));
+    }
+    const QLocale en(QLocale::English, QLocale::UnitedKingdom);
+    return en.toString(t.date(), QStringLiteral("d MMM yyyy")) + QStringLiteral("    ") +
+           en.toString(t.time(), QStringLiteral("HH:mm"));
 }
 
 // ---- tone list ---------------------------------------------------------------
@@ -113,7 +141,10 @@ ReportInput reportInputFrom(const AppState &s, const QStringList &toneLines, con
     in.data = s.WorkData;
     in.band = s.band;
     in.radioInfo = s.radioInfo;
-    in.filePath = s.doc.filePath;
+    // The report is kept as the record of a file: name it in full. An
+    // untitled configuration has no file to name.
+    in.filePath = s.doc.untitled ? s.doc.filePath
+                                 : QDir::toNativeSeparators(QDir::cleanPath(QFileInfo(s.doc.filePath).absoluteFilePath()));
     in.language = s.language.number;
     in.printedAt = printedAt;
     in.toneLines = toneLines;
@@ -153,13 +184,209 @@ QString channelSignalText(const ReportInput &in, int v) { return pick(in, v, {15
 QString channelReverseText(const ReportInput &in, int v) { return pick(in, v, {15034, 15035}); }
 QString channelRelationText(const ReportInput &in, int v) { return pick(in, v, {15050, 15051}); }
 
-// ---- layout ----------------------------------------------------------------------
+// ---- text fitting ----------------------------------------------------------------
 
 namespace {
 
 constexpr double kBody = 10;       // body font, points
 constexpr double kTitle = 25;
 constexpr double kSection = 12;
+constexpr double kCellPad = 3;     // left and right inside a table cell
+constexpr double kGap = 8;         // between a label and its value
+constexpr double kColumnGap = 14;  // between two columns of labelled values
+
+struct Font {
+    double pt = kBody;
+    bool bold = false;
+};
+
+// Where a line may end: after each returned position (UAX #14 rules, so at
+// blanks and between CJK characters).
+QList<qsizetype> lineBreaks(const QString &text)
+{
+    QList<qsizetype> at;
+    QTextBoundaryFinder f(QTextBoundaryFinder::Line, text);
+    for (qsizetype p = f.toNextBoundary(); p > 0; p = f.toNextBoundary())
+        at.append(p);
+    if (at.isEmpty() || at.last() != text.size())
+        at.append(text.size());
+    return at;
+}
+
+QList<qsizetype> graphemeBreaks(const QString &text)
+{
+    QList<qsizetype> at;
+    QTextBoundaryFinder f(QTextBoundaryFinder::Grapheme, text);
+    for (qsizetype p = f.toNextBoundary(); p > 0; p = f.toNextBoundary())
+        at.append(p);
+    return at;
+}
+
+QString chopBlanks(QString s)
+{
+    while (!s.isEmpty() && s.back().isSpace())
+        s.chop(1);
+    return s;
+}
+
+class Fitter {
+public:
+    explicit Fitter(const TextMetrics &m) : m_(m) {}
+
+    // Reports repeat a few short texts thousands of times: measure each once.
+    double width(const QString &t, Font f) const
+    {
+        if (t.isEmpty())
+            return 0;
+        QHash<QString, double> &known = cache_[qint64(std::lround(f.pt * 100)) * 2 + (f.bold ? 1 : 0)];
+        auto it = known.constFind(t);
+        if (it == known.constEnd())
+            it = known.insert(t, m_.width(t, f.pt, f.bold));
+        return *it;
+    }
+    double lineHeight(double pt) const { return m_.lineHeight(pt); }
+
+    double widest(const QStringList &lines, Font f) const
+    {
+        double w = 0;
+        for (const QString &l : lines)
+            w = std::max(w, width(l, f));
+        return w;
+    }
+
+    // The widest piece a text cannot be broken inside (a word).
+    double widestWord(const QString &text, Font f) const
+    {
+        double w = 0;
+        qsizetype from = 0;
+        for (qsizetype to : lineBreaks(text)) {
+            w = std::max(w, width(chopBlanks(text.mid(from, to - from)), f));
+            from = to;
+        }
+        return w;
+    }
+
+    double widestCharacter(const QString &text, Font f) const
+    {
+        double w = 0;
+        qsizetype from = 0;
+        for (qsizetype to : graphemeBreaks(text)) {
+            w = std::max(w, width(text.mid(from, to - from), f));
+            from = to;
+        }
+        return w;
+    }
+
+    // The text in lines no wider than `maxWidth`: broken between words where
+    // it can be, inside a word only where the word alone is too wide. No
+    // character is dropped except the blanks at a break.
+    QStringList wrap(const QString &text, double maxWidth, Font f) const
+    {
+        if (!text.contains(QLatin1Char('\n')) && width(text, f) <= maxWidth)
+            return {text};
+        QStringList lines;
+        for (const QString &para : text.split(QLatin1Char('\n'))) {
+            const QList<qsizetype> breaks = lineBreaks(para);
+            qsizetype start = 0;
+            qsizetype fit = -1;   // the last break that still fits on the line
+            for (qsizetype i = 0; i < breaks.size();) {
+                const qsizetype to = breaks.at(i);
+                if (width(chopBlanks(para.mid(start, to - start)), f) <= maxWidth) {
+                    fit = to;
+                    ++i;
+                    continue;
+                }
+                if (fit > start) {
+                    lines << chopBlanks(para.mid(start, fit - start));
+                    start = fit;
+                    fit = -1;
+                    continue;   // the same break, measured on a fresh line
+                }
+                // A word wider than the line: as many characters as fit.
+                const QString word = para.mid(start, to - start);
+                qsizetype take = 0;
+                for (qsizetype g : graphemeBreaks(word)) {
+                    if (take > 0 && width(word.left(g), f) > maxWidth)
+                        break;
+                    take = g;
+                }
+                if (take >= word.size()) {   // only blanks overflowed
+                    fit = to;
+                    ++i;
+                    continue;
+                }
+                lines << word.left(take);
+                start += take;
+                fit = -1;
+            }
+            if (start < para.size() || lines.isEmpty())
+                lines << chopBlanks(para.mid(start));
+        }
+        return lines;
+    }
+
+private:
+    const TextMetrics &m_;
+    mutable QHash<qint64, QHash<QString, double>> cache_;
+};
+
+// Widths that fill `total`: each wants `want` and gives way down to `floor`,
+// the widest first, so that they all end up no wider than a common cap.
+// Returns false when even the floors do not fit (they are then kept).
+bool squeeze(QList<double> &want, const QList<double> &floor, double total)
+{
+    double sum = 0, floors = 0;
+    for (qsizetype i = 0; i < want.size(); ++i) {
+        sum += want.at(i);
+        floors += std::min(floor.at(i), want.at(i));
+    }
+    if (sum <= total)
+        return true;
+    auto capped = [&](double cap) {
+        double s = 0;
+        for (qsizetype i = 0; i < want.size(); ++i)
+            s += std::max(std::min(floor.at(i), want.at(i)), std::min(want.at(i), cap));
+        return s;
+    };
+    if (floors > total) {
+        for (qsizetype i = 0; i < want.size(); ++i)
+            want[i] = std::min(floor.at(i), want.at(i));
+        return false;
+    }
+    double lo = 0, hi = *std::max_element(want.begin(), want.end());
+    for (int k = 0; k < 60; ++k) {
+        const double mid = (lo + hi) / 2;
+        (capped(mid) > total ? hi : lo) = mid;
+    }
+    for (qsizetype i = 0; i < want.size(); ++i)
+        want[i] = std::max(std::min(floor.at(i), want.at(i)), std::min(want.at(i), lo));
+    return true;
+}
+
+// The file path on one line of `maxWidth`: whole when it fits, else with the
+// middle of its folder part given up for "…" so that the file name stays.
+QStringList fitPath(const Fitter &fit, const QString &path, double maxWidth, Font f)
+{
+    if (fit.width(path, f) <= maxWidth)
+        return {path};
+    const qsizetype cut = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\'))) + 1;
+    const QString folder = path.left(cut), name = path.mid(cut);
+    const QString dots = QStringLiteral("…");
+    // Keep as much of both ends of the folder part as fits.
+    qsizetype lo = 0, hi = folder.size();
+    while (lo < hi) {
+        const qsizetype n = (lo + hi + 1) / 2;
+        if (fit.width(folder.left((n + 1) / 2) + dots + folder.right(n / 2) + name, f) <= maxWidth)
+            lo = n;
+        else
+            hi = n - 1;
+    }
+    const QString t = folder.left((lo + 1) / 2) + dots + folder.right(lo / 2) + name;
+    if (fit.width(t, f) <= maxWidth)
+        return {t};
+    // Not even the file name fits: the whole path, over several lines.
+    return fit.wrap(path, maxWidth, f);
+}
 
 struct Row {
     QString label;
@@ -169,30 +396,43 @@ struct Row {
 
 class Builder {
 public:
-    Builder(const ReportInput &in, const PageSize &size, const TextMetrics &m) : in_(in), m_(m)
+    Builder(const ReportInput &in, const PageSize &size, const TextMetrics &m) : in_(in), fit_(m)
     {
         report_.size = size;
+        layoutHeader();
     }
 
     Report take() { return std::move(report_); }
 
     void channels(bool tableOnly);
-    void rows(int item, const QList<Row> &rows);
+    void rows(int item, const QList<Row> &rows, const QString &note = {});
     void fm();
 
 private:
     double W() const { return report_.size.width; }
     double H() const { return report_.size.height; }
-    double lh(double pt) const { return m_.lineHeight(pt); }
+    double lh(double pt = kBody) const { return fit_.lineHeight(pt); }
     Page &page() { return report_.pages.last(); }
+    void layoutHeader();
     // Starts a page with the header and footer; returns the top of the body.
     double newPage();
-    double bodyBottom() const { return H() - 0.03 * H() - lh(kBody) - lh(kBody) * 0.5; }
     double sectionTitle(int item, double y);
-    void text(double x, double y, const QString &t, double pt, bool bold = false, Align a = Align::Left,
-              double maxWidth = 0)
+
+    // A box of `w` at (x, y) holding `lines`; returns its height. Empty texts
+    // make no box.
+    double box(double x, double y, double w, const QString &text, const QStringList &lines, Font f,
+               Align a = Align::Left)
     {
-        page().texts.append(TextItem{x, y, t, pt, bold, a, maxWidth});
+        if (text.isEmpty())
+            return 0;
+        const double h = lines.size() * lh(f.pt);
+        page().texts.append(TextItem{x, y, w, h, text, lines, f.pt, f.bold, a});
+        return h;
+    }
+    // The text wrapped to `w`.
+    double wrapped(double x, double y, double w, const QString &text, Font f, Align a = Align::Left)
+    {
+        return box(x, y, w, text, fit_.wrap(text, w, f), f, a);
     }
     void line(double x1, double y1, double x2, double y2, double w = 0.5)
     {
@@ -211,43 +451,83 @@ private:
         return TxColumnText(c.RxFre.text(), c.OffsetFre.text(), c.OffsetDir, false, in_.band);
     }
     QString yesNo(int v) const { return in_.text(v == 1 ? 14018 : 14017); }
-    void channelBlock(const ChInfo &c, double y, double h);
+    QList<Row> blockFields(const ChInfo &c) const;
+    void table(const QList<const ChInfo *> &chans);
+    void blocks(const QList<const ChInfo *> &chans);
 
     const ReportInput &in_;
-    const TextMetrics &m_;
+    Fitter fit_;
     Report report_;
+    QList<TextItem> header_;   // the same on every page
+    LineItem rule_;
+    double bodyTop_ = 0;
+    double footerY_ = 0;
 };
+
+void Builder::layoutHeader()
+{
+    auto add = [&](double x, double y, double w, const QString &text, const QStringList &lines, Font f,
+                   Align a = Align::Left) {
+        header_.append(TextItem{x, y, w, lines.size() * lh(f.pt), text, lines, f.pt, f.bold, a});
+        return lines.size() * lh(f.pt);
+    };
+    double y = 0.02 * H();
+    // The title at its size when it fits the width, else as large as fits.
+    const QString title = printText(PrintText::ReportTitle, in_.language);
+    Font tf{kTitle, true};
+    if (const double w = fit_.width(title, tf); w > W()) {
+        tf.pt = std::floor(kTitle * W() / w * 10) / 10;
+        while (tf.pt > 1 && fit_.width(title, tf) > W())
+            tf.pt -= 0.1;
+    }
+    const double tw = std::min(W(), fit_.width(title, tf));
+    y += add((W() - tw) / 2, y, tw, title, fit_.wrap(title, W(), tf), tf, Align::Center);
+
+    // The date and time start at three quarters of the width, or as far
+    // right as lets them end on the page.
+    const Font bf{kBody, true};
+    const QString when = reportDateTime(in_.printedAt, in_.language);
+    const double ww = std::min(W(), fit_.width(when, bf));
+    y += add(std::max(0.0, std::min(0.75 * W(), W() - ww)), y, ww, when, fit_.wrap(when, W(), bf), bf);
+
+    const QString labels[3] = {in_.text(13001), in_.text(13002), printText(PrintText::FileNameLabel, in_.language)};
+    const QString values[3] = {ModelDisplayName(in_.band.modelName), in_.band.BandText, in_.filePath};
+    const double labelX = 0.08 * W();
+    double labelW = 0;
+    for (const QString &l : labels)
+        labelW = std::max(labelW, fit_.width(l, bf));
+    labelW = std::min(labelW, 0.3 * W());
+    const double valueX = std::max(0.25 * W(), labelX + labelW + kGap);
+    const double valueW = W() - valueX;
+    for (int i = 0; i < 3; ++i) {
+        const QStringList lv = i == 2 ? fitPath(fit_, values[i], valueW, bf) : fit_.wrap(values[i], valueW, bf);
+        const QStringList ll = fit_.wrap(labels[i], labelW, bf);
+        double h = add(labelX, y, labelW, labels[i], ll, bf);
+        if (!values[i].isEmpty())
+            h = std::max(h, add(valueX, y, valueW, values[i], lv, bf));
+        y += h;
+    }
+    y += lh() * 0.3;
+    rule_ = LineItem{0, y, W(), y, 1.0};
+    bodyTop_ = y + lh() * 0.4;
+    footerY_ = H() - 0.03 * H() - lh();
+}
 
 double Builder::newPage()
 {
     report_.pages.append(Page{});
-    const int number = int(report_.pages.size());
-    double y = 0.02 * H();
-    text(W() / 2, y, printText(PrintText::ReportTitle, in_.language), kTitle, true, Align::Center);
-    y += lh(kTitle);
-    const QLocale loc;
-    text(0.75 * W(), y,
-         loc.toString(in_.printedAt.date(), QLocale::ShortFormat) + QStringLiteral("    ") +
-             loc.toString(in_.printedAt.time(), QLocale::ShortFormat),
-         kBody, true);
-    y += lh(kBody);
-    const QString labels[3] = {in_.text(13001), in_.text(13002), printText(PrintText::FileNameLabel, in_.language)};
-    const QString values[3] = {ModelDisplayName(in_.band.modelName), in_.band.BandText, in_.filePath};
-    for (int i = 0; i < 3; ++i) {
-        text(0.08 * W(), y, labels[i], kBody, true);
-        text(0.25 * W(), y, values[i], kBody, true, Align::Left, 0.75 * W());
-        y += lh(kBody);
-    }
-    y += lh(kBody) * 0.4;
-    line(0, y, W(), y, 1.0);
-    text(W() / 2, H() - 0.03 * H() - lh(kBody), QStringLiteral("- %1 -").arg(number), kBody, false, Align::Center);
-    return y + lh(kBody) * 0.6;
+    page().texts = header_;
+    page().lines.append(rule_);
+    const QString foot = QStringLiteral("- %1 -").arg(report_.pages.size());
+    const double fw = fit_.width(foot, Font{});
+    box((W() - fw) / 2, footerY_, fw, foot, {foot}, Font{}, Align::Center);
+    return bodyTop_;
 }
 
 double Builder::sectionTitle(int item, double y)
 {
-    text(0, y, itemText(item, in_.language), kSection, true);
-    return y + lh(kSection) * 1.3;
+    y += wrapped(0, y, W(), itemText(item, in_.language), Font{kSection, true});
+    return y + lh(kSection) * 0.4;
 }
 
 QList<const ChInfo *> Builder::sortedChannels() const
@@ -263,59 +543,112 @@ QList<const ChInfo *> Builder::sortedChannels() const
 void Builder::channels(bool tableOnly)
 {
     const QList<const ChInfo *> chans = sortedChannels();
-    const int perPage = tableOnly ? kTableChannelsPerPage : kBlockChannelsPerPage;
-    // A selected section always shows, even without channels.
-    const int pages = std::max(1, int((chans.size() + perPage - 1) / perPage));
-    for (int p = 0; p < pages; ++p) {
-        double y = sectionTitle(ItemChannels, newPage());
-        const double avail = bodyBottom() - y;
-        const auto first = p * perPage;
-        const auto last = std::min<qsizetype>(chans.size(), first + perPage);
-        if (tableOnly) {
-            static const int widths[10] = {740, 1300, 1300, 900, 1200, 1200, 1000, 1000, 1000, 1100};
-            double total = 0;
-            for (int w : widths)
-                total += w;
-            const double rowH = std::min(lh(kBody) * 1.25, avail / (perPage + 1));
-            const double pt = std::min(kBody, rowH / 1.2);
-            double xs[11] = {0};
-            for (int c = 0; c < 10; ++c)
-                xs[c + 1] = xs[c] + widths[c] * W() / total;
-            auto rowTexts = [&](double top, const QStringList &cells, bool bold) {
-                for (int c = 0; c < 10; ++c)
-                    text((xs[c] + xs[c + 1]) / 2, top + (rowH - lh(pt)) / 2, cells.value(c), pt, bold,
-                         Align::Center, xs[c + 1] - xs[c] - 2);
-            };
-            QStringList head;
-            for (int id = 14001; id <= 14010; ++id)
-                head.append(in_.text(id));
-            rowTexts(y, head, true);
-            const double top = y;
-            for (auto i = first; i < last; ++i) {
-                const ChInfo &c = *chans.at(i);
-                y += rowH;
-                rowTexts(y, {channelNo(c), rx(c), tx(c), c.ChName.text(), channelToneText(in_, c.CTCSS_DCS_Decode),
-                             channelToneText(in_, c.CTCSS_DCS_Encode), channelPowerText(in_, c.TXPower),
-                             yesNo(c.ScanSkip), channelSignalText(in_, c.OptSignal), channelSpacingText(in_, c.W_N)},
-                         false);
-            }
-            y += rowH;
-            const int rowsDrawn = int(last - first) + 1;
-            for (int k = 0; k <= rowsDrawn; ++k)
-                line(0, top + k * rowH, W(), top + k * rowH, k == 0 || k == 1 || k == rowsDrawn ? 0.8 : 0.3);
-            for (double x : xs)
-                line(x, top, x, y, 0.3);
-        } else {
-            const double blockH = avail / perPage;
-            for (auto i = first; i < last; ++i)
-                channelBlock(*chans.at(i), y + (i - first) * blockH, blockH);
-        }
-    }
+    if (tableOnly)
+        table(chans);
+    else
+        blocks(chans);
 }
 
-void Builder::channelBlock(const ChInfo &c, double y, double h)
+void Builder::table(const QList<const ChInfo *> &chans)
 {
-    const QList<Row> fields = {
+    constexpr int cols = 10;
+    const Font body, head{kBody, true};
+    QStringList heads;
+    for (int id = 14001; id <= 14010; ++id)
+        heads.append(in_.text(id));
+    QList<QStringList> cells;
+    for (const ChInfo *c : chans)
+        cells.append({channelNo(*c), rx(*c), tx(*c), c->ChName.text(), channelToneText(in_, c->CTCSS_DCS_Decode),
+                      channelToneText(in_, c->CTCSS_DCS_Encode), channelPowerText(in_, c->TXPower),
+                      yesNo(c->ScanSkip), channelSignalText(in_, c->OptSignal), channelSpacingText(in_, c->W_N)});
+
+    // Every column as wide as its widest value on any page and the longest
+    // word of its heading; what is left lets headings stand on one line, then
+    // is shared out. A page too narrow for that wraps the widest columns.
+    QList<double> inner(cols), full(cols);
+    for (int c = 0; c < cols; ++c) {
+        double values = 0;
+        for (const QStringList &row : cells)
+            values = std::max(values, fit_.width(row[c], body));
+        inner[c] = std::max(values, fit_.widestWord(heads[c], head));
+        full[c] = std::max(inner[c], fit_.width(heads[c], head));
+    }
+    const double room = W() - cols * 2 * kCellPad;
+    if (std::accumulate(inner.begin(), inner.end(), 0.0) > room) {
+        QList<double> floor(cols);
+        for (int c = 0; c < cols; ++c) {
+            floor[c] = fit_.widestCharacter(heads[c], head);
+            for (const QStringList &row : cells)
+                floor[c] = std::max(floor[c], fit_.widestCharacter(row[c], body));
+        }
+        squeeze(inner, floor, room);
+    }
+    double spare = room - std::accumulate(inner.begin(), inner.end(), 0.0);
+    if (spare > 0) {
+        QList<int> order(cols);
+        std::iota(order.begin(), order.end(), 0);
+        std::sort(order.begin(), order.end(), [&](int a, int b) { return full[a] - inner[a] < full[b] - inner[b]; });
+        for (int c : order) {
+            const double need = full[c] - inner[c];
+            if (need > 0 && need <= spare) {
+                inner[c] += need;
+                spare -= need;
+            }
+        }
+        for (double &w : inner)
+            w += spare / cols;
+    }
+    double xs[cols + 1] = {0};
+    for (int c = 0; c < cols; ++c)
+        xs[c + 1] = xs[c] + inner[c] + 2 * kCellPad;
+
+    auto wrapRow = [&](const QStringList &texts, Font f, QList<QStringList> &lines) {
+        lines.clear();
+        qsizetype n = 1;
+        for (int c = 0; c < cols; ++c) {
+            lines.append(fit_.wrap(texts.value(c), inner[c], f));
+            n = std::max(n, lines.last().size());
+        }
+        return n * lh() + 1;
+    };
+    auto drawRow = [&](double top, double rowH, const QStringList &texts, const QList<QStringList> &lines, Font f) {
+        for (int c = 0; c < cols; ++c) {
+            const double h = lines[c].size() * lh();
+            box(xs[c] + kCellPad, top + (rowH - h) / 2, inner[c], texts.value(c), lines[c], f, Align::Center);
+        }
+    };
+
+    QList<QStringList> headLines;
+    const double headH = wrapRow(heads, head, headLines);
+    qsizetype next = 0;
+    do {
+        double y = sectionTitle(ItemChannels, newPage());
+        const double top = y;
+        drawRow(y, headH, heads, headLines, head);
+        y += headH;
+        QList<double> rules{top, y};
+        int onPage = 0;
+        QList<QStringList> lines;
+        while (next < cells.size() && onPage < kTableChannelsPerPage) {
+            const double rowH = wrapRow(cells[next], body, lines);
+            if (onPage > 0 && y + rowH > footerY_ - lh() * 0.5)
+                break;
+            drawRow(y, rowH, cells[next], lines, body);
+            y += rowH;
+            rules.append(y);
+            ++next;
+            ++onPage;
+        }
+        for (qsizetype k = 0; k < rules.size(); ++k)
+            line(0, rules[k], xs[cols], rules[k], k <= 1 || k == rules.size() - 1 ? 0.8 : 0.3);
+        for (double x : xs)
+            line(x, top, x, y, 0.3);
+    } while (next < cells.size());
+}
+
+QList<Row> Builder::blockFields(const ChInfo &c) const
+{
+    return {
         {in_.text(15002), rx(c)},
         {in_.text(15003), tx(c)},
         {in_.text(15004), c.ChName.text()},
@@ -338,89 +671,198 @@ void Builder::channelBlock(const ChInfo &c, double y, double h)
         {in_.text(15019), yesNo(c.Whisper)},
         {in_.text(15020), yesNo(c.Compander)},
     };
-    constexpr int cols = 3;
-    const int perCol = int((fields.size() + cols - 1) / cols);
-    // Three columns of labelled fields fit an A4 width at 9 points.
-    const double rowH = std::min(lh(kBody) * 1.25, h / (perCol + 1.5));
-    const double pt = std::min(kBody - 1, rowH / 1.2);
-    text(0, y, in_.text(15001) + QLatin1Char(' ') + channelNo(c), pt, true);
-    // Each column is as wide as its labels plus room for a value; what is
-    // left over is shared out, and a page too narrow shortens the labels.
-    const double valueW = 72 * pt / 9, gap = 6;
-    double labelW[cols] = {};
-    for (int col = 0; col < cols; ++col)
-        for (int r = 0; r < perCol && col * perCol + r < fields.size(); ++r)
-            labelW[col] = std::max(labelW[col], m_.width(fields.at(col * perCol + r).label, pt, false) + gap);
-    const double labels = labelW[0] + labelW[1] + labelW[2];
-    const double room = W() - 8 - cols * valueW;
-    double spare = (room - labels) / cols;
-    if (spare < 0) {
-        for (double &l : labelW)
-            l *= room / labels;
-        spare = 0;
-    }
-    double x = 8;
-    for (int col = 0; col < cols; ++col) {
-        const double colW = labelW[col] + valueW + spare;
-        for (int r = 0; r < perCol && col * perCol + r < fields.size(); ++r) {
-            const Row &f = fields.at(col * perCol + r);
-            const double ry = y + (r + 1) * rowH;
-            text(x, ry, f.label, pt, false, Align::Left, labelW[col] - gap);
-            text(x + labelW[col], ry, f.value, pt, false, Align::Left, colW - labelW[col] - gap);
-        }
-        x += colW;
-    }
-    const double bottom = y + (perCol + 1) * rowH + rowH * 0.25;
-    line(0, bottom, W(), bottom, 0.3);
 }
 
-void Builder::rows(int item, const QList<Row> &rows)
+void Builder::blocks(const QList<const ChInfo *> &chans)
 {
-    double labelW = 0;
-    for (const Row &r : rows)
-        if (!r.heading)
-            labelW = std::max(labelW, m_.width(r.label, kBody, false));
-    labelW = std::min(labelW + 12, 0.5 * W());
-    const double x0 = 0.08 * W();
-    const double rowH = lh(kBody) * 1.3;
-    double y = sectionTitle(item, newPage());
+    constexpr int cols = 3;
+    const Font body, titleFont{kBody, true};
+    QList<QList<Row>> fields;
+    for (const ChInfo *c : chans)
+        fields.append(blockFields(*c));
+    const int count = fields.isEmpty() ? 0 : int(fields.first().size());
+    const int perCol = (count + cols - 1) / cols;
+
+    // Three columns of label and value, the same on every block: each part as
+    // wide as its widest text. A page too narrow wraps the labels first, at
+    // blanks, then whatever is widest.
+    QList<double> want(2 * cols, 0), words(2 * cols, 0), chars(2 * cols, 0);
+    for (const QList<Row> &f : fields) {
+        for (int i = 0; i < count; ++i) {
+            const int part = 2 * (i / perCol);
+            for (int k = 0; k < 2; ++k) {
+                const QString &t = k == 0 ? f[i].label : f[i].value;
+                want[part + k] = std::max(want[part + k], fit_.width(t, body));
+                if (k == 0 && &f == &fields.first())   // the labels are the same in every block
+                    words[part] = std::max(words[part], fit_.widestWord(t, body));
+            }
+        }
+    }
+    const double room = W() - cols * kGap - (cols - 1) * kColumnGap;
+    QList<double> floor = want;
+    for (int c = 0; c < cols; ++c)
+        floor[2 * c] = words[2 * c];
+    if (!squeeze(want, floor, room)) {
+        for (const QList<Row> &f : fields)
+            for (int i = 0; i < count; ++i)
+                for (int k = 0; k < 2; ++k)
+                    chars[2 * (i / perCol) + k] =
+                        std::max(chars[2 * (i / perCol) + k], fit_.widestCharacter(k ? f[i].value : f[i].label, body));
+        squeeze(want, chars, room);
+    }
+    // Columns of equal width where every column fits one; else packed, with
+    // what is left between them.
+    const double third = (W() - (cols - 1) * kColumnGap) / cols;
+    bool even = true;
+    for (int c = 0; c < cols; ++c)
+        even = even && want[2 * c] + kGap + want[2 * c + 1] <= third;
+    double xs[cols] = {0};
+    if (even) {
+        for (int c = 0; c < cols; ++c) {
+            xs[c] = c * (third + kColumnGap);
+            want[2 * c + 1] = third - want[2 * c] - kGap;
+        }
+    } else {
+        const double used = std::accumulate(want.begin(), want.end(), 0.0);
+        const double colGap = kColumnGap + std::max(0.0, room - used) / (cols - 1);
+        for (int c = 1; c < cols; ++c)
+            xs[c] = xs[c - 1] + want[2 * (c - 1)] + kGap + want[2 * (c - 1) + 1] + colGap;
+    }
+
+    qsizetype next = 0;
+    do {
+        double y = sectionTitle(ItemChannels, newPage());
+        int onPage = 0;
+        while (next < fields.size() && onPage < kBlockChannelsPerPage) {
+            const QList<Row> &f = fields[next];
+            // The rows' heights first: a block moves to the next page whole.
+            QList<QList<QStringList>> lines(count);
+            QList<double> rowH(perCol, lh());
+            for (int i = 0; i < count; ++i) {
+                const int c = i / perCol;
+                lines[i] = {fit_.wrap(f[i].label, want[2 * c], body), fit_.wrap(f[i].value, want[2 * c + 1], body)};
+                rowH[i % perCol] = std::max(rowH[i % perCol],
+                                            std::max(lines[i][0].size(), lines[i][1].size()) * lh());
+            }
+            const double blockH =
+                lh() * 1.2 + std::accumulate(rowH.begin(), rowH.end(), 0.0) + perCol * 1.0 + lh() * 0.6;
+            if (onPage > 0 && y + blockH > footerY_ - lh() * 0.5)
+                break;
+            const ChInfo &c = *chans[next];
+            const QString title = in_.text(15001) + QLatin1Char(' ') + channelNo(c);
+            wrapped(0, y, W(), title, titleFont);
+            double ry = y + lh() * 1.2;
+            for (int r = 0; r < perCol; ++r) {
+                for (int col = 0; col < cols; ++col) {
+                    const int i = col * perCol + r;
+                    if (i >= count)
+                        continue;
+                    box(xs[col], ry, want[2 * col], f[i].label, lines[i][0], body);
+                    box(xs[col] + want[2 * col] + kGap, ry, want[2 * col + 1], f[i].value, lines[i][1], body);
+                }
+                ry += rowH[r] + 1.0;
+            }
+            y += blockH;
+            line(0, y - lh() * 0.3, W(), y - lh() * 0.3, 0.3);
+            ++next;
+            ++onPage;
+        }
+    } while (next < fields.size());
+}
+
+void Builder::rows(int item, const QList<Row> &rows, const QString &note)
+{
+    const Font body, bold{kBody, true};
+    const double x0 = 0.08 * W(), hx = 0.04 * W();
+    // The label column as wide as the widest label, up to 45% of the room;
+    // longer labels wrap. The values take the rest and wrap when longer.
+    double labelW = 0, words = 0;
     for (const Row &r : rows) {
-        if (y + rowH > bodyBottom())
-            y = sectionTitle(item, newPage());
+        if (!r.heading) {
+            labelW = std::max(labelW, fit_.width(r.label, body));
+            words = std::max(words, fit_.widestWord(r.label, body));
+        }
+    }
+    labelW = std::min(labelW, std::max(words, 0.45 * (W() - x0 - kGap)));
+    const double valueX = x0 + labelW + 1.5 * kGap;
+    const double valueW = W() - valueX;
+    const double bottom = footerY_ - lh() * 0.5;
+    double y = sectionTitle(item, newPage());
+    if (!note.isEmpty())
+        y += wrapped(0, y, W(), note, bold) + lh() * 0.4;
+    for (const Row &r : rows) {
         if (r.heading) {
-            text(x0 - 0.04 * W(), y + rowH * 0.2, r.label, kBody, true);
-            y += rowH * 1.2;
+            const QStringList hl = fit_.wrap(r.label, W() - hx, bold);
+            const double h = hl.size() * lh() + lh() * 0.5;
+            if (y + h + lh() > bottom)
+                y = sectionTitle(item, newPage());
+            box(hx, y + lh() * 0.3, W() - hx, r.label, hl, bold);
+            y += h;
             continue;
         }
-        text(x0, y, r.label, kBody, false, Align::Left, labelW - 6);
-        text(x0 + labelW, y, r.value, kBody, false, Align::Left, W() - x0 - labelW);
-        y += rowH;
+        const QStringList ll = fit_.wrap(r.label, labelW, body), vl = fit_.wrap(r.value, valueW, body);
+        const double h = std::max(ll.size(), vl.size()) * lh() + lh() * 0.25;
+        if (y + h > bottom)
+            y = sectionTitle(item, newPage());
+        box(x0, y, labelW, r.label, ll, body);
+        box(valueX, y, valueW, r.value, vl, body);
+        y += h;
     }
 }
 
 void Builder::fm()
 {
+    const Font body, bold{kBody, true};
     double y = sectionTitle(ItemFm, newPage());
-    text(0, y, in_.text(17000), kBody, true);
-    y += lh(kBody) * 1.5;
-    const double rowH = lh(kBody) * 1.3;
-    const double x1 = 0.08 * W(), x2 = 0.25 * W(), x3 = 0.5 * W();
-    text((x1 + x2) / 2, y, in_.text(17001), kBody, true, Align::Center, x2 - x1);
-    text((x2 + x3) / 2, y, in_.text(17002), kBody, true, Align::Center, x3 - x2);
-    const double top = y - rowH * 0.15;
-    line(x1, top, x3, top);
+    y += wrapped(0, y, W(), in_.text(17000), bold) + lh() * 0.5;
+    QList<QStringList> cells;
     for (std::size_t i = 0; i < in_.data.RadioFre.size(); ++i) {
-        y += rowH;
-        line(x1, y - rowH * 0.15, x3, y - rowH * 0.15, 0.3);
         const RadioFreData &f = in_.data.RadioFre[i];
-        text((x1 + x2) / 2, y, QString::number(i + 1), kBody, false, Align::Center);
-        text((x2 + x3) / 2, y, f.FmEmpty != 0 ? QString() : FreqToText(f.FmFre.text(), in_.band), kBody, false,
-             Align::Center);
+        cells.append({QString::number(i + 1), f.FmEmpty != 0 ? QString() : FreqToText(f.FmFre.text(), in_.band)});
     }
-    y += rowH;
-    line(x1, y - rowH * 0.15, x3, y - rowH * 0.15);
-    for (double x : {x1, x2, x3})
-        line(x, top, x, y - rowH * 0.15, 0.3);
+    const QStringList heads = {in_.text(17001), in_.text(17002)};
+    const double x0 = 0.08 * W();
+    // Each column as wide as its heading and values, at least a sixth of the
+    // page; wider headings wrap rather than leave the page.
+    QList<double> inner(2);
+    for (int c = 0; c < 2; ++c) {
+        inner[c] = std::max(fit_.width(heads[c], bold), W() / 6);
+        for (const QStringList &row : cells)
+            inner[c] = std::max(inner[c], fit_.width(row[c], body));
+    }
+    QList<double> floor = {std::max(fit_.widestWord(heads[0], bold), fit_.width(QStringLiteral("20"), body)),
+                           fit_.widestWord(heads[1], bold)};
+    for (const QStringList &row : cells)
+        floor[1] = std::max(floor[1], fit_.width(row[1], body));
+    squeeze(inner, floor, W() - x0 - 4 * kCellPad);
+    const double xs[3] = {x0, x0 + inner[0] + 2 * kCellPad, x0 + inner[0] + inner[1] + 4 * kCellPad};
+    const double bottom = footerY_ - lh() * 0.5;
+
+    qsizetype next = 0;
+    bool first = true;
+    do {
+        if (!first)
+            y = sectionTitle(ItemFm, newPage());
+        first = false;
+        const double top = y;
+        QList<QStringList> hl = {fit_.wrap(heads[0], inner[0], bold), fit_.wrap(heads[1], inner[1], bold)};
+        const double headH = std::max(hl[0].size(), hl[1].size()) * lh() + 2;
+        for (int c = 0; c < 2; ++c)
+            box(xs[c] + kCellPad, y + 1, inner[c], heads[c], hl[c], bold, Align::Center);
+        y += headH;
+        QList<double> rules{top, y};
+        const double rowH = lh() + 2;
+        for (int onPage = 0; next < cells.size() && (onPage == 0 || y + rowH <= bottom); ++next, ++onPage) {
+            for (int c = 0; c < 2; ++c)
+                box(xs[c] + kCellPad, y + 1, inner[c], cells[next][c], {cells[next][c]}, body, Align::Center);
+            y += rowH;
+            rules.append(y);
+        }
+        for (qsizetype k = 0; k < rules.size(); ++k)
+            line(xs[0], rules[k], xs[2], rules[k], k <= 1 || k == rules.size() - 1 ? 0.8 : 0.3);
+        for (double x : xs)
+            line(x, top, x, y, 0.3);
+    } while (next < cells.size());
 }
 
 // ---- setting texts ------------------------------------------------------------------
@@ -444,46 +886,50 @@ QString offOrNumber(const ReportInput &in, int v, int n, int offId, int factor =
 
 QString onOff(const ReportInput &in, int v) { return in.text(v == 1 ? 16047 : 16046); }
 
+// A function setting as the window's list shows it: the text of the entry
+// that stands for the stored value, empty for a value no entry stands for.
+QString settingText(const ReportInput &in, int combo)
+{
+    using namespace optfeat;
+    const int id = settingIdOfCombo(combo);
+    const QList<EntryText> entries = fixedEntries(combo);
+    const int pos = positionOfValue(id, in.data.opt().*fieldOf(id), int(entries.size()));
+    if (pos < 0)
+        return {};
+    const EntryText &e = entries.at(pos);
+    return e.langId ? in.text(e.langId) : e.literal;
+}
+
 QList<Row> functionRows(const ReportInput &in)
 {
+    using namespace optfeat;
     const OptFeatData &o = in.data.opt();
-    auto L = [&](int id) { return in.text(id); };
+    auto list = [&](int combo) { return Row{in.text(labelTextId(combo)), settingText(in, combo)}; };
+    auto check = [&](int box) { return Row{in.text(checkCaptionId(box)), onOff(in, o.*fieldOf(settingIdOfCheck(box)))}; };
+    auto channel = [&](int combo, int v) { return Row{in.text(labelTextId(combo)), v > 0 ? QString::number(v) : QString()}; };
+    // In the window's order: its left column, then its right one.
     QList<Row> r;
-    r.append({L(16002), fixedList(o.SqlLevel, {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"})});
-    r.append({L(16001), fixedList(o.FreStep, {"5K", "6.25K", "10K", "12.5K", "15K", "20K", "25K", "30K", "50K"})});
-    r.append({L(16010), listText(in, o.VoicePrompt, {16056, 16057, 16058})});
-    r.append({L(16012), fixedList(o.BeepVolume, {"1", "2", "3", "4", "5"})});
-    r.append({L(16007), listText(in, o.BatterySave, {16046, 16049, 16050, 16051})});
-    r.append({L(16009), listText(in, o.TailElimMode, {16300, 16301, 16054, 16055})});
-    QString disp = listText(in, o.ChDispMode, {16040, 16041, 16042});
+    for (int combo : {1, 0, 9, 11, 6, 8})
+        r.append(list(combo));
+    Row disp = list(IdChDispMode);
     if (o.ChDispMode == 1) {
-        const QString sub = listText(in, o.ChDispSub, {16200, 16201});
+        const QString sub = settingText(in, comboOfSettingId(IdChDispSub));
         if (!sub.isEmpty())
-            disp += QStringLiteral(" (") + sub + QLatin1Char(')');
+            disp.value += QStringLiteral(" (") + sub + QLatin1Char(')');
     }
-    r.append({L(16004), disp});
-    r.append({L(16014), listText(in, o.RadioWorkMode, {16062, 16063})});
-    r.append({L(16015), listText(in, o.FmWorkMode, {16064, 16065})});
-    r.append({L(16018), o.CurCh > 0 ? QString::number(o.CurCh) : QString()});
-    r.append({L(16019), o.CurFmCh > 0 ? QString::number(o.CurFmCh) : QString()});
-    r.append({L(16035), listText(in, o.FmEnable, {16046, 16047})});
-    r.append({L(16006), listText(in, o.Backlight, {16046, 16047, 16048})});
-    r.append({L(16005), listText(in, o.ScreenColor, {16043, 16044, 16045})});
-    r.append({L(16011), listText(in, o.KeyBeep, {16046, 16047})});
-    r.append({L(16020), offOrNumber(in, o.Tot, 8, 16046, 30)});
-    r.append({L(16022), offOrNumber(in, o.TotPreAlert, 15, 16046)});
-    r.append({L(16023), offOrNumber(in, o.TotRekey, 60, 16046)});
-    r.append({L(16024), offOrNumber(in, o.TotReset, 30, 16046)});
-    r.append({L(16025), offOrNumber(in, o.VoxLevel, 3, 16046)});
-    r.append({L(16026),
-              fixedList(o.VoxDelay, {"0.5", "1.0", "1.5", "2.0", "2.5", "3.0", "3.5", "4.0", "4.5", "5.0"})});
-    r.append({L(16030), onOff(in, o.VoxTone)});
-    r.append({L(16017), listText(in, o.ScrambleFre, {16069, 16070, 16071, 16072})});
-    r.append({L(16021), listText(in, o.ScanPause, {16073, 16074, 16075})});
-    r.append({L(16013), listText(in, o.PowerOnDisp, {16059, 16060, 16061})});
-    r.append({L(16039), o.PowerOnText.text()});
-    r.append({L(16037), onOff(in, o.AlarmKey)});
-    r.append({L(16034), onOff(in, o.NoSigTailElim)});
+    r.append(disp);
+    r.append(list(IdRadioWorkMode));
+    r.append(list(IdFmWorkMode));
+    r.append(channel(IdCurCh, o.CurCh));
+    r.append(channel(IdCurFmCh, o.CurFmCh));
+    for (int combo : {comboOfSettingId(IdFmEnable), 5, 4, 10, 19, 21, 22, 23, 24, 25})
+        r.append(list(combo));
+    r.append(check(0));
+    for (int combo : {16, 20, int(IdPowerOnDisp)})
+        r.append(list(combo));
+    r.append({in.text(16039), o.PowerOnText.text()});
+    r.append(check(7));
+    r.append(check(4));
     return r;
 }
 
@@ -578,7 +1024,8 @@ Report buildReport(const ReportInput &in, const PrintSelection &sel, const PageS
     if (on(ItemEmbMsg))
         b.rows(ItemEmbMsg, messageRows(in));
     if (on(ItemLocalInfo))
-        b.rows(ItemLocalInfo, infoRows(in));
+        b.rows(ItemLocalInfo, infoRows(in),
+               in.radioInfo.fromRadio ? QString() : printText(PrintText::InfoNotFromRadio, in.language));
     return b.take();
 }
 

@@ -42,10 +42,15 @@ struct PrintSelection {
 // The dialog's and the report's own texts, which come in two fixed languages
 // rather than from the language files (language 2 Chinese, else English).
 enum class PrintText {
-    Caption, NothingSelected, SelectAll, ClearAll, Set, ReportTitle, FileNameLabel
+    Caption, NothingSelected, SelectAll, ClearAll, Set, ReportTitle, FileNameLabel,
+    InfoNotFromRadio,   // the mark on radio information that no radio supplied
 };
 QString printText(PrintText which, int language);
 QString itemText(int item, int language);
+
+// Whether the print window and the command-line tool offer a part at all: the
+// DTMF part only on a radio with the DTMF feature, like the DTMF window.
+bool itemOffered(const AppState &s, int item);
 
 // The tone list file: the text of tone code n (n >= 1) is line n, cut at the
 // first NUL and stripped of trailing blanks; a missing line gives an empty text.
@@ -65,7 +70,7 @@ struct ReportInput {
     FreFileData data;
     BandState band;
     RadioInfoData radioInfo;
-    QString filePath;
+    QString filePath;   // absolute, with the system's separators; as it stands for an untitled one
     int language = 1;
     QDateTime printedAt;
     std::function<QString(int)> text;   // language text by id
@@ -73,6 +78,9 @@ struct ReportInput {
 };
 ReportInput reportInputFrom(const AppState &s, const QStringList &toneLines,
                             const QDateTime &printedAt = QDateTime::currentDateTime());
+
+// The date and time of the page header, in the report's language.
+QString reportDateTime(const QDateTime &t, int language);
 
 // Value texts of the channel fields.
 QString channelToneText(const ReportInput &in, int code);
@@ -84,11 +92,16 @@ QString channelSignalText(const ReportInput &in, int v);
 QString channelReverseText(const ReportInput &in, int v);
 QString channelRelationText(const ReportInput &in, int v);
 
+// At most this many channels a page; fewer where the page is too short for
+// them at the body size.
 constexpr int kTableChannelsPerPage = 57;
 constexpr int kBlockChannelsPerPage = 5;
 
 // Lays out the selected sections, each from a new page, in the fixed order:
 // channels, function settings, FM radio, DTMF, embedded message, radio info.
+// Widths come from the texts as `metrics` measures them: no text is cut, a
+// text too wide for its column wraps, and only the file path of the header is
+// shortened (in the middle, keeping the file name).
 Report buildReport(const ReportInput &in, const PrintSelection &sel, const PageSize &size,
                    const TextMetrics &metrics);
 

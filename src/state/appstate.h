@@ -88,6 +88,10 @@ struct AppState {
     std::array<Byte, kInfoSize> InfoImage{};
     int TransferType = 0;  // 0 idle, 1 Read, 2 Write, 3 RadioInfo
 
+    // The DTMF settings exist only on radios with this feature: the DTMF
+    // window, its tree node and the report's DTMF section all follow it.
+    bool dtmfFeature() const { return featureFlags[3] != 0; }
+
     QString LangText(int id) const { return langTextFromFile(languageFilePath(paths.appDir, language), id); }
 };
 

@@ -78,6 +78,7 @@ void NewConfiguration(AppState &s, bool fromInitCommand)
     ri.SalesArea = QStringLiteral("0595");
     ri.BatchNo.set(QStringLiteral("%1-1-E-1").arg(today.month(), 2, 10, QLatin1Char('0')));
     ri.CustomerCode.set("001A");
+    ri.fromRadio = false;
 
     WorkToFile(s);
     LoadInitialFile(s, fromInitCommand);

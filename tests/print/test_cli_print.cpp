@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QtTest>
 
 #include <memory>
@@ -17,6 +18,7 @@ namespace {
 
 struct Run {
     int code = -1;
+    QString out;
     QString err;
 };
 
@@ -46,6 +48,7 @@ class TestCliPrint : public QObject {
             return r;
         }
         r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        r.out = QString::fromUtf8(p.readAllStandardOutput());
         r.err = QString::fromUtf8(p.readAllStandardError());
         return r;
     }
@@ -74,6 +77,7 @@ private slots:
             c.OffsetFre.set("0000000");
             c.IdCode.set("000");
             c.CTCSS_DCS_Decode = Int(i % 60);
+            c.ChName.set(i % 2 ? "MMMMMMMM" : "WWWWWWWW");
         }
         s.WorkData.RadioFre[0].FmEmpty = 0;
         s.WorkData.RadioFre[0].FmFre.set("09050000");
@@ -87,25 +91,64 @@ private slots:
     void writesPdf_data()
     {
         QTest::addColumn<QStringList>("options");
-        QTest::addColumn<int>("minPages");
-        QTest::addColumn<int>("maxPages");
-        QTest::newRow("everything") << QStringList{} << 31 << 31;  // 26 channel pages + 5 sections
-        QTest::newRow("channel form") << QStringList{"--sections", "channel-table"} << 3 << 3;
-        QTest::newRow("two sections, Chinese") << QStringList{"--sections", "fm,info", "--lang", "zh"} << 2 << 2;
+        QTest::addColumn<int>("pages");
+        // A data file holds no radio information, and the DTMF feature is off
+        // here: by default neither part prints.
+        QTest::newRow("default parts") << QStringList{} << 29;  // 26 channel pages, functions, FM, message
+        QTest::newRow("all offered parts") << QStringList{"--sections", "all"} << 30;  // and the marked radio information
+        QTest::newRow("channel form") << QStringList{"--sections", "channel-table"} << 3;
+        QTest::newRow("channel form on letter") << QStringList{"--sections", "channel-table", "--paper", "letter"} << 3;
+        QTest::newRow("two sections, Chinese") << QStringList{"--sections", "fm,info", "--lang", "zh"} << 2;
     }
     void writesPdf()
     {
         QFETCH(QStringList, options);
-        QFETCH(int, minPages);
-        QFETCH(int, maxPages);
+        QFETCH(int, pages);
         const QString pdf = out("out.pdf");
         const Run r = cli(QStringList{QStringLiteral("print"), datFile, QStringLiteral("-o"), pdf} + options);
         QVERIFY2(r.code == 0, qPrintable(r.err));
         const QByteArray bytes = lx::test::readBytes(pdf);
         QVERIFY(bytes.startsWith("%PDF"));
         QVERIFY(bytes.trimmed().endsWith("%%EOF"));
-        const int pages = pdfPages(bytes);
-        QVERIFY2(pages >= minPages && pages <= maxPages, qPrintable(QString::number(pages)));
+        QCOMPARE(pdfPages(bytes), pages);
+    }
+
+    // The PDF's own text holds every channel name whole, in both forms and
+    // both languages.
+    void channelNamesWhole_data()
+    {
+        QTest::addColumn<QString>("sections");
+        QTest::addColumn<QString>("lang");
+        for (const char *s : {"channels", "channel-table"})
+            for (const char *l : {"en", "zh"})
+                QTest::addRow("%s %s", s, l) << QString::fromLatin1(s) << QString::fromLatin1(l);
+    }
+    void channelNamesWhole()
+    {
+        QFETCH(QString, sections);
+        QFETCH(QString, lang);
+        const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+        if (pdftotext.isEmpty())
+            QFAIL("pdftotext is missing: scripts/setup installs poppler-utils");
+        const QString pdf = out("names.pdf");
+        const Run r = cli({QStringLiteral("print"), datFile, QStringLiteral("-o"), pdf, QStringLiteral("--sections"),
+                           sections, QStringLiteral("--lang"), lang});
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        QProcess p;
+        p.start(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        QVERIFY(p.waitForFinished(60000));
+        const QString text = QString::fromUtf8(p.readAllStandardOutput());
+        QCOMPARE(int(text.count(QRegularExpression(QStringLiteral("\\bWWWWWWWW\\b")))), 65);
+        QCOMPARE(int(text.count(QRegularExpression(QStringLiteral("\\bMMMMMMMM\\b")))), 64);
+        QVERIFY(!text.contains(QStringLiteral("…")));
+    }
+
+    void helpListsTheOptions()
+    {
+        const Run r = cli({QStringLiteral("print"), QStringLiteral("--help")});
+        QCOMPARE(r.code, 0);
+        for (const char *o : {"-o OUT.pdf", "--sections", "--paper a4|letter", "--lang"})
+            QVERIFY2(r.out.contains(QLatin1String(o)), o);
     }
 
     void failures_data()
@@ -115,6 +158,8 @@ private slots:
         QTest::newRow("unknown section") << QStringList{"@dat", "-o", "@out", "--sections", "channels,bogus"} << 2;
         QTest::newRow("no output") << QStringList{"@dat"} << 2;
         QTest::newRow("bad language") << QStringList{"@dat", "-o", "@out", "--lang", "fr"} << 2;
+        QTest::newRow("bad paper") << QStringList{"@dat", "-o", "@out", "--paper", "a3"} << 2;
+        QTest::newRow("dtmf without the feature") << QStringList{"@dat", "-o", "@out", "--sections", "dtmf"} << 2;
         QTest::newRow("missing data file") << QStringList{"@missing", "-o", "@out"} << 1;
         QTest::newRow("output folder missing") << QStringList{"@dat", "-o", "@nodir"} << 1;
     }

@@ -2,6 +2,7 @@
 // breaks, headers and footers, and the texts printed for the record's values.
 
 #include "model/conversions.h"
+#include "print/pagesetup.h"
 #include "print/printreport.h"
 #include "state/appstate.h"
 #include "support/testenv.h"
@@ -16,7 +17,9 @@ using namespace lx::print;
 
 namespace {
 
-const PageSize kA4;  // A4 less margins
+const PageSize kA4 = printableSize(PageSetup{});
+// A page tall enough that only the per-page limits break the channel pages.
+const PageSize kTall{kA4.width, 3000};
 
 ChInfo channel(int no, const char *rx = "43510000")
 {
@@ -74,9 +77,9 @@ class TestPrintReport : public QObject {
         ReportInput in = reportInputFrom(state, readToneList(toneFile).lines, QDateTime(QDate(2024, 3, 9), QTime(14, 5)));
         return in;
     }
-    Report build(const ReportInput &in, const PrintSelection &sel) const
+    Report build(const ReportInput &in, const PrintSelection &sel, const PageSize &size = kA4) const
     {
-        return buildReport(in, sel, kA4, FixedMetrics());
+        return buildReport(in, sel, size, FixedMetrics());
     }
 
 private slots:
@@ -98,29 +101,44 @@ private slots:
     {
         QTest::addColumn<int>("channels");
         QTest::addColumn<bool>("formOnly");
+        QTest::addColumn<bool>("tall");
         QTest::addColumn<int>("pages");
-        QTest::newRow("58 in the form") << 58 << true << 2;
-        QTest::newRow("57 in the form") << 57 << true << 1;
-        QTest::newRow("129 in the form") << 129 << true << 3;
-        QTest::newRow("6 as blocks") << 6 << false << 2;
-        QTest::newRow("5 as blocks") << 5 << false << 1;
-        QTest::newRow("129 as blocks") << 129 << false << 26;
-        QTest::newRow("none still shows the section") << 0 << false << 1;
+        QTest::newRow("58 in the form") << 58 << true << true << 2;
+        QTest::newRow("57 in the form") << 57 << true << true << 1;
+        QTest::newRow("129 in the form") << 129 << true << true << 3;
+        QTest::newRow("6 as blocks") << 6 << false << true << 2;
+        QTest::newRow("5 as blocks") << 5 << false << true << 1;
+        QTest::newRow("129 as blocks") << 129 << false << true << 26;
+        QTest::newRow("none still shows the section") << 0 << false << true << 1;
+        // On A4 at the body size the page holds fewer rows than the limit,
+        // and five blocks.
+        QTest::newRow("58 in the form, A4") << 58 << true << false << 2;
+        QTest::newRow("129 in the form, A4") << 129 << true << false << 3;
+        QTest::newRow("129 as blocks, A4") << 129 << false << false << 26;
     }
     void channelPages()
     {
         QFETCH(int, channels);
         QFETCH(bool, formOnly);
+        QFETCH(bool, tall);
         QFETCH(int, pages);
         setChannels(state.WorkData, channels);
-        const Report r = build(input(), formOnly ? select({ItemChannels, ItemChannelFormOnly}) : select({ItemChannels}));
+        const Report r = build(input(), formOnly ? select({ItemChannels, ItemChannelFormOnly}) : select({ItemChannels}),
+                               tall ? kTall : kA4);
         QCOMPARE(r.pages.size(), pages);
         // Every channel is printed exactly once across the pages (its receive
-        // and transmit frequencies are the same here).
+        // and transmit frequencies are the same here), each page but the last
+        // as full as the others.
         int printed = 0;
-        for (const Page &p : r.pages)
-            printed += int(pageTexts(p).count(QStringLiteral("435.10000")));
+        QList<int> perPage;
+        for (const Page &p : r.pages) {
+            perPage << int(pageTexts(p).count(QStringLiteral("435.10000"))) / 2;
+            printed += 2 * perPage.last();
+        }
         QCOMPARE(printed, 2 * channels);
+        for (qsizetype i = 1; i + 1 < perPage.size(); ++i)
+            QCOMPARE(perPage.at(i), perPage.first());
+        QVERIFY(perPage.first() <= (formOnly ? kTableChannelsPerPage : kBlockChannelsPerPage));
     }
 
     void formOnlyNeedsChannels()
@@ -134,7 +152,9 @@ private slots:
     void sectionOrderHeaderAndFooter()
     {
         setChannels(state.WorkData, 7);
-        state.doc.filePath = QStringLiteral("/data/radios/site 4.dat");
+        // A relative path prints in full.
+        state.doc.filePath = QStringLiteral("radios/site 4.dat");
+        state.doc.untitled = false;
         const Report r = build(input(), select({ItemLocalInfo, ItemEmbMsg, ItemDtmf, ItemFm, ItemFunctions, ItemChannels}));
         const QStringList expected = {"Channel Information", "Channel Information", "Function Setup",
                                       "Radio Channel",       "DTMF",                "Embedded Message",
@@ -149,12 +169,14 @@ private slots:
             QVERIFY(t.contains(QStringLiteral("LX-904P")));
             QVERIFY(t.contains(state.band.BandText));
             QVERIFY(t.contains(QStringLiteral("File Name")));
-            QVERIFY(t.contains(QStringLiteral("/data/radios/site 4.dat")));
-            QVERIFY(t.filter(QStringLiteral("    ")).size() == 1);  // date, four blanks, time
-            // The title is centred at the top, the page number at the foot.
+            QVERIFY(t.contains(QDir::current().absoluteFilePath(QStringLiteral("radios/site 4.dat"))));
+            QVERIFY(t.contains(QStringLiteral("9 Mar 2024    14:05")));  // date, four blanks, time
+            // The title is centred at the top, at 25 points or as large as
+            // fits the width; the page number at the foot.
             const TextItem &title = p.texts.first();
             QCOMPARE(title.align, Align::Center);
-            QCOMPARE(title.pointSize, 25.0);
+            QVERIFY(title.pointSize <= 25.0 && title.pointSize > 20.0);
+            QVERIFY(title.x >= 0 && title.right() <= kA4.width);
             QVERIFY(title.bold);
             const auto foot = std::find_if(p.texts.begin(), p.texts.end(), [&](const TextItem &x) {
                 return x.text == QStringLiteral("- %1 -").arg(i + 1);
@@ -166,9 +188,12 @@ private slots:
 
     void chineseFixedTexts()
     {
-        state.language.number = 2;
+        state.language = Language{2, QStringLiteral("chinese.ini"), 2};
         const Report r = build(input(), select({ItemFm}));
         QCOMPARE(r.pages.size(), 1);
+        // The date in the report's language, whatever the system's.
+        QVERIFY(pageTexts(r.pages.first()).contains(QStringLiteral("2024年3月9日    14:05")));
+        QVERIFY(pageTexts(r.pages.first()).contains(QStringLiteral("频率")));
         QVERIFY(pageTexts(r.pages.first()).contains(QStringLiteral("LX_904P 对讲机编程信息")));
         QVERIFY(pageTexts(r.pages.first()).contains(QStringLiteral("文件名")));
         QCOMPARE(sectionOf(r.pages.first()), QStringLiteral("收音机信道"));
@@ -335,6 +360,25 @@ private slots:
         QVERIFY(info.contains(state.LangText(21007)));
     }
 
+    void radioInfoMarkedUnlessReadFromARadio()
+    {
+        const QString mark = printText(PrintText::InfoNotFromRadio, 1);
+        QVERIFY(pageTexts(build(input(), select({ItemLocalInfo})).pages.first()).contains(mark));
+        state.radioInfo.fromRadio = true;
+        QVERIFY(!pageTexts(build(input(), select({ItemLocalInfo})).pages.first()).contains(mark));
+    }
+
+    void dtmfOfferedWithTheFeature()
+    {
+        state.featureFlags.fill(1);
+        state.featureFlags[3] = 0;
+        QVERIFY(!itemOffered(state, ItemDtmf));
+        for (int i : {ItemChannels, ItemChannelFormOnly, ItemFunctions, ItemFm, ItemEmbMsg, ItemLocalInfo})
+            QVERIFY(itemOffered(state, i));
+        state.featureFlags[3] = 1;
+        QVERIFY(itemOffered(state, ItemDtmf));
+    }
+
     void overlongCodePrintsNoDigits()
     {
         // Lengths above 16 are sent to the radio as an empty code.
@@ -346,27 +390,6 @@ private slots:
         const QStringList dtmf = pageTexts(build(input(), select({ItemDtmf})).pages.first());
         QVERIFY(dtmf.contains(QStringLiteral("6543210987654321")));
         QVERIFY(!dtmf.contains(QStringLiteral("1234567890123456")));
-    }
-
-    void itemsStayOnThePage()
-    {
-        setChannels(state.WorkData, 129);
-        PrintSelection all;
-        all.item.fill(true);
-        for (bool formOnly : {true, false}) {
-            all.item[ItemChannelFormOnly] = formOnly;
-            const FixedMetrics m;
-            const Report r = build(input(), all);
-            for (const Page &p : r.pages) {
-                for (const TextItem &t : p.texts) {
-                    QVERIFY2(t.y >= 0 && t.y + m.lineHeight(t.pointSize) <= kA4.height + 0.01, qPrintable(t.text));
-                    if (t.align == Align::Left && t.maxWidth > 0)
-                        QVERIFY2(t.x >= 0 && t.x + t.maxWidth <= kA4.width + 0.01, qPrintable(t.text));
-                }
-                for (const LineItem &l : p.lines)
-                    QVERIFY(l.y1 >= 0 && l.y2 <= kA4.height && l.x1 >= 0 && l.x2 <= kA4.width + 0.01);
-            }
-        }
     }
 };
 

@@ -2,36 +2,64 @@
 #include "state/fileio.h"
 
 #include <QBuffer>
-#include <QFontMetricsF>
-#include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+
+#include <cmath>
 
 namespace lx::print {
 
 QFont reportFont(double pointSize, bool bold)
 {
+    // Arial's metrics (Liberation Sans) where installed, as the reports of the
+    // radio's first programming tool were; CJK text falls back to a font that
+    // has it.
     QFont f;
+    f.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")});
     f.setStyleHint(QFont::SansSerif);
     f.setPointSizeF(pointSize);
     f.setBold(bold);
+    f.setKerning(false);
     return f;
 }
 
-static double pointsPerPixelX(const QPaintDevice *d) { return 72.0 / d->logicalDpiX(); }
-static double pointsPerPixelY(const QPaintDevice *d) { return 72.0 / d->logicalDpiY(); }
+QPageLayout pageLayout(const PageSetup &setup)
+{
+    const QPageSize size(setup.paper == Paper::Letter ? QPageSize::Letter : QPageSize::A4);
+    const double m = setup.marginMm;
+    return QPageLayout(size, QPageLayout::Portrait, QMarginsF(m, m, m, m), QPageLayout::Millimeter);
+}
+
+QtTextMetrics::QtTextMetrics(QPaintDevice *device)
+    : device_(device), pointsPerPixelX_(72.0 / device->logicalDpiX()), pointsPerPixelY_(72.0 / device->logicalDpiY())
+{
+}
+
+QtTextMetrics::~QtTextMetrics() = default;
+
+const QFontMetricsF &QtTextMetrics::metrics(double pointSize, bool bold) const
+{
+    const qint64 key = qint64(std::lround(pointSize * 100)) * 2 + (bold ? 1 : 0);
+    auto it = cache_.find(key);
+    if (it == cache_.end())
+        it = cache_.insert(key, std::make_shared<QFontMetricsF>(reportFont(pointSize, bold), device_));
+    return **it;
+}
 
 double QtTextMetrics::width(const QString &text, double pointSize, bool bold) const
 {
-    const QFontMetricsF fm(reportFont(pointSize, bold), device_);
-    return fm.horizontalAdvance(text) * pointsPerPixelX(device_);
+    return metrics(pointSize, bold).horizontalAdvance(text) * pointsPerPixelX_;
 }
 
 double QtTextMetrics::lineHeight(double pointSize) const
 {
-    const QFontMetricsF fm(reportFont(pointSize, false), device_);
-    return fm.lineSpacing() * pointsPerPixelY(device_);
+    return metrics(pointSize, false).height() * pointsPerPixelY_;
+}
+
+double QtTextMetrics::ascent(double pointSize, bool bold) const
+{
+    return metrics(pointSize, bold).ascent() * pointsPerPixelY_;
 }
 
 PageSize printableSize(const QPagedPaintDevice &device)
@@ -40,35 +68,35 @@ PageSize printableSize(const QPagedPaintDevice &device)
     return PageSize{r.width(), r.height()};
 }
 
-static void drawPage(QPainter &p, const Page &page, QPaintDevice *dev)
+static void drawPage(QPainter &p, const Page &page, QPaintDevice *dev, const QtTextMetrics &m)
 {
     const double kx = dev->logicalDpiX() / 72.0, ky = dev->logicalDpiY() / 72.0;
     for (const LineItem &l : page.lines) {
         QPen pen(Qt::black);
-        pen.setWidthF(l.width * kx);
+        pen.setWidthF(l.width * ky);
         p.setPen(pen);
         p.drawLine(QPointF(l.x1 * kx, l.y1 * ky), QPointF(l.x2 * kx, l.y2 * ky));
     }
     p.setPen(Qt::black);
     for (const TextItem &t : page.texts) {
-        const QFont f = reportFont(t.pointSize, t.bold);
-        p.setFont(f);
-        const QFontMetricsF fm(f, dev);
-        QString s = t.text;
-        if (t.maxWidth > 0 && fm.horizontalAdvance(s) > t.maxWidth * kx)
-            s = fm.elidedText(s, Qt::ElideRight, t.maxWidth * kx);
-        const double w = fm.horizontalAdvance(s);
-        double x = t.x * kx;
-        if (t.align == Align::Center)
-            x -= w / 2;
-        else if (t.align == Align::Right)
-            x -= w;
-        p.drawText(QPointF(x, t.y * ky + fm.ascent()), s);
+        p.setFont(reportFont(t.pointSize, t.bold));
+        const double lh = m.lineHeight(t.pointSize), ascent = m.ascent(t.pointSize, t.bold);
+        for (qsizetype i = 0; i < t.lines.size(); ++i) {
+            const QString &s = t.lines.at(i);
+            const double w = m.width(s, t.pointSize, t.bold);
+            double x = t.x;
+            if (t.align == Align::Center)
+                x += (t.w - w) / 2;
+            else if (t.align == Align::Right)
+                x += t.w - w;
+            p.drawText(QPointF(x * kx, (t.y + i * lh + ascent) * ky), s);
+        }
     }
 }
 
 Status renderReport(const Report &report, QPagedPaintDevice &device)
 {
+    const QtTextMetrics metrics(&device);
     QPainter p;
     if (!p.begin(&device))
         return Status::failure(QStringLiteral("cannot start printing"));
@@ -77,14 +105,15 @@ Status renderReport(const Report &report, QPagedPaintDevice &device)
             p.end();
             return Status::failure(QStringLiteral("cannot start page %1").arg(i + 1));
         }
-        drawPage(p, report.pages.at(i), &device);
+        drawPage(p, report.pages.at(i), &device, metrics);
     }
     if (!p.end())
         return Status::failure(QStringLiteral("cannot finish printing"));
     return Status::success();
 }
 
-Status writeReportPdf(const ReportInput &in, const PrintSelection &sel, const QString &path, int *pageCount)
+Status writeReportPdf(const ReportInput &in, const PrintSelection &sel, const PageSetup &setup, const QString &path,
+                      int *pageCount)
 {
     QBuffer buf;
     buf.open(QIODevice::WriteOnly);
@@ -93,8 +122,7 @@ Status writeReportPdf(const ReportInput &in, const PrintSelection &sel, const QS
         QPdfWriter pdf(&buf);
         pdf.setCreator(QStringLiteral("lx904p"));
         pdf.setTitle(printText(PrintText::ReportTitle, in.language));
-        pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
-                                      QPageLayout::Millimeter));
+        pdf.setPageLayout(pageLayout(setup));
         const QtTextMetrics metrics(&pdf);
         report = buildReport(in, sel, printableSize(pdf), metrics);
         if (report.pages.isEmpty())

@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QGridLayout>
+#include <QLocale>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -29,8 +30,13 @@ PrintSelection &printSelection()
 QPrinter &sharedPrinter()
 {
     static std::unique_ptr<QPrinter> printer;
-    if (!printer)
+    if (!printer) {
         printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        // The same paper and margins as the command-line tool's reports.
+        PageSetup setup;
+        setup.paper = defaultPaper(QLocale::system());
+        printer->setPageLayout(pageLayout(setup));
+    }
     return *printer;
 }
 
@@ -52,6 +58,8 @@ FrmPrintList::FrmPrintList(FrmMain &main, QPrinter *printer)
         c->setChecked(printSelection().item[std::size_t(i)]);
         connect(c, &QCheckBox::clicked, this, [this, i](bool on) { onCheck(i, on); });
         checks_[i] = c;
+        // A part the radio does not have is not offered, as its window is not.
+        c->setVisible(itemOffered(main.state(), i));
         grid->addWidget(c, row, i == ItemChannelFormOnly ? 1 : 0, 1, i == ItemChannelFormOnly ? 1 : 2);
     }
     grid->setColumnMinimumWidth(0, twips(300));
@@ -95,8 +103,9 @@ void FrmPrintList::applyEnabling()
 void FrmPrintList::setAll(bool on)
 {
     for (int i = 0; i < kPrintItems; ++i) {
-        checks_[i]->setChecked(on);
-        printSelection().item[std::size_t(i)] = on;
+        const bool tick = on && itemOffered(main_.state(), i);
+        checks_[i]->setChecked(tick);
+        printSelection().item[std::size_t(i)] = tick;
     }
     applyEnabling();
 }
@@ -108,13 +117,18 @@ void FrmPrintList::onSet()
     main_.ui().execDialog(dlg);
 }
 
-void FrmPrintList::onOk()
+PrintSelection FrmPrintList::selection() const
 {
-    // The selection the boxes show, whatever set them.
+    // What the boxes show, whatever set them, of the parts on offer.
     PrintSelection sel;
     for (int i = 0; i < kPrintItems; ++i)
-        sel.item[std::size_t(i)] = checks_[i]->isChecked();
-    if (!sel.any()) {
+        sel.item[std::size_t(i)] = checks_[i]->isChecked() && itemOffered(main_.state(), i);
+    return sel;
+}
+
+void FrmPrintList::onOk()
+{
+    if (!selection().any()) {
         main_.ui().prompt().ask(
             Prompt{0, printText(PrintText::NothingSelected, main_.state().language.number), Buttons::Ok, Icon::Warning, {}});
         return;
@@ -130,13 +144,10 @@ bool FrmPrintList::PrintReport()
     if (main_.ui().execDialog(dlg) != QDialog::Accepted)
         return false;
 
-    PrintSelection sel;
-    for (int i = 0; i < kPrintItems; ++i)
-        sel.item[std::size_t(i)] = checks_[i]->isChecked();
     AppState &s = main_.state();
     const ReportInput in = reportInputFrom(s, loadToneList(s, &main_.ui().prompt()));
     const QtTextMetrics metrics(printer_);
-    const Report report = buildReport(in, sel, printableSize(*printer_), metrics);
+    const Report report = buildReport(in, selection(), printableSize(*printer_), metrics);
     const Status st = renderReport(report, *printer_);
     if (!st) {
         tellText(&main_.ui().prompt(), st.error, Icon::Critical);

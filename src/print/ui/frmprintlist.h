@@ -32,6 +32,7 @@ public:
     QCheckBox *check(int i) const { return checks_[i]; }
 
 private:
+    print::PrintSelection selection() const;
     void onCheck(int i, bool on);
     void onOk();
     void onSet();

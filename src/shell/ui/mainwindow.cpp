@@ -431,7 +431,7 @@ void FrmMain::updateCommandStates()
     buttons_.value(QStringLiteral("WriteRadio"))->setEnabled(link);
     buttons_.value(QStringLiteral("Print"))->setEnabled(hasWindow(QLatin1String(win::PrintList)));
 
-    actions_.value(QStringLiteral("MnuDTMF"))->setVisible(state_.featureFlags[3] != 0);
+    actions_.value(QStringLiteral("MnuDTMF"))->setVisible(state_.dtmfFeature());
     actions_.value(QStringLiteral("mnuTestData"))->setVisible(state_.factory.on);
 }
 
@@ -682,7 +682,7 @@ void FrmMain::LoadTree()
     const QIcon page = toolIcon(QStringLiteral("Page"));
     for (const TreeRow &t : kTree) {
         const QString key = QLatin1String(t.key);
-        if (key == QLatin1String("N4") && !state_.featureFlags[3])
+        if (key == QLatin1String("N4") && !state_.dtmfFeature())
             continue;
         if (key == QLatin1String("N11") && !state_.factory.on)
             continue;

@@ -100,6 +100,7 @@ private slots:
 
     void selectAllClearAllAndMemory()
     {
+        state.featureFlags[3] = 1;   // a radio with DTMF: every part on offer
         {
             auto d = dialog();
             click(d.get(), "CommandSelAll");
@@ -114,6 +115,26 @@ private slots:
         auto again = dialog();
         QVERIFY(again->check(ItemDtmf)->isChecked());
         QVERIFY(!again->check(ItemChannels)->isChecked());
+    }
+
+    void dtmfOnlyWithTheFeature()
+    {
+        // Like the DTMF window and its tree node, the DTMF part follows the
+        // radio's DTMF feature.
+        state.featureFlags[3] = 0;
+        auto d = dialog();
+        d->show();
+        QVERIFY(!d->check(ItemDtmf)->isVisible());
+        QVERIFY(d->check(ItemFm)->isVisible());
+        click(d.get(), "CommandSelAll");
+        QVERIFY(!printSelection().item[ItemDtmf]);
+        QVERIFY(printSelection().item[ItemFm]);
+        // A tick left from a radio that had the feature prints nothing alone.
+        click(d.get(), "CommandClrAll");
+        d->check(ItemDtmf)->setChecked(true);
+        click(d.get(), "CommandOK");
+        QCOMPARE(ui.prompts.asked.size(), 1);
+        QVERIFY(ui.dialogs.isEmpty());
     }
 
     void nothingSelectedWarns()
