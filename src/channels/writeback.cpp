@@ -310,4 +310,17 @@ void RecheckChannelDependents(FreFileData &d)
     }
 }
 
+ChannelWriter &WriteBackRules()
+{
+    struct Rules final : ChannelWriter {
+        Status commit(AppState &state, UserPrompt *prompt, int channel, int fieldId, const QString &value) override
+        {
+            ChannelContext cx{state, prompt, nullptr, {}};
+            return CommitChannelField(cx, channel, fieldId, FieldValue(value));
+        }
+    };
+    static Rules rules;
+    return rules;
+}
+
 } // namespace lx

@@ -8,6 +8,7 @@
 #include "model/status.h"
 #include "model/prompt.h"
 #include "model/record.h"
+#include "state/channelwriter.h"
 
 #include <QString>
 
@@ -86,6 +87,9 @@ Status RemoveChannelRecord(ChannelContext &cx, int position);
 void RecheckChannelDependents(ChannelContext &cx);
 // The record rules alone, for callers without windows.
 void RecheckChannelDependents(FreFileData &d);
+
+// CommitChannelField behind the interface other core modules use.
+ChannelWriter &WriteBackRules();
 
 
 } // namespace lx

@@ -1,30 +1,78 @@
 #include "cli/cli.h"
 #include "cli/linkrun.h"
+#include "link/backup.h"
+#include "link/verify.h"
+
+#include <memory>
 
 namespace lx::cli {
 
 namespace {
 const char kUsage[] =
-    "write --port DEV [--port DEV2 ...] IN.dat [--yes | --yes-all] [--password-file F] [--retries N]\n"
+    "write --port DEV [--port DEV2 ...] IN.dat [--yes | --yes-all] [--verify] [--backup] [--password-file F] "
+    "[--retries N]\n"
     "      --yes confirms the write; a radio of another band of the same family is only\n"
-    "      written with --yes-all";
+    "      written with --yes-all; --backup reads each radio first and keeps what it held;\n"
+    "      --verify reads each radio back and names the blocks that differ (exit 1)";
 }
 
 // Writes a data file into the radio, or into every radio named at once.
 static int runWrite(Context &c)
 {
     LinkOptions o;
-    const auto a = parseRadioArgs(c, true, {}, {}, 1, QString::fromLatin1(kUsage).section(QLatin1Char('\n'), 0, 0), o);
+    const auto a = parseRadioArgs(c, true, {}, {QStringLiteral("--verify"), QStringLiteral("--backup")}, 1,
+                                  QString::fromLatin1(kUsage).section(QLatin1Char('\n'), 0, 0), o);
     if (!a)
         return ExitUsage;
     if (!loadDat(c, a->positional().first()))
         return ExitFailed;
+    const bool backup = a->flag(QStringLiteral("--backup"));
+    const bool verify = a->flag(QStringLiteral("--verify"));
+    const bool several = o.ports.size() > 1;
 
     std::vector<PortJob> jobs;
     for (const QString &port : o.ports) {
         jobs.push_back(makePortJob(c.state, port));
-        jobs.back().steps << TransferStep{link::kTransferWrite, {}, {}};
-        jobs.back().result = QStringLiteral("written");
+        PortJob &job = jobs.back();
+        const QString prefix = several ? port + QStringLiteral(": ") : QString();
+        if (backup) {
+            job.steps << TransferStep{RadioSession::kReadBack, {}, [&c, prefix](AppState &s, bool ok) {
+                if (!ok) {
+                    c.err << prefix << "lx904p-cli: nothing written: the radio could not be read for the backup"
+                          << Qt::endl;
+                    return false;
+                }
+                const link::Backup b = link::KeepBackup(s, s.RomImage);
+                if (!b.status) {
+                    c.err << prefix << "lx904p-cli: nothing written: the backup could not be kept: " << b.status.error
+                          << Qt::endl;
+                    return false;
+                }
+                c.err << prefix << "backup: " << b.datPath << Qt::endl;
+                return true;
+            }};
+        }
+        // The image as sent, for the verify.
+        const auto written = std::make_shared<link::Image>();
+        job.steps << TransferStep{link::kTransferWrite, {}, [written](AppState &s, bool ok) {
+            *written = s.RomImage;
+            return ok;
+        }};
+        job.result = QStringLiteral("written");
+        if (verify) {
+            job.steps << TransferStep{RadioSession::kReadBack, {}, [&c, &job, prefix, written](AppState &s, bool ok) {
+                if (!ok) {
+                    c.err << prefix << "lx904p-cli: the write could not be verified: the radio could not be read back"
+                          << Qt::endl;
+                    return false;
+                }
+                const QList<int> blocks = link::DifferingBlocks(*written, s.RomImage);
+                const QString text = link::VerifyText(blocks, [&s](int id) { return s.LangText(id); });
+                (blocks.isEmpty() ? c.out : c.err) << prefix << text << Qt::endl;
+                job.result = QStringLiteral("written and verified");
+                return blocks.isEmpty();
+            }};
+        }
     }
     return runPortJobs(c, o, jobs) ? ExitOk : ExitFailed;
 }

@@ -236,6 +236,10 @@ public:
         commands_.setEditorCommitWait(0);  // no editors to wait for
     }
 
+    // A read of the image alone (verify, backup before a write), for start().
+    static constexpr int kReadBack = 100;
+    const link::RadioCommands &commands() const { return commands_; }
+
     // Starts the command of `type`; `done` reports its end from the event loop.
     // False when nothing started (`done` is not called).
     bool start(int type, std::function<void(bool ok)> done)
@@ -251,6 +255,7 @@ public:
         case link::kTransferRead: started = commands_.ReadFromRadio(); break;
         case link::kTransferWrite: started = commands_.WriteToRadio(); break;
         case link::kTransferRadioInfo: started = commands_.ReadRMGDataFromRadio(); break;
+        case kReadBack: started = commands_.ReadBack(); break;
         default: break;
         }
         return started || ended_;
@@ -388,6 +393,15 @@ inline bool runPortJobs(Context &c, const LinkOptions &o, std::vector<PortJob> &
             // fully unwound.
             QTimer::singleShot(0, &loop, [&, i, k, ok] {
                 const TransferStep &s = jobs[i].steps[k];
+                // Every good read keeps a backup; one that failed does not fail the read.
+                if (ok && s.type == link::kTransferRead) {
+                    const QString prefix = several ? jobs[i].port + QStringLiteral(": ") : QString();
+                    if (const link::Backup &b = sessions[i]->commands().lastBackup(); b.status)
+                        c.err << prefix << "backup: " << b.datPath << Qt::endl;
+                    else
+                        c.err << prefix << "lx904p-cli: warning: the backup could not be kept: " << b.status.error
+                              << Qt::endl;
+                }
                 const bool good = s.after ? s.after(*jobs[i].state, ok) : ok;
                 if (!good)
                     finish(i, false);

@@ -13,6 +13,10 @@ RadioCommands::RadioCommands(AppState &s, TransferEngine &engine, TimerSource &t
     waitSave_->onTimeout = [this] { writeAfterCommit(); };
     engine_.readSucceeded = [this] { readOk_->start(kReadOkMs); };
     engine_.finished = [this](int type, bool ok) {
+        if (type == kTransferWrite && ok)
+            written_ = s_.RomImage;
+        if (type == kTransferRead && !ok)
+            readBack_ = false;
         // A good read is reported once its image has been decoded.
         if (!(type == kTransferRead && ok))
             report(type, ok);
@@ -108,6 +112,29 @@ void RadioCommands::writeAfterCommit()
     engine_.startAfterProgressShown();
 }
 
+bool RadioCommands::ReadBack()
+{
+    if (busy())
+        return false;
+    s_.TransferType = kTransferRead;
+    if (!engine_.OpenTransferPort()) {
+        s_.TransferType = kTransferIdle;
+        return false;
+    }
+    engine_.closePort();
+    readBack_ = true;
+    engine_.quietRead = true;
+    s_.RomImage.fill(0xFF);
+    if (ui_)
+        ui_->showProgress(kTransferRead);
+    if (!engine_.startAfterProgressShown()) {
+        readBack_ = false;
+        engine_.quietRead = false;
+        return false;
+    }
+    return true;
+}
+
 bool RadioCommands::ReadRMGDataFromRadio()
 {
     if (busy())
@@ -126,7 +153,13 @@ bool RadioCommands::ReadRMGDataFromRadio()
 void RadioCommands::completeRead()
 {
     readOk_->stop();
+    if (readBack_) {
+        readBack_ = false;
+        report(kTransferRead, true);
+        return;
+    }
     DecodeImage(s_);
+    backup_ = KeepBackup(s_, s_.RomImage);
     s_.doc.filePath = QStringLiteral("new.dat");
     s_.doc.untitled = true;
     if (ui_)

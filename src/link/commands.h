@@ -6,6 +6,7 @@
 // The commands return at once; the transfer runs in the event loop and `done`
 // reports its end (for a read, after the image has been decoded).
 
+#include "link/backup.h"
 #include "link/engine.h"
 #include "link/timer.h"
 #include "model/prompt.h"
@@ -41,6 +42,16 @@ public:
     // later, so false here only means another transfer is running.
     bool WriteToRadio();
     bool ReadRMGDataFromRadio();
+    // Reads the radio's image into RomImage without a confirmation and without
+    // touching the configuration or the windows: the read of a verify after a
+    // write, or of a backup before one. `done` reports it as a read.
+    bool ReadBack();
+
+    // The image of the last write that went well, as it was sent.
+    const std::array<Byte, kRomSize> &writtenImage() const { return written_; }
+    // The backup kept by the last good read (a failed backup does not fail
+    // the read; its status says why).
+    const Backup &lastBackup() const { return backup_; }
 
     // A transfer is running or about to run or complete.
     bool busy() const;
@@ -68,6 +79,9 @@ private:
     std::unique_ptr<OneShotTimer> readOk_;    // ReadOKTimer
     std::unique_ptr<OneShotTimer> waitSave_;  // WaitSaveDataTimer
     int commitWaitMs_ = kWaitSaveDataMs;
+    bool readBack_ = false;
+    std::array<Byte, kRomSize> written_{};
+    Backup backup_;
 };
 
 } // namespace lx::link

@@ -655,9 +655,11 @@ void TransferEngine::FinishTransfer(bool ok)
         port_.close();
     if ((t == kTransferRead || t == kTransferWrite) && ui_)
         ui_->closeProgress();
+    const bool quiet = quietRead && t == kTransferRead;
+    quietRead = false;
     if (ok) {
         if (t == kTransferRead) {
-            if (ui_)
+            if (ui_ && !quiet)
                 ui_->closeChildWindows();
             if (readSucceeded)
                 readSucceeded();
@@ -666,7 +668,7 @@ void TransferEngine::FinishTransfer(bool ok)
             if (ui_)
                 ui_->showRadioInfo();
         }
-        if (t == kTransferRead || t == kTransferWrite)
+        if ((t == kTransferRead && !quiet) || t == kTransferWrite)
             ask(Prompt{kMsgNoAnswer + t, {}, Buttons::Ok, Icon::None, {}, {}});
     }
     wait_->stop();

@@ -125,6 +125,10 @@ public:
     std::function<void(int type, bool ok)> finished;
     // Starts another tool version (the version question's Yes).
     Launcher launcher = defaultLauncher;
+    // Set for one read that only looks at the radio (a verify or a backup
+    // before a write): the windows stay open and the caller tells the result,
+    // so the completion message is left out. Cleared when the transfer ends.
+    bool quietRead = false;
 
     // Whether the cable returns what the engine sends. It is read from the
     // bytes themselves (a reply is recognised with or without the sent frame in

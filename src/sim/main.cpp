@@ -200,13 +200,14 @@ int main(int argc, char **argv)
     const QCommandLineOption badChecksum(QStringLiteral("bad-checksum"), QStringLiteral("Answer block read N with a wrong checksum."), QStringLiteral("N,..."));
     const QCommandLineOption wrongAddress(QStringLiteral("wrong-address"), QStringLiteral("Answer block read N for another address."), QStringLiteral("N,..."));
     const QCommandLineOption nakWrite(QStringLiteral("nak-write"), QStringLiteral("Answer block write N with 0x0A (resend)."), QStringLiteral("N,..."));
+    const QCommandLineOption corruptWrite(QStringLiteral("corrupt-write"), QStringLiteral("Acknowledge block write N but store it with its first byte inverted."), QStringLiteral("N,..."));
     const QCommandLineOption ignoreHandshakes(QStringLiteral("ignore-handshakes"), QStringLiteral("Ignore the first N handshakes."), QStringLiteral("N"), QStringLiteral("0"));
     const QCommandLineOption silent(QStringLiteral("silent"), QStringLiteral("Never answer."));
     const QCommandLineOption replyDelay(QStringLiteral("reply-delay"), QStringLiteral("The radio answers MS after the cable's echo, in a read of its own (0)."), QStringLiteral("MS"), QStringLiteral("0"));
     const QCommandLineOption verbose(QStringLiteral("verbose"), QStringLiteral("Report each session on stderr."));
     p.addOptions({device, image, info, save, model, band, version, features, features2, password, passwordFile,
-                  echo, baudDelay, dropReply, badChecksum, wrongAddress, nakWrite, ignoreHandshakes, silent, replyDelay,
-                  verbose});
+                  echo, baudDelay, dropReply, badChecksum, wrongAddress, nakWrite, corruptWrite, ignoreHandshakes, silent,
+                  replyDelay, verbose});
     if (!p.parse(app.arguments()))
         return fail(p.errorText(), 2);
     // --help-all is Qt's (it adds the options every Qt program takes); none of
@@ -249,7 +250,8 @@ int main(int argc, char **argv)
     if (!ok || o.ignoreHandshakes < 0)
         return fail(QStringLiteral("--ignore-handshakes needs a count"), 2);
     if (!parseList(p.values(dropReply), o.dropReply) || !parseList(p.values(badChecksum), o.badChecksum)
-        || !parseList(p.values(wrongAddress), o.wrongAddress) || !parseList(p.values(nakWrite), o.nakWrite))
+        || !parseList(p.values(wrongAddress), o.wrongAddress) || !parseList(p.values(nakWrite), o.nakWrite)
+        || !parseList(p.values(corruptWrite), o.corruptWrite))
         return fail(QStringLiteral("fault options take block-frame numbers from 1, comma-separated"), 2);
 
     SimRadio radio(o);

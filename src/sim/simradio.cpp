@@ -190,6 +190,12 @@ void SimRadio::writeBlock(const QByteArray &frame, QByteArray &out)
         return;
     }
     const auto *data = reinterpret_cast<const Byte *>(frame.constData() + 4);
+    std::array<Byte, kBlockLen> changed{};
+    if (opt_.corruptWrite.contains(n)) {
+        std::copy(data, data + kBlockLen, changed.begin());
+        changed[0] = Byte(~changed[0]);
+        data = changed.data();
+    }
     if (store(frameAddress(frame), data)) {
         ++writesStored_;
         wroteInSession_ = true;

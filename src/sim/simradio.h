@@ -33,6 +33,7 @@ struct SimOptions {
     QSet<int> badChecksum;   // a block reply whose checksum is one off
     QSet<int> wrongAddress;  // a block reply naming the next block's address
     QSet<int> nakWrite;      // a block write answered with 0x0A and not stored
+    QSet<int> corruptWrite;  // a block write acknowledged but stored with its first byte inverted
 };
 
 class SimRadio {

@@ -110,7 +110,8 @@ private slots:
         QTest::addColumn<QStringList>("items");
         QTest::newRow("file") << "mnuFile"
                               << QStringList{"mnuFileNew", "mnuFileOpen", "mnuFileSave", "mnuFileSaveAs", "mnuFileBar0",
-                                             "mnuFilePrint", "mnuFileRecent", "mnuFileBar1", "mnuFileExit"};
+                                             "mnuFileImportChannels", "mnuFileExportChannels", "mnuFileBackups",
+                                             "mnuFileBarExchange", "mnuFilePrint", "mnuFileRecent", "mnuFileBar1", "mnuFileExit"};
         QTest::newRow("model") << "mnuModel" << QStringList{"mnuModelInfo"};
         QTest::newRow("channel") << "MnuCHEdit"
                                  << QStringList{"MnuCHCut", "MnuCHCopy", "MnuCHPaste", "MnuCHInsert", "MnuCHDelete",

@@ -130,13 +130,15 @@ private slots:
         const FreFileData fromRadio = state.WorkData;
         QCOMPARE(fromRadio.ChCount, Int(2));
 
-        // The write: confirmation 9005, completion 9010; the radio then holds
-        // what the write log holds.
+        // The write: confirmation 9005, completion 9010, then the result of the
+        // verify that reads the radio back (on unless the user turned it off);
+        // the radio then holds what the write log holds.
         ui.prompts.asked.clear();
         state.WorkData.Ch[0].TXPower = Int(state.WorkData.Ch[0].TXPower ? 0 : 1);
         state.WorkData.opt().SqlLevel = 7;
         QVERIFY(runCommand("mnuWriteToRadio", 2));
-        QCOMPARE(ui.prompts.ids(), (QList<int>{9005, 9010}));
+        QCOMPARE(ui.prompts.ids(), (QList<int>{9005, 9010, 0}));
+        QCOMPARE(ui.prompts.asked.last().text, state.LangText(9066));
         const QByteArray log = fileBytes(state.paths.writeLog());
         QCOMPARE(log.size(), kRomSize);
         QTRY_COMPARE_WITH_TIMEOUT(fileBytes(simImage).left(5104), log.left(5104), 5000);

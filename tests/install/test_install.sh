@@ -56,7 +56,7 @@ cmp -s "$config/mysetup.ini" "$root/share/lx904p/language/mysetup.ini" || fail "
 "$root/bin/lx904p" --exit-after-start 2>"$work/gui.err" || { cat "$work/gui.err" >&2; fail "installed lx904p --exit-after-start"; }
 grep -qx 'IsFirstRun=0' "$config/mysetup.ini" || fail "the program did not write its settings to $config/mysetup.ini"
 [ -f "$config/Setting.ini" ] || fail "Setting.ini is not in $config"
-[ -f "$config/lx904p.conf" ] || fail "the window placement is not in $config"
+[ -f "$config/lx904p.settings" ] || fail "the window placement is not in $config"
 
 snapshot >"$work/after"
 diff -u "$work/before" "$work/after" >&2 || fail "files under the prefix changed"

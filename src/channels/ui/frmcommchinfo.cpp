@@ -1,6 +1,7 @@
 #include "channels/ui/frmcommchinfo.h"
 #include "channels/listops.h"
 #include "channels/ui/frmmsgconfirm.h"
+#include "model/channelname.h"
 #include "model/conversions.h"
 #include "state/appstate.h"
 #include "shell/ui/dialogkit.h"

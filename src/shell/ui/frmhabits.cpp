@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QSettings>
 #include <QVBoxLayout>
 
 namespace lx {
@@ -15,7 +16,27 @@ namespace {
 bool Preferences::*const kHabits[5] = {&Preferences::PasteNoAsk, &Preferences::PasteInserts,
                                        &Preferences::DeleteNoAsk, &Preferences::DeleteRemoves,
                                        &Preferences::UseOffset};
+const QString kGroup = QStringLiteral("Writing");
+const QString kVerify = QStringLiteral("VerifyAfterWriting");
+const QString kBackup = QStringLiteral("BackupBeforeWriting");
+
+bool setting(const QString &key, bool fallback)
+{
+    QSettings s;
+    s.beginGroup(kGroup);
+    return s.value(key, fallback).toBool();
+}
 } // namespace
+
+bool verifyAfterWriting()
+{
+    return setting(kVerify, true);
+}
+
+bool backupBeforeWriting()
+{
+    return setting(kBackup, false);
+}
 
 FrmHabits::FrmHabits(AppState &state, QWidget *parent) : QDialog(parent), state_(state)
 {
@@ -28,6 +49,14 @@ FrmHabits::FrmHabits(AppState &state, QWidget *parent) : QDialog(parent), state_
         checks_[i]->setChecked(state_.prefs.*kHabits[i]);
         layout->addWidget(checks_[i]);
     }
+    verify_ = new QCheckBox(state_.LangText(25012), this);
+    verify_->setObjectName(QStringLiteral("CheckVerify"));
+    verify_->setChecked(verifyAfterWriting());
+    layout->addWidget(verify_);
+    backup_ = new QCheckBox(state_.LangText(25013), this);
+    backup_->setObjectName(QStringLiteral("CheckBackup"));
+    backup_->setChecked(backupBeforeWriting());
+    layout->addWidget(backup_);
     // This dialog has OK and Cancel texts of its own.
     auto *buttons = addOkCancelRow(this, state_, state_.LangText(25004), state_.LangText(25005));
     layout->addLayout(buttons);
@@ -39,6 +68,10 @@ void FrmHabits::accept()
         state_.prefs.*kHabits[i] = checks_[i]->isChecked();
     // A failed write keeps the new values for this run.
     SaveHabits(state_);
+    QSettings settings;
+    settings.beginGroup(kGroup);
+    settings.setValue(kVerify, verify_->isChecked());
+    settings.setValue(kBackup, backup_->isChecked());
     QDialog::accept();
 }
 

@@ -1,11 +1,13 @@
 #include "shell/ui/mainwindow.h"
 #include "channels/listops.h"
+#include "state/appdir.h"
 #include "model/band.h"
 #include "state/datafile.h"
 #include "state/newconfig.h"
 #include "state/appstate.h"
 #include "state/settingsfiles.h"
 #include "shell/ui/dialogkit.h"
+#include "shell/ui/channelexchange.h"
 #include "shell/ui/editorwindow.h"
 #include "shell/ui/frmabout.h"
 #include "shell/ui/frmhabits.h"
@@ -48,7 +50,7 @@
 namespace lx {
 
 enum class FrmMain::Cmd {
-    None, New, Open, Save, SaveAs, Print, Exit, ModelInfo,
+    None, New, Open, Save, SaveAs, Print, Exit, ModelInfo, ImportChannels, ExportChannels, Backups,
     ChCut, ChCopy, ChPaste, ChInsert, ChDelete, ChMoveUp, ChMoveDown,
     ChannelInfo, OptFeature, RadioFre, Dtmf, TestFre, TestData, EmbeddedMsg, LocalInfo,
     Read, Write, Password, Comm, Language, Init, Habits,
@@ -108,6 +110,9 @@ private:
 };
 
 } // namespace
+
+// Set by File > Backups for the Open it runs.
+static QString openStartDir;
 
 static const FrmMain::MenuRow *menuTable(int &count);
 
@@ -196,6 +201,10 @@ static const FrmMain::MenuRow *menuTable(int &count)
         {1, "mnuFileSave", 10003, "保存(&S)", Cmd::Save},
         {1, "mnuFileSaveAs", 10004, "另存为(&A)...", Cmd::SaveAs},
         {1, "mnuFileBar0", kSeparator, "", Cmd::None},
+        {1, "mnuFileImportChannels", 10007, "导入信道(&I)...", Cmd::ImportChannels},
+        {1, "mnuFileExportChannels", 10008, "导出信道(&T)...", Cmd::ExportChannels},
+        {1, "mnuFileBackups", 10009, "备份(&B)...", Cmd::Backups},
+        {1, "mnuFileBarExchange", kSeparator, "", Cmd::None},
         {1, "mnuFilePrint", 10005, "打印(&P)...", Cmd::Print},
         {1, "mnuFileBar1", kSeparator, "", Cmd::None},
         {1, "mnuFileExit", 10006, "退出(&X)", Cmd::Exit},
@@ -527,6 +536,15 @@ void FrmMain::run(Cmd c)
     case Cmd::None: break;
     case Cmd::New: fileNew(true); break;
     case Cmd::Open: fileOpen(); break;
+    case Cmd::ImportChannels: importChannels(*this); break;
+    case Cmd::ExportChannels: exportChannels(*this); break;
+    case Cmd::Backups:
+        // The file dialog of this one Open starts in the backups folder.
+        QDir().mkpath(backupsFolder(state_));
+        openStartDir = backupsFolder(state_);
+        fileOpen();
+        openStartDir.clear();
+        break;
     case Cmd::Save: fileSave(); break;
     case Cmd::SaveAs: fileSaveAs(); break;
     case Cmd::Exit: close(); break;
@@ -1003,7 +1021,9 @@ bool FrmMain::fileOpen()
     if (!askSaveFirst())
         return false;
     const QFileInfo cur(state_.doc.filePath);
-    const QString start = cur.isAbsolute() ? cur.absolutePath() : (lastDir_.isEmpty() ? QDir::homePath() : lastDir_);
+    QString start = cur.isAbsolute() ? cur.absolutePath() : (lastDir_.isEmpty() ? QDir::homePath() : lastDir_);
+    if (!openStartDir.isEmpty())
+        start = openStartDir;
     const QString path = ui_.openFileName(this, start, fileFilter());
     if (path.isEmpty())
         return false;

@@ -1,12 +1,17 @@
 #include "shell/ui/radiolink.h"
 #include "link/qtserialport.h"
 #include "state/appstate.h"
+#include "link/backup.h"
+#include "link/verify.h"
+#include "shell/ui/frmhabits.h"
 #include "shell/ui/frmpassword.h"
 #include "shell/ui/frmprogress.h"
 #include "shell/ui/mainwindow.h"
 #include "shell/ui/uiservices.h"
 
 #include <QMdiSubWindow>
+
+#include <utility>
 
 namespace lx {
 
@@ -18,7 +23,7 @@ RadioLink::RadioLink(FrmMain &main, std::unique_ptr<link::SerialPort> port)
     UserPrompt *prompt = &main_.ui().prompt();
     engine_ = std::make_unique<link::TransferEngine>(main_.state(), *port_, timers_, prompt, this);
     commands_ = std::make_unique<link::RadioCommands>(main_.state(), *engine_, timers_, prompt, this);
-    commands_->done = [this](int type, bool ok) { emit finished(type, ok); };
+    commands_->done = [this](int type, bool ok) { commandDone(type, ok); };
 }
 
 RadioLink::~RadioLink()
@@ -36,7 +41,60 @@ void RadioLink::readFromRadio()
 
 void RadioLink::writeToRadio()
 {
+    if (commands_->busy())
+        return;
+    if (backupBeforeWriting()) {
+        extra_ = Extra::BackupRead;
+        if (!commands_->ReadBack()) {
+            extra_ = Extra::None;
+            main_.ui().prompt().ask(Prompt{9069, {}, Buttons::Ok, Icon::Warning, {}, {}});
+        }
+        return;
+    }
     commands_->WriteToRadio();
+}
+
+void RadioLink::commandDone(int type, bool ok)
+{
+    UserPrompt &prompt = main_.ui().prompt();
+    AppState &s = main_.state();
+    const Extra extra = std::exchange(extra_, Extra::None);
+    if (extra == Extra::BackupRead) {
+        if (!ok) {
+            prompt.ask(Prompt{9069, {}, Buttons::Ok, Icon::Warning, {}, {}});
+            emit finished(link::kTransferWrite, false);
+            return;
+        }
+        const link::Backup b = link::KeepBackup(s, s.RomImage);
+        if (!b.status) {
+            prompt.ask(Prompt{9072, {}, Buttons::Ok, Icon::Warning, {}, b.status.error});
+            emit finished(link::kTransferWrite, false);
+            return;
+        }
+        commands_->WriteToRadio();
+        return;
+    }
+    if (extra == Extra::VerifyRead) {
+        const QList<int> blocks =
+            ok ? link::DifferingBlocks(commands_->writtenImage(), s.RomImage) : QList<int>{};
+        const QString text = ok ? link::VerifyText(blocks, [&s](int id) { return s.LangText(id); })
+                                : s.LangText(link::kMsgVerifyNoReadBack);
+        const bool good = ok && blocks.isEmpty();
+        prompt.ask(Prompt{0, text, Buttons::Ok, good ? Icon::Information : Icon::Critical, {}, {}});
+        emit finished(link::kTransferWrite, good);
+        return;
+    }
+    if (type == link::kTransferWrite && ok && verifyAfterWriting()) {
+        extra_ = Extra::VerifyRead;
+        if (commands_->ReadBack())
+            return;
+        extra_ = Extra::None;
+        emit finished(type, false);
+        return;
+    }
+    if (type == link::kTransferRead && ok && !commands_->lastBackup().status)
+        prompt.ask(Prompt{9072, {}, Buttons::Ok, Icon::Warning, {}, commands_->lastBackup().status.error});
+    emit finished(type, ok);
 }
 
 void RadioLink::readRadioInfo()

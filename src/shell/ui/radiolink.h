@@ -62,6 +62,10 @@ private:
     std::unique_ptr<link::TransferEngine> engine_;
     std::unique_ptr<link::RadioCommands> commands_;
     QPointer<FrmProgress> progress_;
+    // The reads a write may bring with it: a backup before, a verify after.
+    enum class Extra { None, BackupRead, VerifyRead };
+    Extra extra_ = Extra::None;
+    void commandDone(int type, bool ok);
 };
 
 } // namespace lx

@@ -1,0 +1,88 @@
+#pragma once
+// The channel list as CSV in the generic column layout other radio tools read
+// and write, plus columns for this radio's own channel fields so that an
+// export read back by this tool loses nothing.
+//
+// Import is planned on a copy of the configuration: every row goes through the
+// channel write-back rules (ChannelWriter), and the plan reports each row as
+// taken, changed (how) or refused (why). Nothing reaches the configuration
+// until the caller applies the plan, after the user has seen the report.
+
+#include "exchange/message.h"
+#include "model/record.h"
+#include "state/channelwriter.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QStringList>
+
+namespace lx {
+struct AppState;
+}
+
+namespace lx::exchange {
+
+// The columns, in the order an export writes them.
+const QStringList &standardChannelColumns();
+const QStringList &extraChannelColumns();
+
+// Every memory channel (not the VFO) in channel-number order, header first.
+QByteArray ExportChannelsCsv(const AppState &s);
+
+struct ImportRow {
+    enum Kind { Taken, Changed, Refused };
+    int line = 0;      // of the file, from 1
+    int channel = 0;   // 0 when the row names none
+    Kind kind = Taken;
+    QList<Message> notes;  // how it changed, or why it was refused
+};
+
+struct ImportPlan {
+    bool readable = false;  // false: the file as a whole was refused (`fileError`)
+    Message fileError;
+    QList<Message> fileNotes;  // about the whole file (locations from 0, watts)
+    QList<ImportRow> rows;
+    FreFileData result;        // the configuration with every row taken
+
+    int count(ImportRow::Kind k) const;
+    bool anyTaken() const { return count(ImportRow::Taken) + count(ImportRow::Changed) > 0; }
+};
+
+// Plans the import of `csv` into the channels of `s` (by Location); `s`
+// itself is not changed.
+ImportPlan PlanChannelImport(const QByteArray &csv, const AppState &s, ChannelWriter &writer);
+
+// Puts the planned configuration in place of the working one.
+void ApplyChannelImport(AppState &s, const ImportPlan &plan);
+
+// The report, one line per row, in the language of `text`.
+QString ImportReportText(const ImportPlan &plan, const TextLookup &text);
+
+// Text ids of the report.
+constexpr int kImpSummary = 26001;
+constexpr int kImpTaken = 26002;
+constexpr int kImpChanged = 26003;
+constexpr int kImpRefused = 26004;
+constexpr int kImpShifted = 26005;
+constexpr int kImpWatts = 26006;
+constexpr int kImpNameFiltered = 26010;
+constexpr int kImpRxMoved = 26011;
+constexpr int kImpTxMoved = 26012;
+constexpr int kImpStoredAs = 26014;
+constexpr int kImpIgnored = 26015;
+constexpr int kImpMessage = 26016;
+constexpr int kImpBadLocation = 26020;
+constexpr int kImpLocationRange = 26021;
+constexpr int kImpDuplicate = 26022;
+constexpr int kImpNoFrequency = 26023;
+constexpr int kImpBadFrequency = 26024;
+constexpr int kImpOutOfBand = 26025;
+constexpr int kImpBadValue = 26026;
+constexpr int kImpBadTone = 26030;
+constexpr int kImpBadDcs = 26031;
+constexpr int kImpBadMode = 26033;
+constexpr int kImpTooManyFields = 26036;
+constexpr int kImpWriteBack = 26037;
+constexpr int kImpNoHeader = 26044;
+
+} // namespace lx::exchange

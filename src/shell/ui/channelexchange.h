@@ -1,0 +1,13 @@
+#pragma once
+// File > Import Channels and Export Channels: the file dialogs, the import
+// report with its confirmation, and the redraw after an import. The work is
+// the core's (exchange/channelcsv.h).
+
+namespace lx {
+
+class FrmMain;
+
+bool importChannels(FrmMain &main);
+bool exportChannels(FrmMain &main);
+
+} // namespace lx

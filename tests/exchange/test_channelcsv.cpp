@@ -1,0 +1,398 @@
+// Channels as CSV: every Duplex, tone mode and CrossMode both ways, our own
+// export read back without loss, the report of changed and refused rows, and
+// input that is not a channel list at all.
+
+#include "channels/writeback.h"
+#include "exchange/channelcsv.h"
+#include "exchange/csv.h"
+#include "model/conversions.h"
+#include "shell/startup.h"
+#include "state/newconfig.h"
+#include "support/testenv.h"
+
+#include <QRandomGenerator>
+#include <QtTest>
+
+using namespace lx;
+using namespace lx::exchange;
+using namespace lx::test;
+
+namespace {
+
+// Band 48 (400-470 MHz) with a new configuration.
+void freshState(const TestAppDir &dir, AppState &s)
+{
+    dir.init(s);
+    SetBandFromIndex(s.band, 48);
+    NewConfiguration(s);
+}
+
+QByteArray csvOf(const QStringList &header, const QList<QStringList> &rows)
+{
+    QByteArray b = csvLine(header);
+    for (const QStringList &r : rows)
+        b += csvLine(r);
+    return b;
+}
+
+// The exported row of a channel as column -> cell.
+QHash<QString, QString> exportedRow(const AppState &s, int channel)
+{
+    CsvTable t;
+    Message why;
+    if (!parseCsv(ExportChannelsCsv(s), t, why))
+        return {};
+    const QStringList header = t.records.first();
+    for (int i = 1; i < t.records.size(); ++i) {
+        if (t.records[i].first() != QString::number(channel))
+            continue;
+        QHash<QString, QString> row;
+        for (int c = 0; c < header.size(); ++c)
+            row.insert(header[c], t.records[i].value(c));
+        return row;
+    }
+    return {};
+}
+
+const ChInfo *channel(const FreFileData &d, int no)
+{
+    const int i = FindChannel(d, no);
+    return i < 0 ? nullptr : &d.Ch[i];
+}
+
+// Every field the radio keeps, compared as the data file's modified-check does.
+bool sameChannel(const ChInfo &a, const ChInfo &b, QString &why)
+{
+    const BandState band;
+    const auto tx = [&](const ChInfo &c) {
+        return TxColumnText(c.RxFre.text(), c.OffsetFre.text(), c.OffsetDir, false, band);
+    };
+    if (a.RxFre.text() != b.RxFre.text() || tx(a) != tx(b) || a.OffsetDir != b.OffsetDir) {
+        why = QStringLiteral("frequency %1/%2 vs %3/%4").arg(a.RxFre.text(), tx(a), b.RxFre.text(), tx(b));
+        return false;
+    }
+    if (a.ChName.text() != b.ChName.text() || a.IdCode.text() != b.IdCode.text()) {
+        why = QStringLiteral("name or ID code");
+        return false;
+    }
+    for (const ChIntField &f : kChInts) {
+        if (f.field == &ChInfo::IdCodeMaxLen || f.field == &ChInfo::ChSpareA)
+            continue;
+        if (a.*(f.field) != b.*(f.field)) {
+            why = QStringLiteral("field at offset %1: %2 vs %3").arg(f.offset).arg(a.*(f.field)).arg(b.*(f.field));
+            return false;
+        }
+    }
+    return true;
+}
+
+QList<int> noteIds(const ImportRow &r)
+{
+    QList<int> ids;
+    for (const Message &m : r.notes)
+        ids.append(m.id);
+    return ids;
+}
+
+} // namespace
+
+class TestChannelCsv : public QObject {
+    Q_OBJECT
+
+    TestAppDir dir_;
+
+private slots:
+    void everyDuplexAndToneBothWays_data();
+    void everyDuplexAndToneBothWays();
+    void exportThenImportLosesNothing();
+    void reportOfChangedAndRefusedRows();
+    void locationsFromZeroAndWatts();
+    void badInput_data();
+    void badInput();
+    void planningChangesNothing();
+};
+
+void TestChannelCsv::everyDuplexAndToneBothWays_data()
+{
+    QTest::addColumn<QStringList>("cells");     // Column=value given to the import
+    QTest::addColumn<QStringList>("exported");  // where the export writes it differently
+    QTest::addColumn<QString>("tx");
+    QTest::addColumn<int>("encode");
+    QTest::addColumn<int>("decode");
+    QTest::addColumn<int>("inhibit");
+
+    // Duplex: 435.1 MHz receive.
+    QTest::newRow("simplex") << QStringList{"Duplex=", "Offset=0.000000"} << QStringList{} << "435.10000" << 0 << 0 << 0;
+    QTest::newRow("plus") << QStringList{"Duplex=+", "Offset=5.000000"} << QStringList{} << "440.10000" << 0 << 0 << 0;
+    QTest::newRow("minus") << QStringList{"Duplex=-", "Offset=5.000000"} << QStringList{} << "430.10000" << 0 << 0 << 0;
+    QTest::newRow("split") << QStringList{"Duplex=split", "Offset=445.500000"}
+                           << QStringList{"Duplex=+", "Offset=10.400000"} << "445.50000" << 0 << 0 << 0;
+    QTest::newRow("off") << QStringList{"Duplex=off", "Offset=0.000000"} << QStringList{} << "435.10000" << 0 << 0 << 1;
+
+    // Tone modes; 88.5 Hz is tone code 9, 100.0 Hz code 13; D023 is code 51 + 19,
+    // D754 code 51 + 492; inverted ("R") codes are 512 higher.
+    QTest::newRow("Tone") << QStringList{"Tone=Tone", "rToneFreq=88.5"} << QStringList{} << "435.10000" << 9 << 0 << 0;
+    QTest::newRow("TSQL") << QStringList{"Tone=TSQL", "cToneFreq=100.0"} << QStringList{} << "435.10000" << 13 << 13 << 0;
+    QTest::newRow("DTCS NN") << QStringList{"Tone=DTCS", "DtcsCode=023", "DtcsPolarity=NN"} << QStringList{}
+                             << "435.10000" << 70 << 70 << 0;
+    QTest::newRow("DTCS RN") << QStringList{"Tone=DTCS", "DtcsCode=023", "DtcsPolarity=RN"} << QStringList{}
+                             << "435.10000" << 582 << 70 << 0;
+    QTest::newRow("Tone->Tone") << QStringList{"Tone=Cross", "CrossMode=Tone->Tone", "rToneFreq=88.5", "cToneFreq=100.0"}
+                                << QStringList{} << "435.10000" << 9 << 13 << 0;
+    QTest::newRow("Tone->DTCS") << QStringList{"Tone=Cross", "CrossMode=Tone->DTCS", "rToneFreq=88.5", "RxDtcsCode=754",
+                                               "DtcsPolarity=NR"}
+                                << QStringList{} << "435.10000" << 9 << 1055 << 0;
+    QTest::newRow("DTCS->Tone") << QStringList{"Tone=Cross", "CrossMode=DTCS->Tone", "DtcsCode=023", "DtcsPolarity=RN",
+                                               "cToneFreq=100.0"}
+                                << QStringList{} << "435.10000" << 582 << 13 << 0;
+    QTest::newRow("DTCS->DTCS") << QStringList{"Tone=Cross", "CrossMode=DTCS->DTCS", "DtcsCode=023", "RxDtcsCode=754",
+                                               "DtcsPolarity=NN"}
+                                << QStringList{} << "435.10000" << 70 << 543 << 0;
+    QTest::newRow("->Tone") << QStringList{"Tone=Cross", "CrossMode=->Tone", "cToneFreq=100.0"} << QStringList{}
+                            << "435.10000" << 0 << 13 << 0;
+    QTest::newRow("->DTCS") << QStringList{"Tone=Cross", "CrossMode=->DTCS", "RxDtcsCode=754", "DtcsPolarity=NR"}
+                            << QStringList{} << "435.10000" << 0 << 1055 << 0;
+    QTest::newRow("DTCS->") << QStringList{"Tone=Cross", "CrossMode=DTCS->", "DtcsCode=023", "DtcsPolarity=NN"}
+                            << QStringList{} << "435.10000" << 70 << 0 << 0;
+}
+
+void TestChannelCsv::everyDuplexAndToneBothWays()
+{
+    QFETCH(QStringList, cells);
+    QFETCH(QStringList, exported);
+    QFETCH(QString, tx);
+    QFETCH(int, encode);
+    QFETCH(int, decode);
+    QFETCH(int, inhibit);
+
+    AppState s;
+    freshState(dir_, s);
+    QStringList header{"Location", "Frequency"}, row{"7", "435.100000"};
+    for (const QString &c : cells) {
+        header << c.section(QLatin1Char('='), 0, 0);
+        row << c.section(QLatin1Char('='), 1);
+    }
+    const ImportPlan plan = PlanChannelImport(csvOf(header, {row}), s, WriteBackRules());
+    QVERIFY(plan.readable);
+    QCOMPARE(plan.rows.size(), 1);
+    QCOMPARE(noteIds(plan.rows[0]), QList<int>{});
+    QCOMPARE(plan.rows[0].kind, ImportRow::Taken);
+    ApplyChannelImport(s, plan);
+
+    const ChInfo *c = channel(s.WorkData, 7);
+    QVERIFY(c);
+    QCOMPARE(FreqToText(c->RxFre.text(), s.band), QStringLiteral("435.10000"));
+    QCOMPARE(TxColumnText(c->RxFre.text(), c->OffsetFre.text(), c->OffsetDir, false, s.band), tx);
+    QCOMPARE(int(c->CTCSS_DCS_Encode), encode);
+    QCOMPARE(int(c->CTCSS_DCS_Decode), decode);
+    QCOMPARE(int(c->TxInhibit), inhibit);
+
+    // And back: the export writes the same cells (or the canonical form).
+    const QHash<QString, QString> out = exportedRow(s, 7);
+    QCOMPARE(out.value("Frequency"), QStringLiteral("435.100000"));
+    QHash<QString, QString> want;
+    for (const QString &c : cells)
+        want.insert(c.section(QLatin1Char('='), 0, 0), c.section(QLatin1Char('='), 1));
+    for (const QString &c : exported)
+        want.insert(c.section(QLatin1Char('='), 0, 0), c.section(QLatin1Char('='), 1));
+    for (auto it = want.cbegin(); it != want.cend(); ++it)
+        QCOMPARE(it.key() + QLatin1Char('=') + out.value(it.key()), it.key() + QLatin1Char('=') + it.value());
+}
+
+void TestChannelCsv::exportThenImportLosesNothing()
+{
+    // Every memory channel, with values drawn from each field's whole range.
+    AppState full;
+    freshState(dir_, full);
+    ScriptedPrompt quiet;
+    QRandomGenerator g(14);
+    ChannelWriter &w = WriteBackRules();
+    for (int ch = 1; ch <= 128; ++ch) {
+        const qint64 rx = 40000000 + g.bounded(7000000 / 625) * 625;  // 400..470 MHz on 6.25 kHz
+        const auto put = [&](int f, const QString &v) { QVERIFY(w.commit(full, &quiet, ch, f, v)); };
+        put(FieldRxFre, fixed5(double(rx) / 100000.0));
+        const int shift = g.bounded(3);
+        const qint64 tx = shift == 0 ? rx : std::clamp<qint64>(rx + (shift == 1 ? 1 : -1) * g.bounded(1000000), 40000000, 47000000);
+        put(FieldTxFre, fixed5(double(tx) / 100000.0));
+        put(FieldChName, QStringLiteral("C%1X").arg(ch, 3, 10, QLatin1Char('0')).left(g.bounded(9)));
+        put(FieldEncode, QString::number(g.bounded(kToneCodeCount)));
+        put(FieldDecode, QString::number(g.bounded(kToneCodeCount)));
+        put(FieldTxPower, QString::number(g.bounded(2)));
+        put(FieldScanSkip, QString::number(g.bounded(2)));
+        put(FieldOptSignal, QString::number(g.bounded(2)));
+        put(FieldWN, QString::number(g.bounded(3)));
+        put(FieldPttId, QString::number(g.bounded(4)));
+        put(FieldBcLockout, QString::number(g.bounded(3)));
+        put(FieldReverseTalkAround, QString::number(g.bounded(2)));
+        put(FieldCall, QString::number(g.bounded(17)));
+        put(FieldVoiceEncrypt, QString::number(g.bounded(2)));
+        put(FieldTxInhibit, QString::number(g.bounded(2)));
+        put(FieldTalkaround, QString::number(g.bounded(2)));
+        put(FieldScrambler, QString::number(g.bounded(2)));
+        put(FieldWhisper, QString::number(g.bounded(2)));
+        put(FieldCompander, QString::number(g.bounded(2)));
+        put(FieldIdCode, QString::number(g.bounded(1000000)).left(3 + g.bounded(4)));
+        put(FieldSignalRelation, QString::number(g.bounded(2)));
+    }
+    const QByteArray csv = ExportChannelsCsv(full);
+    QCOMPARE(csv.count('\n'), 129);  // the header and 128 channels, not the VFO
+
+    // Into a new configuration, and into the same one.
+    for (bool intoSame : {false, true}) {
+        AppState target;
+        if (intoSame)
+            target = full;
+        else
+            freshState(dir_, target);
+        const ImportPlan plan = PlanChannelImport(csv, target, w);
+        QVERIFY(plan.readable);
+        QCOMPARE(plan.count(ImportRow::Taken), 128);
+        ApplyChannelImport(target, plan);
+        for (int ch = 1; ch <= 128; ++ch) {
+            const ChInfo *a = channel(full.WorkData, ch), *b = channel(target.WorkData, ch);
+            QVERIFY(a && b);
+            QString why;
+            QVERIFY2(sameChannel(*a, *b, why), qPrintable(QStringLiteral("channel %1: %2").arg(ch).arg(why)));
+        }
+        if (intoSame)
+            QVERIFY(target.WorkData == full.WorkData);
+        QCOMPARE(ExportChannelsCsv(target), csv);
+    }
+}
+
+void TestChannelCsv::reportOfChangedAndRefusedRows()
+{
+    AppState s;
+    freshState(dir_, s);
+    const FreFileData before = s.WorkData;
+    const QByteArray csv = readBytes(QStringLiteral(LX_TEST_DATA_DIR "/channels_with_mistakes.csv"));
+    QVERIFY(!csv.isEmpty());
+    const ImportPlan plan = PlanChannelImport(csv, s, WriteBackRules());
+    QVERIFY(plan.readable);
+    QVERIFY(s.WorkData == before);
+
+    struct Want {
+        int line;
+        ImportRow::Kind kind;
+        QList<int> notes;
+    };
+    const QList<Want> want = {
+        {2, ImportRow::Taken, {}},
+        {3, ImportRow::Changed, {kImpNameFiltered}},
+        {4, ImportRow::Changed, {kImpRxMoved}},
+        {5, ImportRow::Refused, {kImpOutOfBand}},
+        {6, ImportRow::Refused, {kImpLocationRange}},
+        {7, ImportRow::Refused, {kImpBadTone}},
+        {8, ImportRow::Refused, {kImpBadValue}},
+        {9, ImportRow::Refused, {kImpDuplicate}},
+        {10, ImportRow::Refused, {kImpBadMode}},
+        {11, ImportRow::Refused, {kImpTooManyFields}},
+        {12, ImportRow::Refused, {kImpBadDcs}},
+        {13, ImportRow::Changed, {kImpNameFiltered}},
+        {14, ImportRow::Refused, {kImpNoFrequency}},
+    };
+    QCOMPARE(plan.rows.size(), want.size());
+    for (int i = 0; i < want.size(); ++i) {
+        QCOMPARE(plan.rows[i].line, want[i].line);
+        QCOMPARE(plan.rows[i].kind, want[i].kind);
+        QCOMPARE(noteIds(plan.rows[i]), want[i].notes);
+    }
+
+    // The rows taken are in the plan; a refused row changed nothing.
+    const ChInfo *named = channel(plan.result, 2);
+    QVERIFY(named);
+    QCOMPARE(named->ChName.text(), QStringLiteral("RPTNORTH"));
+    QCOMPARE(FreqToText(channel(plan.result, 3)->RxFre.text(), s.band), QStringLiteral("435.10000"));
+    QVERIFY(!channel(plan.result, 4));
+
+    // The report says it in the user's language.
+    const QString en = ImportReportText(plan, [&](int id) { return s.LangText(id); });
+    QVERIFY2(en.startsWith(QStringLiteral("13 rows: 1 taken as they stand, 3 taken with changes, 9 refused.")),
+             qPrintable(en));
+    QVERIFY2(en.contains(QStringLiteral("Row 5: refused: 480.00000 MHz is outside the band 400 - 470 MHz")), qPrintable(en));
+    ChooseLanguage(s, 2);
+    const QString zh = ImportReportText(plan, [&](int id) { return s.LangText(id); });
+    QVERIFY2(zh.contains(QStringLiteral("第 5 行：被拒绝")), qPrintable(zh));
+}
+
+void TestChannelCsv::locationsFromZeroAndWatts()
+{
+    AppState s;
+    freshState(dir_, s);
+    const QByteArray csv = csvOf({"Location", "Frequency", "Power"},
+                                 {{"0", "435.1", "5.0W"}, {"1", "435.2", "1.0W"}, {"2", "435.3", "0.5W"}});
+    const ImportPlan plan = PlanChannelImport(csv, s, WriteBackRules());
+    QCOMPARE(plan.count(ImportRow::Taken), 3);
+    QCOMPARE(plan.fileNotes.size(), 2);
+    QCOMPARE(plan.fileNotes[0].id, kImpShifted);
+    QCOMPARE(plan.fileNotes[1].id, kImpWatts);
+    // Moved up by one; of three watt values the upper two are High.
+    QCOMPARE(int(channel(plan.result, 1)->TXPower), 1);
+    QCOMPARE(int(channel(plan.result, 2)->TXPower), 1);
+    QCOMPARE(int(channel(plan.result, 3)->TXPower), 0);
+    QCOMPARE(FreqToText(channel(plan.result, 3)->RxFre.text(), s.band), QStringLiteral("435.30000"));
+}
+
+void TestChannelCsv::badInput_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("fileError");  // 0: the file is read
+    QTest::addColumn<int>("rowNote");    // the note of its one row
+
+    const QByteArray head = "Location,Name,Frequency\r\n";
+    QTest::newRow("binary") << QByteArray("\x7f" "ELF\x02\x01\x01\0\0\0", 10) << int(kCsvNotText) << 0;
+    QTest::newRow("UTF-16") << QByteArray("\xFF\xFEL\0o\0c\0", 8) << int(kCsvUtf16) << 0;
+    QTest::newRow("Latin-1") << head + "1,Caf\xE9,435.1\r\n" << int(kCsvNotUtf8) << 0;
+    QTest::newRow("not a channel list") << QByteArray("hello world\nthis is prose, not a table\n") << int(kImpNoHeader) << 0;
+    QTest::newRow("empty") << QByteArray() << int(kCsvEmpty) << 0;
+    QTest::newRow("quote never closed") << head + "1,\"NAME,435.1\r\n2,B,435.2\r\n" << int(kCsvOpenQuote) << 0;
+    QByteArray many = head;
+    for (int i = 0; i < 10000; ++i)
+        many += QByteArray::number(i % 128 + 1) + ",A,435.1\r\n";
+    QTest::newRow("10000 rows") << many << int(kCsvTooManyRecords) << 0;
+    QTest::newRow("200 columns") << head + "1,A,435.1" + QByteArray(197, ',') + "\r\n" << 0 << int(kImpTooManyFields);
+    QTest::newRow("quotes and commas in a name") << head + "1,\"He said \"\"Hi\"\", ok\",435.1\r\n" << 0
+                                                 << int(kImpNameFiltered);
+    QTest::newRow("a million commas") << head + QByteArray(1000000, ',') << int(kCsvTooManyFields) << 0;
+}
+
+void TestChannelCsv::badInput()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, fileError);
+    QFETCH(int, rowNote);
+    AppState s;
+    freshState(dir_, s);
+    const ImportPlan plan = PlanChannelImport(bytes, s, WriteBackRules());
+    QCOMPARE(plan.readable, fileError == 0);
+    if (fileError) {
+        QCOMPARE(plan.fileError.id, fileError);
+        QVERIFY(plan.result == s.WorkData);
+        // The report is the reason, in words.
+        const QString text = ImportReportText(plan, [&](int id) { return s.LangText(id); });
+        QVERIFY2(!text.startsWith(QLatin1Char('[')), qPrintable(text));
+        return;
+    }
+    QCOMPARE(plan.rows.size(), 1);
+    QCOMPARE(noteIds(plan.rows[0]), QList<int>{rowNote});
+}
+
+void TestChannelCsv::planningChangesNothing()
+{
+    // The write-back rules touch the settings that name a channel; the plan
+    // does that on its copy only.
+    AppState s;
+    freshState(dir_, s);
+    s.WorkData.opt().PriorityCh = 1;
+    const FreFileData before = s.WorkData;
+    const QByteArray csv = csvOf({"Location", "Frequency", "Skip"}, {{"1", "435.1", "S"}});
+    const ImportPlan plan = PlanChannelImport(csv, s, WriteBackRules());
+    QCOMPARE(plan.count(ImportRow::Taken), 1);
+    QVERIFY(s.WorkData == before);
+    QCOMPARE(int(plan.result.opt().PriorityCh), 0);  // a skipped channel is no priority channel
+    ApplyChannelImport(s, plan);
+    QVERIFY(s.WorkData == plan.result);
+}
+
+QTEST_GUILESS_MAIN(TestChannelCsv)
+#include "test_channelcsv.moc"

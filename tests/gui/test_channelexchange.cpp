@@ -1,0 +1,174 @@
+// File > Import Channels, Export Channels and Backups, and the writing
+// preferences, with scripted file dialogs.
+
+#include "guifixture.h"
+#include "exchange/channelcsv.h"
+#include "shell/startup.h"
+#include "shell/ui/frmhabits.h"
+#include "shell/ui/mainwindow.h"
+#include "state/appdir.h"
+#include "state/appstate.h"
+#include "state/datafile.h"
+#include "state/newconfig.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QPlainTextEdit>
+#include <QSettings>
+#include <QtTest>
+
+#include <memory>
+
+using namespace lx;
+using lx::test::FakeUi;
+
+namespace {
+
+class Placeholder : public QWidget {
+public:
+    using QWidget::QWidget;
+};
+
+// With LX904P_SHOT_DIR set, a dialog is also saved as a picture there (for
+// looking at it in both languages under a real display).
+void keepPicture(QDialog &dialog, const QString &name)
+{
+    const QString dir = qEnvironmentVariable("LX904P_SHOT_DIR");
+    if (dir.isEmpty())
+        return;
+    dialog.show();
+    QTest::qWait(200);
+    dialog.grab().save(QDir(dir).filePath(name));
+}
+
+} // namespace
+
+class TestChannelExchange : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<lx::test::TestAppDir> dir;
+    AppState state;
+    FakeUi ui;
+    std::unique_ptr<FrmMain> w;
+
+    QAction *action(const char *name) const { return w->findChild<QAction *>(QLatin1String(name)); }
+
+private slots:
+    void initTestCase() { lx::test::isolateUserSettings(); }
+    void init()
+    {
+        dir = std::make_unique<lx::test::TestAppDir>();
+        dir->init(state);
+        ui = FakeUi();
+        w = std::make_unique<FrmMain>(state, ui);
+        w->registerWindow(QLatin1String(win::ChannelTable), [](FrmMain &) { return new Placeholder; });
+        w->load();
+        SetBandFromIndex(state.band, 48);
+        NewConfiguration(state);
+        WorkToFile(state);
+    }
+    void cleanup()
+    {
+        w.reset();
+        dir.reset();
+    }
+
+    void importShowsTheReportAndChangesNothingUntilOk_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::newRow("English") << 1;
+        QTest::newRow("Chinese") << 2;
+    }
+    void importShowsTheReportAndChangesNothingUntilOk()
+    {
+        QFETCH(int, language);
+        ChooseLanguage(state, language);
+        const QString csv = QStringLiteral(LX_TEST_DATA_DIR "/channels_with_mistakes.csv");
+        const FreFileData before = state.WorkData;
+        QString report;
+        ui.openPaths = {csv};
+        ui.onDialog = [&](QDialog &d) {
+            report = d.findChild<QPlainTextEdit *>(QStringLiteral("ReportText"))->toPlainText();
+            keepPicture(d, QStringLiteral("import-report-%1.png").arg(language));
+            return lx::test::clickButton(d, "CommandCancel");
+        };
+        action("mnuFileImportChannels")->trigger();
+        QCOMPARE(ui.dialogs, QStringList{"FrmImportReport"});
+        const auto text = [this](int id) { return state.LangText(id); };
+        QCOMPARE(report.section(QLatin1Char('\n'), 0, 0),
+                 exchange::render({exchange::kImpSummary, {"13", "1", "3", "9"}}, text));
+        QVERIFY2(report.contains(exchange::render({exchange::kImpOutOfBand, {"480.00000", "400 - 470 MHz"}}, text)),
+                 qPrintable(report));
+        QVERIFY(state.WorkData == before);
+
+        ui.openPaths = {csv};
+        ui.onDialog = [&](QDialog &d) { return lx::test::clickButton(d, "CommandOK"); };
+        action("mnuFileImportChannels")->trigger();
+        const int i = FindChannel(state.WorkData, 2);
+        QVERIFY(i >= 0);
+        QCOMPARE(state.WorkData.Ch[i].ChName.text(), QStringLiteral("RPTNORTH"));
+        QVERIFY(IsModified(state));
+    }
+
+    void importOfAFileWithNothingToTakeOnlyCloses()
+    {
+        const QString bad = dir->file(QStringLiteral("bad.csv"));
+        QVERIFY(lx::test::writeBytes(bad, QByteArray("\xFF\xFEL\0", 4)));
+        const FreFileData before = state.WorkData;
+        ui.openPaths = {bad};
+        ui.onDialog = [&](QDialog &d) {
+            if (d.findChild<QAbstractButton *>(QStringLiteral("CommandOK")))
+                return int(QDialog::Accepted);  // must not be offered
+            return lx::test::clickButton(d, "CommandClose");
+        };
+        action("mnuFileImportChannels")->trigger();
+        QCOMPARE(ui.dialogs, QStringList{"FrmImportReport"});
+        QVERIFY(state.WorkData == before);
+    }
+
+    void exportAndBackups()
+    {
+        const QString out = dir->file(QStringLiteral("list.csv"));
+        ui.savePaths = {out};
+        action("mnuFileExportChannels")->trigger();
+        QVERIFY(lx::test::readBytes(out).startsWith("Location,Name,Frequency,"));
+
+        // Backups: the Open dialog starts in the backups folder, once.
+        action("mnuFileBackups")->trigger();
+        QCOMPARE(ui.opened.last(), backupsFolder(state));
+        QVERIFY(QDir(backupsFolder(state)).exists());
+        action("mnuFileOpen")->trigger();
+        QVERIFY(ui.opened.last() != backupsFolder(state));
+    }
+
+    void writingPreferences_data() { importShowsTheReportAndChangesNothingUntilOk_data(); }
+    void writingPreferences()
+    {
+        QFETCH(int, language);
+        ChooseLanguage(state, language);
+        QSettings().clear();
+        QVERIFY(verifyAfterWriting());
+        QVERIFY(!backupBeforeWriting());
+        {
+            FrmHabits dlg(state);
+            auto *verify = dlg.findChild<QCheckBox *>(QStringLiteral("CheckVerify"));
+            auto *backup = dlg.findChild<QCheckBox *>(QStringLiteral("CheckBackup"));
+            QVERIFY(verify && backup);
+            QCOMPARE(verify->text(), state.LangText(25012));
+            QVERIFY(verify->isChecked());
+            QVERIFY(!backup->isChecked());
+            verify->setChecked(false);
+            backup->setChecked(true);
+            keepPicture(dlg, QStringLiteral("preferences-%1.png").arg(state.language.number));
+            dlg.accept();
+        }
+        QVERIFY(!verifyAfterWriting());
+        QVERIFY(backupBeforeWriting());
+        // Habit.ini keeps its 10 bytes.
+        QCOMPARE(QFileInfo(state.paths.habitFile()).size(), 10);
+    }
+};
+
+QTEST_MAIN(TestChannelExchange)
+#include "test_channelexchange.moc"
