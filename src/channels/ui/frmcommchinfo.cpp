@@ -1,7 +1,6 @@
 #include "channels/ui/frmcommchinfo.h"
 #include "channels/listops.h"
 #include "channels/ui/frmmsgconfirm.h"
-#include "model/channelname.h"
 #include "model/conversions.h"
 #include "state/appstate.h"
 #include "shell/ui/dialogkit.h"
