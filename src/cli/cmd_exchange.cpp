@@ -40,7 +40,7 @@ static int runExport(Context &c)
     const auto out = a.value(QStringLiteral("-o"));
     if (!out || a.positional().size() != 1)
         return usageError(c, QStringLiteral("usage: export IN.dat -o OUT.csv"));
-    initState(c.state, c.state.paths.appDir, lang);
+    initState(c.state, c.state.paths, lang);
     if (!loadDat(c, a.positional().first()))
         return ExitFailed;
     if (const Status st = writeFileAtomically(*out, exchange::ExportChannelsCsv(c.state)); !st) {
@@ -66,7 +66,7 @@ static int runImport(Context &c)
     const auto out = a.value(QStringLiteral("-o"));
     if (!base || !out || a.positional().size() != 1)
         return usageError(c, QStringLiteral("usage: import IN.csv --into BASE.dat -o OUT.dat [--partial]"));
-    initState(c.state, c.state.paths.appDir, lang);
+    initState(c.state, c.state.paths, lang);
     if (!loadDat(c, *base))
         return ExitFailed;
     QByteArray csv;
@@ -101,7 +101,7 @@ static int runDiff(Context &c)
         return ExitUsage;
     if (a.positional().size() != 2)
         return usageError(c, QStringLiteral("usage: diff A.dat B.dat [--lang en|zh]"));
-    initState(c.state, c.state.paths.appDir, lang);
+    initState(c.state, c.state.paths, lang);
     if (!loadDat(c, a.positional().at(0)))
         return ExitUsage;
     const FreFileData first = c.state.WorkData;
