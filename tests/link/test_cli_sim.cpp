@@ -79,31 +79,15 @@ private:
     int stopped_ = -1;
 };
 
-struct Run {
-    int code = -1;
-    QString out, err;
-};
+using Run = lx::test::CliRun;
 
 Run cli(const QString &appDir, const QStringList &args, const QString &envPassword = {})
 {
-    QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("LX904P_PASSWORD"));
     if (!envPassword.isEmpty())
         env.insert(QStringLiteral("LX904P_PASSWORD"), envPassword);
-    p.setProcessEnvironment(env);
-    p.start(kBin + QStringLiteral("/lx904p-cli"), QStringList{QStringLiteral("--app-dir"), appDir} + args);
-    p.closeWriteChannel();
-    Run r;
-    if (!p.waitForFinished(120000)) {
-        p.kill();
-        p.waitForFinished();
-        return r;
-    }
-    r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
+    return lx::test::runCli(appDir, args, env);
 }
 
 } // namespace

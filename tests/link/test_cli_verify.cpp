@@ -17,26 +17,11 @@ namespace {
 
 const QString kBin = QStringLiteral(LX_BIN_DIR);
 
-struct Run {
-    int code = -1;
-    QString out, err;
-};
+using Run = lx::test::CliRun;
 
 Run cli(const QString &appDir, const QStringList &args)
 {
-    QProcess p;
-    p.start(kBin + QStringLiteral("/lx904p-cli"), QStringList{QStringLiteral("--app-dir"), appDir} + args);
-    p.closeWriteChannel();
-    Run r;
-    if (!p.waitForFinished(120000)) {
-        p.kill();
-        p.waitForFinished();
-        return r;
-    }
-    r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
+    return lx::test::runCli(appDir, args);
 }
 
 // The simulator for one test, stopped when the test ends however it ends.

@@ -16,11 +16,7 @@ using namespace lx;
 
 namespace {
 
-struct Run {
-    int code = -1;
-    QString out;
-    QString err;
-};
+using Run = lx::test::CliRun;
 
 int pdfPages(const QByteArray &pdf)
 {
@@ -38,19 +34,7 @@ class TestCliPrint : public QObject {
 
     Run cli(const QStringList &args) const
     {
-        QProcess p;
-        p.start(QStringLiteral(LX_BIN_DIR "/lx904p-cli"), QStringList{QStringLiteral("--app-dir"), dir->appDir()} + args);
-        p.closeWriteChannel();
-        Run r;
-        if (!p.waitForFinished(120000)) {
-            p.kill();
-            p.waitForFinished();
-            return r;
-        }
-        r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-        r.out = QString::fromUtf8(p.readAllStandardOutput());
-        r.err = QString::fromUtf8(p.readAllStandardError());
-        return r;
+        return lx::test::runCli(dir->appDir(), args);
     }
     QString out(const char *name) const { return dir->file(QLatin1String(name)); }
 

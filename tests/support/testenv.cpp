@@ -6,6 +6,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 
 namespace lx::test {
 
@@ -65,6 +66,24 @@ QList<int> ScriptedPrompt::ids() const
     QList<int> r;
     for (const Prompt &p : asked)
         r.append(p.id);
+    return r;
+}
+
+CliRun runCli(const QString &appDir, const QStringList &args, const QProcessEnvironment &env)
+{
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(LX_BIN_DIR "/lx904p-cli"), QStringList{QStringLiteral("--app-dir"), appDir} + args);
+    p.closeWriteChannel();
+    CliRun r;
+    if (!p.waitForFinished(120000)) {
+        p.kill();
+        p.waitForFinished();
+        return r;
+    }
+    r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
     return r;
 }
 

@@ -6,6 +6,8 @@
 #include "state/appstate.h"
 
 #include <QList>
+#include <QProcessEnvironment>
+#include <QStringList>
 #include <QTemporaryDir>
 
 namespace lx::test {
@@ -34,6 +36,14 @@ public:
     QList<Answer> answers;  // taken in order; then `fallback`
     Answer fallback = Answer::Ok;
 };
+
+// One run of lx904p-cli on the given application folder, its output kept.
+struct CliRun {
+    int code = -1;  // -1: it crashed or did not end in time (then killed)
+    QString out, err;
+};
+CliRun runCli(const QString &appDir, const QStringList &args,
+              const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment());
 
 bool copyTree(const QString &from, const QString &to);
 // Whole-file helpers for fixtures: an unreadable file reads as empty.
