@@ -13,12 +13,6 @@ int settled(int id, int value)
     return valueForPosition(id, positionForValue(id, value, int(fixedEntries(comboOfSettingId(id)).size())));
 }
 
-void settleField(OptFeatData &o, const OptFeatData &shown, int id)
-{
-    Int OptFeatData::*f = fieldOf(id);
-    o.*f = Int(settled(id, shown.*f));
-}
-
 } // namespace
 
 QList<int> priorityChoices(const FreFileData &d)
@@ -87,35 +81,6 @@ void settleChannels(FreFileData &d)
         o.CurFmCh = Int(*fm);
     else
         o.FmWorkMode = 0;
-}
-
-void settleOnOpen(FreFileData &d)
-{
-    OptFeatData &o = d.opt();
-    // The window always offers the PF1 keys with these functions.
-    o.Pf1Long = 1;
-    o.Pf1Short = 4;
-    // Every list is shown from the values as they were when showing began;
-    // each shown entry is stored at once, in the order the lists are filled.
-    const OptFeatData shown = o;
-
-    settleField(o, shown, 0);
-    settleField(o, shown, 1);
-    o.PriorityCh = Int(shownPriority(priorityChoices(d), shown.PriorityCh));
-    chooseDisplayMode(o, settled(IdChDispMode, shown.ChDispMode));
-    for (int id : {4, 5, 6, 8, 9, 10, 11, 12, 13, 14, 15, 16})
-        settleField(o, shown, id);
-    if (const auto ch = shownChannel(currentChannelChoices(d), shown.CurCh))
-        o.CurCh = Int(*ch);
-    if (const auto fm = shownChannel(fmChannelChoices(d), shown.CurFmCh))
-        o.CurFmCh = Int(*fm);
-    if (currentChannelChoices(d).isEmpty())
-        o.RadioWorkMode = 0;
-    if (fmChannelChoices(d).isEmpty())
-        o.FmWorkMode = 0;
-    for (int id : {19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 46})
-        settleField(o, shown, id);
-    o.ChDispSub = o.ChDispMode == 1 ? Int(settled(IdChDispSub, shown.ChDispSub)) : Int(0);
 }
 
 ChannelControls channelControlsOnOpen(const FreFileData &d)

@@ -30,13 +30,9 @@ std::optional<int> shownChannel(const QList<int> &offered, int wanted);
 // The same for the priority list, whose first entry is "off" (0).
 int shownPriority(const QList<int> &offered, int wanted);
 
-// The record as the window leaves it right after opening, without any user
-// action: PF1 keys set to their fixed functions, every value a list cannot
-// show replaced by the list's first entry, the channel settings brought onto
-// the offered channels and the work modes that need a channel list dropped.
-void settleOnOpen(FreFileData &d);
-// The same for the channel settings alone, while the window is open and the
-// channels or FM channels change.
+// While the window is open and the channels or FM channels change: the
+// channel settings move onto the offered channels, and the work modes that
+// need a channel list drop. Opening the window changes nothing.
 void settleChannels(FreFileData &d);
 // The user chose an entry of the channel display mode list: entry 1 forces
 // the channel work mode and keeps the sub-choice, any other clears the sub-choice.

@@ -58,16 +58,6 @@ bool UndoHistory::record(const QByteArray &state)
     return true;
 }
 
-void UndoHistory::replacePresent(const QByteArray &state)
-{
-    if (steps_.empty()) {
-        reset(state);
-        return;
-    }
-    steps_[std::size_t(index_)] = qCompress(state, 1);
-    present_ = state;
-}
-
 QByteArray UndoHistory::stepAt(int i) const
 {
     return qUncompress(steps_[std::size_t(i)]);

@@ -29,9 +29,6 @@ public:
     // one it becomes a new step (the redo steps are dropped, the oldest step
     // goes beyond the depth) and the result is true.
     bool record(const QByteArray &state);
-    // After a restore, a window that settles the record as it redraws: the
-    // present step takes the settled state without becoming a new step.
-    void replacePresent(const QByteArray &state);
 
     bool canUndo() const { return index_ > 0; }
     bool canRedo() const { return index_ + 1 < int(steps_.size()); }

@@ -136,96 +136,38 @@ private slots:
         QCOMPARE(shownPriority(offered, wanted), priority);
     }
 
-    void openingSettlesTheRecord()
+    // What the window enables when it opens; opening itself stores nothing.
+    void controlsOnOpen_data()
     {
-        FreFileData d = record({3, 5, 9, -6}, {4});
-        OptFeatData &o = d.opt();
-        o.FreStep = 12;        // beyond the list
-        o.BeepVolume = -1;     // as decoded from an empty field
-        o.Tot = 8;
-        o.Pf1Long = 3;
-        o.Pf1Short = 0;
-        o.CurCh = 7;           // not a channel
-        o.CurFmCh = 1;         // not in use
-        o.PriorityCh = 6;      // skipped by scan
-        o.VoxTone = 2;         // a check value the box cannot show
-        o.SpareFlag = 1;
-        o.RadioWorkMode = 1;
-        o.FmWorkMode = 1;
-        o.PowerOnText.setWithNul(QByteArray("HI"));
-        const FixedText<12> text = o.PowerOnText;
-
-        settleOnOpen(d);
-
-        QCOMPARE(o.FreStep, Int(0));
-        QCOMPARE(o.BeepVolume, Int(0));
-        QCOMPARE(o.Tot, Int(8));
-        QCOMPARE(o.Pf1Long, Int(1));
-        QCOMPARE(o.Pf1Short, Int(4));
-        QCOMPARE(o.CurCh, Int(3));
-        QCOMPARE(o.CurFmCh, Int(4));
-        QCOMPARE(o.PriorityCh, Int(0));
-        QCOMPARE(o.VoxTone, Int(2));
-        QCOMPARE(o.SpareFlag, Int(1));
-        QCOMPARE(o.RadioWorkMode, Int(1));
-        QCOMPARE(o.FmWorkMode, Int(1));
-        QCOMPARE(o.PowerOnText, text);
-    }
-
-    void openingWithoutChannels()
-    {
-        FreFileData d = record({});
-        d.opt().CurCh = 4;
-        d.opt().CurFmCh = 2;
-        d.opt().RadioWorkMode = 1;
-        d.opt().FmWorkMode = 1;
-        d.opt().PriorityCh = 4;
-        settleOnOpen(d);
-        // Nothing to show: the numbers stay, the work modes drop.
-        QCOMPARE(d.opt().CurCh, Int(4));
-        QCOMPARE(d.opt().CurFmCh, Int(2));
-        QCOMPARE(d.opt().RadioWorkMode, Int(0));
-        QCOMPARE(d.opt().FmWorkMode, Int(0));
-        QCOMPARE(d.opt().PriorityCh, Int(0));
-        const ChannelControls c = channelControlsOnOpen(d);
-        QVERIFY(!c.curCh && !c.workMode && !c.fmCh && !c.fmWorkMode);
-    }
-
-    void openingDisplayMode_data()
-    {
+        QTest::addColumn<QList<int>>("channels");
+        QTest::addColumn<QList<int>>("fm");
         QTest::addColumn<int>("mode");
-        QTest::addColumn<int>("sub");
-        QTest::addColumn<int>("workMode");
-        QTest::addColumn<int>("storedMode");
-        QTest::addColumn<int>("storedSub");
-        QTest::addColumn<int>("storedWork");
-        QTest::addColumn<bool>("workUsable");
-        QTest::newRow("channel display keeps its sub-choice") << 1 << 1 << 1 << 1 << 1 << 1 << false;
-        QTest::newRow("sub-choice beyond its list") << 1 << 7 << 1 << 1 << 0 << 1 << false;
-        QTest::newRow("frequency display clears it") << 0 << 1 << 0 << 0 << 0 << 0 << true;
-        QTest::newRow("mode beyond the list") << 5 << 1 << 1 << 0 << 0 << 1 << true;
-        // The work mode list is shown from the record after the display rule.
-        QTest::newRow("work mode shown as stored") << 1 << 0 << 0 << 1 << 0 << 0 << false;
+        QTest::addColumn<bool>("curCh");
+        QTest::addColumn<bool>("workMode");
+        QTest::addColumn<bool>("fmCh");
+        QTest::newRow("nothing to choose") << QList<int>{} << QList<int>{} << 0 << false << false << false;
+        QTest::newRow("frequency display") << QList<int>{1, 2} << QList<int>{1} << 0 << true << true << true;
+        QTest::newRow("channel display fixes the work mode") << QList<int>{1, 2} << QList<int>{} << 1 << true << false
+                                                             << false;
+        QTest::newRow("mode beyond the list") << QList<int>{1} << QList<int>{3} << 5 << true << true << true;
     }
 
-    void openingDisplayMode()
+    void controlsOnOpen()
     {
+        QFETCH(QList<int>, channels);
+        QFETCH(QList<int>, fm);
         QFETCH(int, mode);
-        QFETCH(int, sub);
-        QFETCH(int, workMode);
-        QFETCH(int, storedMode);
-        QFETCH(int, storedSub);
-        QFETCH(int, storedWork);
-        QFETCH(bool, workUsable);
-        FreFileData d = record({1, 2}, {1});
+        QFETCH(bool, curCh);
+        QFETCH(bool, workMode);
+        QFETCH(bool, fmCh);
+        FreFileData d = record(channels, fm);
         d.opt().ChDispMode = Int(mode);
-        d.opt().ChDispSub = Int(sub);
-        d.opt().RadioWorkMode = Int(workMode);
-        settleOnOpen(d);
-        QCOMPARE(d.opt().ChDispMode, Int(storedMode));
-        QCOMPARE(d.opt().ChDispSub, Int(storedSub));
-        QCOMPARE(d.opt().RadioWorkMode, Int(storedWork));
-        QCOMPARE(channelControlsOnOpen(d).workMode, workUsable);
+        const ChannelControls c = channelControlsOnOpen(d);
+        QCOMPARE(c.curCh, curCh);
+        QCOMPARE(c.workMode, workMode);
+        QCOMPARE(c.fmCh, fmCh);
+        QCOMPARE(c.fmWorkMode, fmCh);
+        QCOMPARE(workModeUsable(d), workMode);
     }
 
     void choosingDisplayMode()

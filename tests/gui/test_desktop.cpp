@@ -139,8 +139,8 @@ private slots:
         case 2: {
             auto *opt = w->OpenChild(QLatin1String(win::OptFeatures));
             QVERIFY(opt);
-            idle();  // opening may settle the record: that is a step of its own
-            before = recordToBytes(state.WorkData);
+            idle();
+            QCOMPARE(recordToBytes(state.WorkData), before);  // opening stores nothing
             auto *sql = opt->findChild<QComboBox *>(QStringLiteral("Combo1(1)"));
             QVERIFY(sql);
             sql->setCurrentIndex((sql->currentIndex() + 1) % sql->count());
@@ -177,8 +177,6 @@ private slots:
         QCOMPARE(recordToBytes(state.WorkData), before);
         QVERIFY(w->redoChange());
         QCOMPARE(recordToBytes(state.WorkData), after);
-        if (kind == 2)
-            return;  // the open window settles the record again as it redraws
         while (w->history().canUndo())
             QVERIFY(w->undoChange());
         QCOMPARE(recordToBytes(state.WorkData), before);

@@ -168,7 +168,9 @@ public:
         commitFmEntry(state_.WorkData, 0, QStringLiteral("87.5"));
 
         main_->show();
-        QTest::qWaitForWindowActive(main_.get());
+        // Offscreen windows activate at once; a slow one still gets its events.
+        if (!QTest::qWaitForWindowActive(main_.get()))
+            qWarning("main window not active");
         ui_.prompts.fallback = Answer::Ok;
         openWindow();
     }
@@ -656,11 +658,18 @@ private slots:
         state.WorkData.msg().MsgLine[1].setWithNul(QByteArray("Caf\xe9"));
         state.WorkData.RadioFre[3].FmEmpty = 0;
         state.WorkData.RadioFre[3].FmFre.set("08750001");
-        // The function settings store what their lists show when they open;
-        // this record's settings are all ones the lists can show.
-        state.WorkData.opt().CurFmCh = 4;
-        state.WorkData.opt().Pf1Long = 1;
-        state.WorkData.opt().Pf1Short = 4;
+        // Function settings no list can show: a step beyond its list, PF1
+        // functions other than the fixed ones, channels not offered.
+        OptFeatData &o = state.WorkData.opt();
+        o.FreStep = 12;
+        o.Pf1Long = 3;
+        o.Pf1Short = 0;
+        o.CurCh = 7;
+        o.CurFmCh = 2;
+        o.PriorityCh = 9;
+        o.VoxTone = 2;
+        o.ChDispMode = 0;
+        o.ChDispSub = 1;
         const QString path = dir.file(QStringLiteral("site.dat"));
         QVERIFY(SaveDataFile(state, path, &ui.prompts).ok);
         const QByteArray before = readBytes(path);

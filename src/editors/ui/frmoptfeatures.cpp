@@ -47,9 +47,8 @@ FrmOptFeatures::FrmOptFeatures(AppState &state, QWidget *parent) : QWidget(paren
     layoutControls();
     Change_Language();
 
-    // Opening: the PF1 keys take their fixed functions and every list stores
-    // what it shows, then the controls show the record.
-    settleOnOpen(state_.WorkData);
+    // Opening only shows the record: a value a list cannot show appears as the
+    // list's first entry and is stored only when the user chooses an entry.
     fillChannelLists();
     ShowOptFeat();
     showChannelControls(channelControlsOnOpen(state_.WorkData));
@@ -213,7 +212,7 @@ void FrmOptFeatures::fillChannelLists()
     fm->clear();
     for (int ch : fmChannelChoices(d))
         fm->addItem(QString::number(ch), ch);
-    // The lists show the record, which already names offered channels.
+    // A channel that is not offered shows as the first entry, unstored.
     prio->setCurrentIndex(std::max(0, prio->findData(int(d.opt().PriorityCh))));
     cur->setCurrentIndex(cur->count() ? std::max(0, cur->findData(int(d.opt().CurCh))) : -1);
     fm->setCurrentIndex(fm->count() ? std::max(0, fm->findData(int(d.opt().CurFmCh))) : -1);

@@ -1252,11 +1252,6 @@ bool FrmMain::restoreStep(bool back)
     const QByteArray snapshot = back ? history_.undo() : history_.redo();
     RestoreSnapshot(state_, snapshot);
     redrawFromRecord();
-    // A window that settles the record as it opens does so on the restored
-    // state too; that settled state is this step's state, not a new step.
-    const QByteArray settled = SnapshotOf(state_);
-    if (settled != snapshot)
-        history_.replacePresent(settled);
     updateUndoActions();
     updateModifiedMarker();
     return true;

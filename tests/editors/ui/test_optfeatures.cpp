@@ -1,11 +1,12 @@
 // The function-settings window inside the main window: opening from the menu
-// and the tree, what opening stores, each control writing its field and
+// and the tree, opening storing nothing, each control writing its field and
 // showing the record, the display-mode and channel-list dependencies, and the
 // power-on character boxes.
 
 #include "gui/guifixture.h"
 #include "shell/ui/channelwindows.h"
 #include "editors/ui/frmoptfeatures.h"
+#include "state/datafile.h"
 #include "editors/ui/registeroptfeatures.h"
 #include "state/appstate.h"
 #include "shell/ui/dialogkit.h"
@@ -129,29 +130,39 @@ private slots:
         QVERIFY(!main->FindWindowByName(QStringLiteral("FrmOptFeatures")));
     }
 
-    void openingStoresWhatTheListsShow()
+    // Values the lists cannot show appear as a list's first entry and stay in
+    // the record until the user chooses; opening and closing store nothing.
+    void openingStoresNothing()
     {
         opt().FreStep = 12;
         opt().Tot = 9;
         opt().Pf1Long = 0;
         opt().Pf1Short = 3;
         opt().CurCh = 7;
+        opt().CurFmCh = 2;
+        opt().PriorityCh = 8;
         opt().VoxTone = 2;
         opt().SpareFlag = 1;
+        const QByteArray before = recordToBytes(state.WorkData);
         FrmOptFeatures *w = open();
         QVERIFY(w);
-        QCOMPARE(opt().FreStep, Int(0));
-        QCOMPARE(opt().Tot, Int(0));
-        QCOMPARE(opt().Pf1Long, Int(1));
-        QCOMPARE(opt().Pf1Short, Int(4));
-        QCOMPARE(opt().CurCh, Int(3));
+        QCOMPARE(combo(w, 0)->currentIndex(), 0);
         QCOMPARE(combo(w, 17)->currentText(), QStringLiteral("3"));
-        QCOMPARE(opt().SpareFlag, Int(1));
-        // A check value the box cannot show stays until the box is clicked.
-        QCOMPARE(opt().VoxTone, Int(2));
+        QCOMPARE(combo(w, 18)->currentText(), QStringLiteral("1"));
+        QCOMPARE(combo(w, 2)->currentIndex(), 0);
         QVERIFY(!check(w, 0)->isChecked());
+        QCOMPARE(recordToBytes(state.WorkData), before);
+        QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("CommandClose")), Qt::LeftButton);
+        QCOMPARE(recordToBytes(state.WorkData), before);
+
+        // A choice stores what the entry stands for.
+        w = open();
+        combo(w, 17)->setCurrentIndex(1);
+        combo(w, 17)->setCurrentIndex(0);
+        QCOMPARE(opt().CurCh, Int(3));
         QTest::mouseClick(check(w, 0), Qt::LeftButton);
         QCOMPARE(opt().VoxTone, Int(1));
+        QCOMPARE(opt().FreStep, Int(12));
     }
 
     void showsTheRecord_data()
@@ -364,8 +375,9 @@ private slots:
         QCOMPARE(combo(w, 17)->count(), 0);
         QVERIFY(!combo(w, 17)->isEnabled());
         QVERIFY(!combo(w, 13)->isEnabled());
-        QCOMPARE(combo(w, 13)->currentIndex(), 0);
-        QCOMPARE(opt().RadioWorkMode, Int(0));
+        // Shown as stored; the work mode drops only when channels go while open.
+        QCOMPARE(combo(w, 13)->currentIndex(), 1);
+        QCOMPARE(opt().RadioWorkMode, Int(1));
         QVERIFY(combo(w, 18)->isEnabled());
     }
 
