@@ -118,8 +118,26 @@ static int runDiff(Context &c)
     return lines.isEmpty() ? ExitOk : ExitFailed;
 }
 
-static Registrar regExport("export", "export IN.dat -o OUT.csv [--lang en|zh]", runExport);
-static Registrar regImport("import", "import IN.csv --into BASE.dat -o OUT.dat [--partial] [--lang en|zh]", runImport);
-static Registrar regDiff("diff", "diff A.dat B.dat [--lang en|zh]", runDiff);
+static Registrar regExport("export",
+                           "export IN.dat -o OUT.csv [--lang en|zh]\n"
+                           "  the channels of a data file as a CSV table, one row per channel\n"
+                           "  -o OUT.csv     the table to write (- for standard output)\n"
+                           "  --lang en|zh   the language of its messages",
+                           runExport);
+static Registrar regImport("import",
+                           "import IN.csv --into BASE.dat -o OUT.dat [--partial] [--lang en|zh]\n"
+                           "  fills the channels of BASE.dat from a CSV table, by channel number\n"
+                           "  --into BASE.dat  the configuration that takes the rows; it is not changed\n"
+                           "  -o OUT.dat       the data file to write\n"
+                           "  --partial        take the good rows when some are refused (else nothing is written)\n"
+                           "  --lang en|zh     the language of the report",
+                           runImport);
+static Registrar regDiff("diff",
+                         "diff A.dat B.dat [--lang en|zh]\n"
+                         "  the settings and channels that differ between two data files\n"
+                         "  exit 0 when they hold the same configuration, 1 when they differ, 2 when a\n"
+                         "  file cannot be read\n"
+                         "  --lang en|zh   the language of the field names",
+                         runDiff);
 
 } // namespace lx::cli

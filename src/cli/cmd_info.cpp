@@ -35,6 +35,11 @@ static int runInfo(Context &c)
     return ExitOk;
 }
 
-static Registrar reg("info", "info --port DEV [--retries N]", runInfo, makeLinkApplication);
+static Registrar reg("info",
+                     "info --port DEV [--retries N]\n"
+                     "  reads the radio-information area (serial number, dates, dealer) and prints its fields\n"
+                     "  --port DEV    the serial device of the programming cable\n"
+                     "  --retries N   start again up to N times when the radio does not answer (default 0)",
+                     runInfo, makeLinkApplication);
 
 } // namespace lx::cli

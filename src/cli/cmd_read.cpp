@@ -12,8 +12,19 @@ namespace lx::cli {
 
 namespace {
 
-const char kUsage[] = "read --port DEV [--port DEV2 ...] [-o OUT.dat | -o DIR/] [--raw OUT.bin] [--yes] "
-                      "[--password-file F] [--retries N]";
+const char kUsage[] =
+    "read --port DEV [--port DEV2 ...] [-o OUT.dat | -o DIR/] [--raw OUT.bin] [--yes] [--password-file F] "
+    "[--retries N]\n"
+    "  reads the radio's memory; without -o, prints every field as dump does\n"
+    "  --port DEV          the serial device of the programming cable; give it once per radio\n"
+    "                      to read several at once\n"
+    "  -o OUT.dat          the data file to write; -o DIR/ writes one file per port into DIR,\n"
+    "                      named after the device (ttyUSB0.dat)\n"
+    "  --raw OUT.bin       also keep the 5120 bytes exactly as the radio sent them\n"
+    "  --yes               confirm the read without being asked\n"
+    "  --password-file F   the radio's programming password, from the first line of F\n"
+    "                      (or LX904P_PASSWORD; asked on a terminal otherwise)\n"
+    "  --retries N         start again up to N times when the radio does not answer (default 0)";
 
 // Why a file could not be written at `path`, found before a transfer of ten
 // seconds is spent on it; empty when nothing stands in the way.
@@ -61,7 +72,7 @@ static int runRead(Context &c)
 {
     LinkOptions o;
     const auto a = parseRadioArgs(c, true, {QStringLiteral("-o"), QStringLiteral("--raw")}, {}, 0,
-                                  QString::fromLatin1(kUsage), o);
+                                  QString::fromLatin1(kUsage).section(QLatin1Char('\n'), 0, 0), o);
     if (!a)
         return ExitUsage;
     const auto out = a->value(QStringLiteral("-o"));

@@ -11,9 +11,15 @@ namespace {
 const char kUsage[] =
     "write --port DEV [--port DEV2 ...] IN.dat [--yes | --yes-all] [--verify] [--backup] [--password-file F] "
     "[--retries N]\n"
-    "      --yes confirms the write; a radio of another band of the same family is only\n"
-    "      written with --yes-all; --backup reads each radio first and keeps what it held;\n"
-    "      --verify reads each radio back and names the blocks that differ (exit 1)";
+    "  writes a data file into the radio, or into every radio named at once\n"
+    "  --port DEV          the serial device of the programming cable; give it once per radio\n"
+    "  --yes               confirm the write without being asked\n"
+    "  --yes-all           also write into a radio set to another band of the same family\n"
+    "  --backup            read each radio first and keep what it held (in the backups folder)\n"
+    "  --verify            read each radio back and name the blocks that differ (exit 1)\n"
+    "  --password-file F   the radio's programming password, from the first line of F\n"
+    "                      (or LX904P_PASSWORD; asked on a terminal otherwise)\n"
+    "  --retries N         start again up to N times when the radio does not answer (default 0)";
 }
 
 // Writes a data file into the radio, or into every radio named at once.

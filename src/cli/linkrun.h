@@ -122,14 +122,17 @@ public:
     // `prefix` starts every line (the port, when several run at once);
     // `interactive`: the progress may redraw one terminal line and the
     // password may be asked on the terminal.
-    CliTransferUi(QTextStream &err, const LinkOptions &o, const QString &prefix, bool interactive)
-        : err_(err), opt_(o), prefix_(prefix), tty_(interactive && isatty(2)), interactive_(interactive)
+    CliTransferUi(QTextStream &err, const AppState &state, const LinkOptions &o, const QString &prefix,
+                  bool interactive)
+        : err_(err), state_(state), opt_(o), prefix_(prefix), tty_(interactive && isatty(2)),
+          interactive_(interactive)
     {
     }
 
     void showProgress(int type) override
     {
-        label_ = type == link::kTransferWrite ? QStringLiteral("writing to radio") : QStringLiteral("reading from radio");
+        // The progress window's own captions, in the run's language.
+        label_ = state_.LangText(type == link::kTransferWrite ? 9028 : 9027);
         visible_ = true;
         shown_ = -1;
         setProgress(0);
@@ -209,6 +212,7 @@ private:
     }
 
     QTextStream &err_;
+    const AppState &state_;
     LinkOptions opt_;
     QString prefix_;
     bool tty_;
@@ -223,7 +227,7 @@ class RadioSession {
 public:
     RadioSession(Context &c, AppState &state, const QString &port, const LinkOptions &o, const QString &prefix,
                  bool interactive)
-        : c_(c), opt_(o), prefix_(prefix), prompt_(state, o.yes), ui_(c.err, o, prefix, interactive),
+        : c_(c), opt_(o), prefix_(prefix), prompt_(state, o.yes), ui_(c.err, state, o, prefix, interactive),
           engine_(state, port_, timers_, &prompt_, &ui_), commands_(state, engine_, timers_, &prompt_, &ui_)
     {
         state.port.comDevice = port;

@@ -3,6 +3,7 @@
 
 #include "codec/image_codec.h"
 #include "state/datafile.h"
+#include "state/lang.h"
 #include "support/testenv.h"
 
 #include <QDir>
@@ -132,6 +133,7 @@ void TestCliSim::readGivesTheRadioImage_data()
         << QStringList{"--echo", "--ignore-handshakes", "3", "--reply-delay", "20"} << QStringList{} << "";
     QTest::newRow("four lost replies, one restart allowed")
         << QStringList{"--drop-reply", "40,41,42,43", "--echo"} << QStringList{"--retries", "1"} << "";
+    QTest::newRow("in Chinese") << QStringList{} << QStringList{"--lang", "zh"} << "";
 }
 
 void TestCliSim::readGivesTheRadioImage()
@@ -157,6 +159,14 @@ void TestCliSim::readGivesTheRadioImage()
     QVERIFY2(r.code == 0, qPrintable(r.err));
     QCOMPARE(readAll(raw), radio);
     QCOMPARE(readAll(dat).size(), 10731);
+    // The progress lines speak the run's language, as its questions do.
+    const auto progress = [&](const char *file) {
+        return langTextFromFile(app_.appDir() + QStringLiteral("/language/") + QLatin1String(file), 9027)
+               + QStringLiteral(": 100%");
+    };
+    const bool zh = cliArgs.contains(QStringLiteral("zh"));
+    QVERIFY2(r.err.contains(progress(zh ? "chinese.ini" : "english.ini")), qPrintable(r.err));
+    QVERIFY(!r.err.contains(progress(zh ? "english.ini" : "chinese.ini")));
     QVERIFY(!r.err.contains(QLatin1String("Z9q7")) && !r.out.contains(QLatin1String("Z9q7")));
     QCOMPARE(sim.stop(), 0);
 }

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -243,6 +244,16 @@ private slots:
             QCOMPARE(r.code, 0);
             QVERIFY2(r.out.startsWith("usage: lx904p-cli " + name.toUtf8() + ' '), r.out.constData());
             QVERIFY(r.out.contains("--lang en|zh"));
+            // A line says what the command does, and every option of the usage
+            // line has a line of its own.
+            const QStringList lines = QString::fromUtf8(r.out).split(QLatin1Char('\n'));
+            QVERIFY2(lines.value(1).startsWith(QLatin1String("  ")), r.out.constData());
+            static const QRegularExpression option(QStringLiteral("(?:^|[ \\[|])(--?[a-z][a-z-]*)"));
+            for (auto m = option.globalMatch(lines.first()); m.hasNext();) {
+                const QString opt = m.next().captured(1);
+                const QRegularExpression described(QStringLiteral("^ +") + QRegularExpression::escape(opt) + QStringLiteral("\\b"));
+                QVERIFY2(!lines.mid(1).filter(described).isEmpty(), qPrintable(name + QLatin1Char(' ') + opt));
+            }
         }
         const Run print = cli({QStringLiteral("print"), QStringLiteral("--help")});
         QVERIFY(print.out.contains("--sections LIST"));
