@@ -49,7 +49,7 @@ int main(int argc, char **argv)
     bar->addAction(QStringLiteral("Open"));
     w.menuBar()->addMenu(QStringLiteral("File"))->addAction(QStringLiteral("Exit"));
     w.statusBar()->showMessage(QStringLiteral("Ready"));
-    w.resize(833, 633);
+    w.resize(1024, 768);  // lx904p's default size
     ExitAfterFirstPaint exit(&w);
     app.installEventFilter(&exit);
     w.show();

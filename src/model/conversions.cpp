@@ -1,6 +1,5 @@
 #include "model/conversions.h"
 
-#include <QRegularExpression>
 #include <QStringList>
 
 #include <algorithm>
@@ -11,11 +10,41 @@ namespace lx {
 
 namespace {
 
-const QRegularExpression &numericPattern()
+// A decimal number with an optional sign and exponent, blanks around it:
+// "12", "-4.", ".5", "1e3". Written out rather than as a regular expression,
+// which would load the expression engine at start-up for this alone.
+bool numericText(const QString &s)
 {
-    static const QRegularExpression re(
-        QStringLiteral(R"(^\s*[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?\s*$)"));
-    return re;
+    qsizetype i = 0;
+    const qsizetype n = s.size();
+    const auto digits = [&] {
+        const qsizetype from = i;
+        while (i < n && s[i] >= QLatin1Char('0') && s[i] <= QLatin1Char('9'))
+            ++i;
+        return i - from;
+    };
+    while (i < n && s[i].isSpace())
+        ++i;
+    if (i < n && (s[i] == QLatin1Char('+') || s[i] == QLatin1Char('-')))
+        ++i;
+    const qsizetype whole = digits();
+    qsizetype fraction = 0;
+    if (i < n && s[i] == QLatin1Char('.')) {
+        ++i;
+        fraction = digits();
+    }
+    if (whole == 0 && fraction == 0)
+        return false;
+    if (i < n && (s[i] == QLatin1Char('e') || s[i] == QLatin1Char('E'))) {
+        ++i;
+        if (i < n && (s[i] == QLatin1Char('+') || s[i] == QLatin1Char('-')))
+            ++i;
+        if (digits() == 0)
+            return false;
+    }
+    while (i < n && s[i].isSpace())
+        ++i;
+    return i == n;
 }
 
 // 10 Hz units of a number of MHz, rounded. A typed value can be any size: hold
@@ -43,7 +72,7 @@ QString unitsToFixed5(std::int64_t units)
 
 bool isNumeric(const QString &s)
 {
-    return numericPattern().match(s).hasMatch();
+    return numericText(s);
 }
 
 double numberOf(const QString &s)

@@ -309,15 +309,20 @@ Status openRegular(const QString &path, Fd &f, struct stat &st)
     return Status::success();
 }
 
-Status readUpTo(const QString &path, int fd, QByteArray &out, qint64 n)
+// Reads at most `n` bytes. `expected` is the size the file had when opened:
+// the buffer starts there (one byte more, to see the end at once) and grows
+// only for a file that grew since, so a small file never costs a large buffer.
+Status readUpTo(const QString &path, int fd, QByteArray &out, qint64 n, qint64 expected)
 {
     out.clear();
     QByteArray buf;
     qint64 have = 0;
+    qint64 room = std::clamp<qint64>(expected + 1, 1, n);
     while (have < n) {
-        const qint64 want = std::min<qint64>(n - have, 1 << 20);
-        buf.resize(have + want);
-        const ssize_t r = ::read(fd, buf.data() + have, size_t(want));
+        if (have == room)
+            room = std::min<qint64>(n, room + std::max<qint64>(room, 4096));
+        buf.resize(room);
+        const ssize_t r = ::read(fd, buf.data() + have, size_t(std::min<qint64>(room - have, 1 << 20)));
         if (r < 0) {
             if (errno == EINTR)
                 continue;
@@ -327,7 +332,8 @@ Status readUpTo(const QString &path, int fd, QByteArray &out, qint64 n)
             break;
         have += r;
     }
-    buf.resize(have);
+    buf.truncate(have);
+    buf.squeeze();
     out = buf;
     return Status::success();
 }
@@ -369,7 +375,7 @@ Status readPrefix(const QString &path, QByteArray &out, qint64 n)
     struct stat st {};
     if (const Status s = openRegular(path, f, st); !s)
         return s;
-    return readUpTo(path, f.get(), out, n);
+    return readUpTo(path, f.get(), out, n, st.st_size);
 }
 
 Status readFile(const QString &path, QByteArray &out, qint64 maxBytes)
@@ -381,7 +387,7 @@ Status readFile(const QString &path, QByteArray &out, qint64 maxBytes)
     if (st.st_size > maxBytes)
         return fail(path, QStringLiteral("file too large"));
     QByteArray bytes;
-    if (const Status s = readUpTo(path, f.get(), bytes, maxBytes + 1); !s)
+    if (const Status s = readUpTo(path, f.get(), bytes, maxBytes + 1, st.st_size); !s)
         return s;
     if (bytes.size() > maxBytes)
         return fail(path, QStringLiteral("file too large"));

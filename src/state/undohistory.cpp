@@ -33,10 +33,12 @@ bool RestoreSnapshot(AppState &s, const QByteArray &snapshot)
     return true;
 }
 
+// The present step is held only in present_ (its slot stays empty), so a
+// history that is never used never runs the compressor, start-up included.
 void UndoHistory::reset(const QByteArray &present)
 {
     steps_.clear();
-    steps_.push_back(qCompress(present, 1));
+    steps_.emplace_back();
     index_ = 0;
     present_ = present;
 }
@@ -50,7 +52,8 @@ bool UndoHistory::record(const QByteArray &state)
     if (state == present_)
         return false;
     steps_.erase(steps_.begin() + index_ + 1, steps_.end());
-    steps_.push_back(qCompress(state, 1));
+    steps_.back() = qCompress(present_, 1);
+    steps_.emplace_back();
     while (int(steps_.size()) > depth_ + 1)
         steps_.pop_front();
     index_ = int(steps_.size()) - 1;
@@ -58,22 +61,25 @@ bool UndoHistory::record(const QByteArray &state)
     return true;
 }
 
-QByteArray UndoHistory::stepAt(int i) const
+void UndoHistory::moveTo(int i)
 {
-    return qUncompress(steps_[std::size_t(i)]);
+    steps_[std::size_t(index_)] = qCompress(present_, 1);
+    index_ = i;
+    present_ = qUncompress(steps_[std::size_t(index_)]);
+    steps_[std::size_t(index_)].clear();
 }
 
 QByteArray UndoHistory::undo()
 {
     if (canUndo())
-        present_ = stepAt(--index_);
+        moveTo(index_ - 1);
     return present_;
 }
 
 QByteArray UndoHistory::redo()
 {
     if (canRedo())
-        present_ = stepAt(++index_);
+        moveTo(index_ + 1);
     return present_;
 }
 

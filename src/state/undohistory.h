@@ -43,10 +43,10 @@ public:
     qsizetype storedBytes() const;
 
 private:
-    QByteArray stepAt(int i) const;
+    void moveTo(int i);
 
     int depth_;
-    std::deque<QByteArray> steps_;  // compressed, oldest first; steps_[index_] is the present
+    std::deque<QByteArray> steps_;  // compressed, oldest first; steps_[index_] is empty: present_ holds it
     int index_ = 0;
     QByteArray present_;
 };

@@ -37,6 +37,8 @@ private slots:
     void padsAndDigits();
     void roundHalfEven_data();
     void roundHalfEven();
+    void numericTexts_data();
+    void numericTexts();
     void numbersIgnoreLocale();
 };
 
@@ -285,6 +287,24 @@ void TestConversions::roundHalfEven()
     QFETCH(qint64, d);
     QFETCH(qint64, q);
     QCOMPARE(qint64(divRoundEven(n, d)), q);
+}
+
+void TestConversions::numericTexts_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("numeric");
+    for (const char *t : {"12", " -4. ", ".5", "1e3", "1E+3", "+.5e-2", "007", "\t8\n"})
+        QTest::newRow(t) << QString::fromLatin1(t) << true;
+    for (const char *t : {"", " ", ".", "-", "e3", "1e", "1e+", "1.2.3", "12a", "--1", "1 2", "435,1", "0x10"})
+        QTest::newRow(t) << QString::fromLatin1(t) << false;
+    QTest::newRow("arabic-indic digits") << QStringLiteral("\u0661\u0662") << false;
+}
+
+void TestConversions::numericTexts()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, numeric);
+    QCOMPARE(isNumeric(text), numeric);
 }
 
 void TestConversions::numbersIgnoreLocale()

@@ -1,9 +1,12 @@
 #include "shell/ui/toolicons.h"
 
+#include <QHash>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -227,30 +230,59 @@ Drawer drawerFor(const QString &key)
 
 } // namespace
 
-QIcon toolIcon(const QString &key)
-{
-    const Drawer draw = drawerFor(key);
-    if (!draw)
-        return {};
-    QIcon icon;
-    for (int size : {16, 24, 32, 48}) {
-        QPixmap pm(size, size);
+namespace {
+
+// Draws a pictogram at the size a control asks for, when it first asks: a
+// window shows each icon at one or two sizes, never all of them.
+class DrawnIcon final : public QIconEngine {
+public:
+    explicit DrawnIcon(Drawer draw) : draw_(std::move(draw)) {}
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
+    }
+
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State) override
+    {
+        const QString key = QStringLiteral("%1x%2/%3").arg(size.width()).arg(size.height()).arg(int(mode));
+        if (const auto it = cache_.constFind(key); it != cache_.cend())
+            return *it;
+        QPixmap pm(size);
         pm.fill(Qt::transparent);
         QPainter p(&pm);
         p.setRenderHint(QPainter::Antialiasing);
-        p.scale(size / 24.0, size / 24.0);
-        draw(p);
+        if (mode == QIcon::Disabled)
+            p.setOpacity(0.35);
+        const int side = std::min(size.width(), size.height());
+        p.translate((size.width() - side) / 2.0, (size.height() - side) / 2.0);
+        p.scale(side / 24.0, side / 24.0);
+        draw_(p);
         p.end();
-        icon.addPixmap(pm);
-        QPixmap dim(pm.size());
-        dim.fill(Qt::transparent);
-        QPainter d(&dim);
-        d.setOpacity(0.35);
-        d.drawPixmap(0, 0, pm);
-        d.end();
-        icon.addPixmap(dim, QIcon::Disabled);
+        cache_.insert(key, pm);
+        return pm;
     }
-    return icon;
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        return {QSize(16, 16), QSize(24, 24), QSize(32, 32), QSize(48, 48)};
+    }
+
+    QIconEngine *clone() const override { return new DrawnIcon(draw_); }
+
+private:
+    Drawer draw_;
+    QHash<QString, QPixmap> cache_;
+};
+
+} // namespace
+
+QIcon toolIcon(const QString &key)
+{
+    Drawer draw = drawerFor(key);
+    if (!draw)
+        return {};
+    return QIcon(new DrawnIcon(std::move(draw)));
 }
 
 } // namespace lx
