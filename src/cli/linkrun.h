@@ -22,6 +22,7 @@
 #include <optional>
 #include <vector>
 
+#include <sys/prctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -35,6 +36,9 @@ inline std::unique_ptr<QCoreApplication> makeLinkApplication(int &argc, char **a
 {
     if (!qEnvironmentVariableIsSet("QT_NO_GLIB"))
         qputenv("QT_NO_GLIB", "1");
+    // The kernel may also let each wait overrun by its timer slack (50 us by
+    // default): once per block pause, 320 times a write.
+    prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
     return std::make_unique<QCoreApplication>(argc, argv);
 }
 

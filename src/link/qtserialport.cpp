@@ -2,6 +2,10 @@
 
 #include <QFileInfo>
 
+#ifdef Q_OS_UNIX
+#include <termios.h>
+#endif
+
 namespace lx::link {
 
 bool parseLineSettings(const QString &text, LineSettings &out)
@@ -120,16 +124,26 @@ void QtSerialPort::close()
     port_.close();
 }
 
+// Reads what is buffered by its size: readAll() on a serial port first makes
+// room for a whole chunk, a large allocation and release for every few bytes.
 QByteArray QtSerialPort::takeAll()
 {
-    return port_.isOpen() ? port_.readAll() : QByteArray();
+    return port_.isOpen() ? port_.read(port_.bytesAvailable()) : QByteArray();
 }
 
 void QtSerialPort::discardInput()
 {
     if (port_.isOpen()) {
+#ifdef Q_OS_UNIX
+        // The driver's queue is flushed directly: QSerialPort::clear() also
+        // frees its read buffer, which the next byte then allocates again,
+        // once per frame for the whole transfer.
+        ::tcflush(int(port_.handle()), TCIFLUSH);
+#else
         port_.clear(QSerialPort::Input);
-        port_.readAll();
+#endif
+        if (port_.bytesAvailable() > 0)
+            port_.skip(port_.bytesAvailable());
     }
 }
 

@@ -26,6 +26,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -287,6 +288,10 @@ int main(int argc, char **argv)
 
     Line line;
     line.paced = p.isSet(baudDelay);
+    // A paced line sleeps once for each byte: the kernel's default slack of
+    // 50 us on every sleep would make the simulated wire itself slow.
+    if (line.paced)
+        prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
     int keepSlave = -1;
     QString portName;
     if (p.isSet(device)) {
