@@ -88,6 +88,9 @@ private slots:
     void fileNameBytesRoundTrip_data();
     void fileNameBytesRoundTrip();
     void sameFileSeesThroughLinks();
+    void readsWhatTheFileHolds_data();
+    void readsWhatTheFileHolds();
+    void fileLargerThanItsStatedSize();
     void settingsSaveCutShortKeepsOldFile();
 };
 
@@ -294,6 +297,51 @@ void TestFileIo::fileNameBytesRoundTrip()
     QByteArray back;
     QVERIFY(readPrefix(decodeFileName(raw), back, 10).ok);
     QCOMPARE(back, QByteArray("bytes"));
+}
+
+void TestFileIo::readsWhatTheFileHolds_data()
+{
+    QTest::addColumn<int>("size");
+    for (int n : {0, 1, 4095, 4096, 4097, 100000})
+        QTest::newRow(qPrintable(QString::number(n))) << n;
+}
+
+// Whole files, prefixes and the size limit, around the sizes where the read
+// buffer is sized or grows.
+void TestFileIo::readsWhatTheFileHolds()
+{
+    QFETCH(int, size);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("f.bin"));
+    QByteArray data(size, Qt::Uninitialized);
+    for (int i = 0; i < size; ++i)
+        data[i] = char(i * 7 + i / 251);
+    QVERIFY(writeFileAtomically(path, data).ok);
+    QByteArray back;
+    QVERIFY(readFile(path, back).ok);
+    QCOMPARE(back, data);
+    QVERIFY(readFile(path, back, size).ok);
+    QCOMPARE(back, data);
+    if (size > 0) {
+        back = "kept";
+        QVERIFY(!readFile(path, back, size - 1).ok);
+        QCOMPARE(back, QByteArray("kept"));
+    }
+    for (int n : {0, 1, size / 2, size, size + 10}) {
+        QVERIFY(readPrefix(path, back, n).ok);
+        QCOMPARE(back, data.left(n));
+    }
+}
+
+// A file that grows after it is opened, or reports no size, as /proc files do.
+void TestFileIo::fileLargerThanItsStatedSize()
+{
+    QByteArray maps;
+    const Status st = readFile(QStringLiteral("/proc/self/maps"), maps);
+    QVERIFY2(st.ok, qPrintable(st.error));
+    QVERIFY(maps.size() > 4096);  // beyond the first growth of the buffer
+    QVERIFY(maps.endsWith('\n'));
+    QVERIFY(maps.contains("[stack]"));
 }
 
 void TestFileIo::sameFileSeesThroughLinks()
