@@ -47,10 +47,11 @@ void keepPicture(QDialog &dialog, const QString &name)
 class TestChannelExchange : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<lx::test::TestAppDir> dir;
-    AppState state;
-    FakeUi ui;
-    std::unique_ptr<FrmMain> w;
+    lx::test::MainWindowFixture fx;  // application folder, state, prompts, main window
+    std::unique_ptr<lx::test::TestAppDir> &dir = fx.dir;
+    AppState &state = fx.state;
+    FakeUi &ui = fx.ui;
+    std::unique_ptr<FrmMain> &w = fx.main;
 
     QAction *action(const char *name) const { return w->findChild<QAction *>(QLatin1String(name)); }
 
@@ -58,21 +59,15 @@ private slots:
     void initTestCase() { lx::test::isolateUserSettings(); }
     void init()
     {
-        dir = std::make_unique<lx::test::TestAppDir>();
-        dir->init(state);
-        ui = FakeUi();
-        w = std::make_unique<FrmMain>(state, ui);
+        fx.start();
+        fx.makeMain();
         w->registerWindow(QLatin1String(win::ChannelTable), [](FrmMain &) { return new Placeholder; });
         w->load();
         SetBandFromIndex(state.band, 48);
         NewConfiguration(state);
         WorkToFile(state);
     }
-    void cleanup()
-    {
-        w.reset();
-        dir.reset();
-    }
+    void cleanup() { fx.stop(); }
 
     void importShowsTheReportAndChangesNothingUntilOk_data()
     {

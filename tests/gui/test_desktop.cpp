@@ -56,10 +56,11 @@ ChInfo channel(int no)
 class TestDesktop : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<lx::test::TestAppDir> dir;
-    AppState state;
-    FakeUi ui;
-    std::unique_ptr<FrmMain> w;
+    lx::test::MainWindowFixture fx;  // application folder, state, prompts, main window
+    std::unique_ptr<lx::test::TestAppDir> &dir = fx.dir;
+    AppState &state = fx.state;
+    FakeUi &ui = fx.ui;
+    std::unique_ptr<FrmMain> &w = fx.main;
     QString workDir;
 
     QAction *action(const char *name) const { return w->findChild<QAction *>(QLatin1String(name)); }
@@ -82,24 +83,18 @@ private slots:
 
     void init()
     {
-        dir = std::make_unique<lx::test::TestAppDir>();
-        dir->init(state);
-        ui = FakeUi();
+        fx.start();
         workDir = dir->file(QStringLiteral("work"));
         QDir().mkpath(workDir);
         QSettings().clear();
-        w = std::make_unique<FrmMain>(state, ui);
+        fx.makeMain();
         registerAllWindows(*w);
         w->load();
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
     }
 
-    void cleanup()
-    {
-        w.reset();
-        dir.reset();
-    }
+    void cleanup() { fx.stop(); }
 
     // Each kind of change is one step; undo gives back the record's exact
     // bytes, redo the changed ones, and undoing back to the saved state
