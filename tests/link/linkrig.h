@@ -3,6 +3,7 @@
 // manual clock: whole transfers run in an instant.
 
 #include "codec/imagemap.h"
+#include "link/commands.h"
 #include "link/engine.h"
 #include "link/protocol.h"
 #include "sim/simradio.h"
@@ -137,6 +138,16 @@ struct LinkRig {
     link::TransferEngine engine{s, port, clock, &prompt, &ui};
     std::function<QByteArray(const QByteArray &frame, const QByteArray &out)> mangle;
     std::optional<bool> result;
+};
+
+// The radio commands over the rig, noting each command that ends.
+struct CommandRig : LinkRig {
+    explicit CommandRig(const sim::SimOptions &o = {}) : LinkRig(o)
+    {
+        commands.done = [this](int type, bool ok) { ended << QPair<int, bool>{type, ok}; };
+    }
+    link::RadioCommands commands{s, engine, clock, &prompt, &ui};
+    QList<QPair<int, bool>> ended;
 };
 
 inline bool sameBytes(const Byte *a, const Byte *b, int n)

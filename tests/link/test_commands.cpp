@@ -16,15 +16,6 @@ using namespace lx::test;
 
 namespace {
 
-struct CommandRig : LinkRig {
-    explicit CommandRig(const sim::SimOptions &o = {}) : LinkRig(o)
-    {
-        commands.done = [this](int type, bool ok) { ended << QPair<int, bool>{type, ok}; };
-    }
-    RadioCommands commands{s, engine, clock, &prompt, &ui};
-    QList<QPair<int, bool>> ended;
-};
-
 // A radio image that decodes to a configuration unlike a new one.
 std::array<Byte, kRomSize> radioImageWithNamedChannel(const TestAppDir &dir, const QByteArray &name)
 {

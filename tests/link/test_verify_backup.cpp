@@ -20,15 +20,6 @@ using namespace lx::test;
 
 namespace {
 
-struct CommandRig : LinkRig {
-    explicit CommandRig(const sim::SimOptions &o = {}) : LinkRig(o)
-    {
-        commands.done = [this](int type, bool ok) { ended << QPair<int, bool>{type, ok}; };
-    }
-    RadioCommands commands{s, engine, clock, &prompt, &ui};
-    QList<QPair<int, bool>> ended;
-};
-
 // The number (from 1, as the simulator counts block frames) of the frame that
 // writes `address` in a write of a fresh radio.
 int writeFrameOf(int address)
