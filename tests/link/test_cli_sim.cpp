@@ -4,6 +4,7 @@
 #include "codec/image_codec.h"
 #include "state/datafile.h"
 #include "state/lang.h"
+#include "simprocess.h"
 #include "support/testenv.h"
 
 #include <QDir>
@@ -43,42 +44,6 @@ QByteArray pattern(int n, quint32 seed)
 }
 
 // The simulator, stopped (SIGTERM) and waited for when the test ends, however it ends.
-class Sim {
-public:
-    explicit Sim(const QStringList &args)
-    {
-        proc_.setProgram(kBin + QStringLiteral("/lx904p-sim"));
-        proc_.setArguments(args);
-        proc_.start();
-        if (!proc_.waitForStarted(10000))
-            return;
-        if (!QTest::qWaitFor([&] { return proc_.canReadLine() || proc_.state() != QProcess::Running; }, 10000))
-            return;
-        const QByteArray line = proc_.readLine().trimmed();
-        if (line.startsWith("PORT "))
-            port_ = QString::fromLocal8Bit(line.mid(5));
-    }
-    ~Sim() { stop(); }
-    QString port() const { return port_; }
-    // Stops it and returns its exit code (-1 when it had to be killed).
-    int stop()
-    {
-        if (proc_.state() == QProcess::NotRunning)
-            return stopped_;
-        proc_.terminate();
-        if (!proc_.waitForFinished(10000)) {
-            proc_.kill();
-            proc_.waitForFinished(10000);
-            return stopped_ = -1;
-        }
-        return stopped_ = proc_.exitStatus() == QProcess::NormalExit ? proc_.exitCode() : -1;
-    }
-
-private:
-    QProcess proc_;
-    QString port_;
-    int stopped_ = -1;
-};
 
 using Run = lx::test::CliRun;
 

@@ -3,6 +3,7 @@
 // and the radio's contents are kept before anything is written.
 
 #include "state/datafile.h"
+#include "simprocess.h"
 #include "support/testenv.h"
 
 #include <QDir>
@@ -25,35 +26,6 @@ Run cli(const QString &appDir, const QStringList &args)
 }
 
 // The simulator for one test, stopped when the test ends however it ends.
-class Sim {
-public:
-    explicit Sim(const QStringList &args)
-    {
-        proc_.start(kBin + QStringLiteral("/lx904p-sim"), args);
-        if (!proc_.waitForStarted(10000))
-            return;
-        if (!QTest::qWaitFor([&] { return proc_.canReadLine() || proc_.state() != QProcess::Running; }, 10000))
-            return;
-        const QByteArray line = proc_.readLine().trimmed();
-        if (line.startsWith("PORT "))
-            port_ = QString::fromLocal8Bit(line.mid(5));
-    }
-    ~Sim()
-    {
-        if (proc_.state() == QProcess::NotRunning)
-            return;
-        proc_.terminate();
-        if (!proc_.waitForFinished(10000)) {
-            proc_.kill();
-            proc_.waitForFinished(10000);
-        }
-    }
-    QString port() const { return port_; }
-
-private:
-    QProcess proc_;
-    QString port_;
-};
 
 } // namespace
 
