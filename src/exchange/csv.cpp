@@ -159,7 +159,9 @@ QByteArray csvLine(const QStringList &fields)
     for (const QString &f : fields) {
         const bool needs = f.contains(QLatin1Char(',')) || f.contains(QLatin1Char('"'))
                            || f.contains(QLatin1Char('\n')) || f.contains(QLatin1Char('\r'))
-                           || (!f.isEmpty() && (f.front().isSpace() || f.back().isSpace()));
+                           || (!f.isEmpty() && (f.front().isSpace() || f.back().isSpace()))
+                           // unquoted at the start of a file, a reader takes it for the byte order mark
+                           || f.startsWith(QChar(0xFEFF));
         if (needs) {
             QString q = f;
             q.replace(QLatin1Char('"'), QLatin1String("\"\""));

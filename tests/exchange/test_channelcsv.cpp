@@ -110,6 +110,8 @@ private slots:
     void badInput_data();
     void badInput();
     void planningChangesNothing();
+    void writtenLinesReadBack_data();
+    void writtenLinesReadBack();
 };
 
 void TestChannelCsv::everyDuplexAndToneBothWays_data()
@@ -392,6 +394,27 @@ void TestChannelCsv::planningChangesNothing()
     QCOMPARE(int(plan.result.opt().PriorityCh), 0);  // a skipped channel is no priority channel
     ApplyChannelImport(s, plan);
     QVERIFY(s.WorkData == plan.result);
+}
+
+void TestChannelCsv::writtenLinesReadBack_data()
+{
+    QTest::addColumn<QStringList>("fields");
+    QTest::newRow("plain") << QStringList{QStringLiteral("1"), QStringLiteral("PMR 1")};
+    QTest::newRow("comma, quote, line breaks")
+        << QStringList{QStringLiteral("a,b"), QStringLiteral("say \"hi\""), QStringLiteral("x\ny"), QStringLiteral("\r")};
+    QTest::newRow("spaces at the ends") << QStringList{QStringLiteral(" lead"), QStringLiteral("trail "), QString()};
+    // First on the first line, an unquoted U+FEFF would be taken for the
+    // byte order mark and dropped.
+    QTest::newRow("leading U+FEFF") << QStringList{QString(QChar(0xFEFF)), QStringLiteral("b")};
+}
+
+void TestChannelCsv::writtenLinesReadBack()
+{
+    QFETCH(QStringList, fields);
+    CsvTable t;
+    Message why;
+    QVERIFY(parseCsv(csvLine(fields), t, why));
+    QCOMPARE(t.records, QList<QStringList>{fields});
 }
 
 QTEST_GUILESS_MAIN(TestChannelCsv)
