@@ -43,8 +43,6 @@ QByteArray pattern(int n, quint32 seed)
     return b;
 }
 
-// The simulator, stopped (SIGTERM) and waited for when the test ends, however it ends.
-
 using Run = lx::test::CliRun;
 
 Run cli(const QString &appDir, const QStringList &args, const QString &envPassword = {})

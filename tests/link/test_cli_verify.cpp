@@ -16,16 +16,12 @@ using namespace lx::test;
 
 namespace {
 
-const QString kBin = QStringLiteral(LX_BIN_DIR);
-
 using Run = lx::test::CliRun;
 
 Run cli(const QString &appDir, const QStringList &args)
 {
     return lx::test::runCli(appDir, args);
 }
-
-// The simulator for one test, stopped when the test ends however it ends.
 
 } // namespace
 
