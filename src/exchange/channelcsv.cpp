@@ -120,11 +120,40 @@ QString mhzShown(qint64 units)
     return fixed5(double(units) / double(kUnitsPerMhz));
 }
 
-// MHz with a dot, not negative; nothing for anything else.
+// A free-text cell a spreadsheet would run as a formula gets a leading "'";
+// so does one that already starts with "'"s before such a character, so that
+// taking one "'" off on import always gives back the text as it was.
+const QRegularExpression &formulaStart()
+{
+    static const QRegularExpression re(QStringLiteral("^'*[=+\\-@\t\r]"));
+    return re;
+}
+
+QString neutralised(const QString &text)
+{
+    return formulaStart().match(text).hasMatch() ? QLatin1Char('\'') + text : text;
+}
+
+QString unneutralised(const QString &cell)
+{
+    return cell.startsWith(QLatin1Char('\'')) && formulaStart().match(cell).hasMatch() ? cell.mid(1) : cell;
+}
+
+// A number written with a decimal comma, as spreadsheets in much of the
+// world save it, with the dot the rest of the reader expects.
+QString decimalDot(const QString &cell)
+{
+    QString t = cell.trimmed();
+    if (t.count(QLatin1Char(',')) == 1 && !t.contains(QLatin1Char('.')))
+        t.replace(QLatin1Char(','), QLatin1Char('.'));
+    return t;
+}
+
+// MHz with a dot or a decimal comma, not negative; nothing for anything else.
 std::optional<qint64> unitsOf(const QString &cell)
 {
     static const QRegularExpression re(QStringLiteral(R"(^\+?\d{1,4}(\.\d*)?$|^\+?\.\d+$)"));
-    const QString t = cell.trimmed();
+    const QString t = decimalDot(cell);
     if (!re.match(t).hasMatch())
         return std::nullopt;
     bool ok = false;
@@ -160,7 +189,7 @@ QChar dcsPolarity(int code)
 std::optional<int> ctcssCode(const QString &cell)
 {
     bool ok = false;
-    const double hz = cell.trimmed().toDouble(&ok);
+    const double hz = decimalDot(cell).toDouble(&ok);
     if (!ok)
         return std::nullopt;
     const QStringList &tones = ctcssTones();
@@ -202,6 +231,7 @@ struct Collector final : UserPrompt {
 struct Wanted {
     int channel = 0;
     qint64 rx = 0, tx = 0;
+    bool shiftGiven = false;  // Duplex + or -: the offset belongs to the receive frequency
     QString nameAsked, name;
     int encode = 0, decode = 0;
     QHash<int, int> numbers;  // field id -> value
@@ -217,6 +247,8 @@ public:
         const int i = index(col);
         return i >= 0 && i < cells_.size() ? cells_.at(i).trimmed() : QString();
     }
+    // A free-text cell: the "'" an export put before a formula taken off.
+    QString text(const QString &col) const { return unneutralised((*this)[col]); }
 
 private:
     int index(const QString &col) const
@@ -238,7 +270,7 @@ Message bad(const QString &column, const QString &value)
 std::optional<double> wattsOf(const QString &cell)
 {
     static const QRegularExpression re(QStringLiteral(R"(^(\d+(?:\.\d+)?)\s*[wW]?$)"));
-    const auto m = re.match(cell.trimmed());
+    const auto m = re.match(decimalDot(cell));
     if (!m.hasMatch())
         return std::nullopt;
     return m.captured(1).toDouble();
@@ -246,21 +278,9 @@ std::optional<double> wattsOf(const QString &cell)
 
 // Reads what a row asks for. False, with the reasons in `why`, when the row
 // cannot be taken.
-bool readRow(const RowReader &r, int shift, const BandState &band, const std::set<double> &watts, Wanted &w,
+bool readRow(const RowReader &r, const BandState &band, const std::set<double> &watts, Wanted &w,
              QList<Message> &why, QList<Message> &notes)
 {
-    bool ok = false;
-    const int loc = r[kLocation].toInt(&ok);
-    if (!ok) {
-        why.append({kImpBadLocation, {r[kLocation]}});
-        return false;
-    }
-    w.channel = loc + shift;
-    if (w.channel < 1 || w.channel > kLastMemoryChannel) {
-        why.append({kImpLocationRange, {r[kLocation], QString::number(1 - shift), QString::number(kLastMemoryChannel - shift)}});
-        return false;
-    }
-
     const QString freq = r[kFrequency];
     if (freq.isEmpty()) {
         why.append(Message{kImpNoFrequency, {}});
@@ -285,6 +305,7 @@ bool readRow(const RowReader &r, int shift, const BandState &band, const std::se
             return false;
         }
         w.tx = duplex == QLatin1String("+") ? w.rx + *offset : duplex == QLatin1String("-") ? w.rx - *offset : *offset;
+        w.shiftGiven = duplex != QLatin1String("split");
     } else if (duplex == QLatin1String("off")) {
         inhibit = 1;
         // Our own export keeps the transmit frequency of an inhibited channel.
@@ -308,7 +329,7 @@ bool readRow(const RowReader &r, int shift, const BandState &band, const std::se
         why.append({kImpOutOfBand, {mhzShown(w.tx), bandText}});
 
     // Name: what the radio can show of it.
-    w.nameAsked = r[kName];
+    w.nameAsked = r.text(kName);
     for (const QChar c : w.nameAsked)
         if (const QChar k = inputChar(InputKind::Name, c); !k.isNull() && w.name.size() < 8)
             w.name += k;
@@ -405,9 +426,9 @@ bool readRow(const RowReader &r, int shift, const BandState &band, const std::se
     else if (power.compare(QLatin1String("High"), Qt::CaseInsensitive) == 0)
         w.numbers[FieldTxPower] = 1;
     else if (const auto watt = wattsOf(power)) {
-        // The higher half of the watt values the file uses is High.
+        // The higher half of the watt values the file uses is High; no watts is Low.
         const auto at = std::distance(watts.begin(), watts.find(*watt));
-        w.numbers[FieldTxPower] = at >= qsizetype(watts.size()) / 2 ? 1 : 0;
+        w.numbers[FieldTxPower] = *watt > 0 && at >= qsizetype(watts.size()) / 2 ? 1 : 0;
     } else {
         why.append(bad(kPower, power));
         return false;
@@ -430,7 +451,7 @@ bool readRow(const RowReader &r, int shift, const BandState &band, const std::se
         w.numbers[f.fieldId] = *v;
     }
 
-    w.idCode = r[kIdCode];
+    w.idCode = r.text(kIdCode);
     static const QRegularExpression idRe(QStringLiteral("^[0-9]{0,6}$"));
     if (!idRe.match(w.idCode).hasMatch()) {
         why.append(bad(kIdCode, w.idCode));
@@ -448,10 +469,17 @@ Status commitRow(AppState &s, Collector &said, ChannelWriter &writer, const Want
     const auto put = [&](int field, const QString &v) { return writer.commit(s, &said, w.channel, field, v); };
     Status st = put(FieldRxFre, mhzPattern3(w.rx));
     if (st) {
-        // Simplex stays simplex when the raster moves the receive frequency.
+        // Simplex stays simplex when the raster moves the receive frequency,
+        // and a repeater keeps its shift: transmit moves with receive, as in
+        // the channel editor.
         QString tx = mhzPattern3(w.tx);
-        if (const int i = FindChannel(s.WorkData, w.channel); i >= 0 && w.tx == w.rx)
-            tx = FreqToText(s.WorkData.Ch[i].RxFre.text(), s.band);
+        if (const int i = FindChannel(s.WorkData, w.channel); i >= 0 && (w.tx == w.rx || w.shiftGiven)) {
+            const qint64 rx = storedUnits(s.WorkData.Ch[i].RxFre.text(), s.band);
+            if (w.tx == w.rx)
+                tx = FreqToText(s.WorkData.Ch[i].RxFre.text(), s.band);
+            else if (rx >= 0 && rx != w.rx)
+                tx = mhzPattern3(rx + (w.tx - w.rx));
+        }
         st = put(FieldTxFre, tx);
         // An offset the raster took down to nothing leaves a direction behind;
         // the channel is simplex, and says so, as its export will.
@@ -489,6 +517,15 @@ Status commitRow(AppState &s, Collector &said, ChannelWriter &writer, const Want
     return st;
 }
 
+// The words the windows use for the two power levels.
+constexpr int kTextHigh = 14014;
+constexpr int kTextLow = 14016;
+
+int powerWordId(int level)
+{
+    return level ? kTextHigh : kTextLow;
+}
+
 // How the stored channel differs from what the row asked.
 void compareStored(const AppState &s, const Wanted &w, QList<Message> &notes)
 {
@@ -502,8 +539,13 @@ void compareStored(const AppState &s, const Wanted &w, QList<Message> &notes)
         numberOf(TxColumnText(e.RxFre.text(), e.OffsetFre.text(), e.OffsetDir, false, s.band)) * kUnitsPerMhz);
     if (rx != w.rx)
         notes.append({kImpRxMoved, {mhzShown(w.rx), mhzShown(rx)}});
-    if (w.tx == w.rx ? tx != rx : tx != w.tx)
-        notes.append({kImpTxMoved, {mhzShown(w.tx), mhzShown(tx)}});
+    const qint64 followed = rx + (w.tx - w.rx);
+    if (w.tx == w.rx ? tx != rx : tx != w.tx) {
+        if (w.tx != w.rx && w.shiftGiven && rx != w.rx && tx == followed)
+            notes.append({kImpTxFollowed, {mhzShown(w.tx), mhzShown(tx), mhzShown(std::abs(w.tx - w.rx))}});
+        else
+            notes.append({kImpTxMoved, {mhzShown(w.tx), mhzShown(tx)}});
+    }
     if (e.CTCSS_DCS_Encode != w.encode)
         notes.append({kImpStoredAs, {QStringLiteral("TX tone"), toneShown(w.encode), toneShown(e.CTCSS_DCS_Encode)}});
     if (e.CTCSS_DCS_Decode != w.decode)
@@ -513,8 +555,11 @@ void compareStored(const AppState &s, const Wanted &w, QList<Message> &notes)
         if (e.*(f.member) != want)
             notes.append({kImpStoredAs, {QString::fromLatin1(f.column), wordOf(f.words, want), wordOf(f.words, e.*(f.member))}});
     }
-    const std::tuple<int, Int ChInfo::*, QString> others[] = {{FieldTxPower, &ChInfo::TXPower, kPower},
-                                                              {FieldScanSkip, &ChInfo::ScanSkip, kSkip},
+    if (e.TXPower != w.numbers.value(FieldTxPower))
+        notes.append({kImpStoredAs,
+                      {kPower, QString::number(powerWordId(w.numbers.value(FieldTxPower))), QString::number(powerWordId(e.TXPower))},
+                      {1, 2}});
+    const std::tuple<int, Int ChInfo::*, QString> others[] = {{FieldScanSkip, &ChInfo::ScanSkip, kSkip},
                                                               {FieldTxInhibit, &ChInfo::TxInhibit, kDuplex}};
     for (const auto &[field, member, column] : others)
         if (e.*member != w.numbers.value(field))
@@ -607,7 +652,7 @@ QByteArray ExportChannelsCsv(const AppState &s)
         }
 
         QStringList row = {QString::number(e.ChNo),
-                           e.ChName.text(),
+                           neutralised(e.ChName.text()),
                            mhz6(rx),
                            duplex,
                            offset,
@@ -626,7 +671,7 @@ QByteArray ExportChannelsCsv(const AppState &s)
         row.append(mhz6(tx));
         for (const ExtraField &f : extraFields())
             row.append(wordOf(f.words, e.*(f.member)));
-        row.append(e.IdCode.text());
+        row.append(neutralised(e.IdCode.text()));
         out += csvLine(row);
     }
     return out;
@@ -637,7 +682,8 @@ int ImportPlan::count(ImportRow::Kind k) const
     return int(std::count_if(rows.begin(), rows.end(), [k](const ImportRow &r) { return r.kind == k; }));
 }
 
-ImportPlan PlanChannelImport(const QByteArray &csv, const AppState &s, ChannelWriter &writer)
+ImportPlan PlanChannelImport(const QByteArray &csv, const AppState &s, ChannelWriter &writer,
+                             const ImportOptions &options)
 {
     ImportPlan plan;
     plan.result = s.WorkData;
@@ -654,51 +700,147 @@ ImportPlan PlanChannelImport(const QByteArray &csv, const AppState &s, ChannelWr
         return plan;
     }
     plan.readable = true;
+    if (table.encoding != CsvEncoding::Utf8)
+        plan.fileNotes.append({kImpEncoding, {encodingName(table.encoding)}});
 
-    // Whole-file facts first: locations counted from 0, and the watt values.
+    // The rows that hold something, with the cells beyond the header resolved:
+    // empty ones carry nothing, and unquoted commas in a free-text last column
+    // belong to it.
+    struct Row {
+        int line = 0;
+        QStringList cells;
+        QList<Message> notes;
+        bool tooMany = false;
+    };
+    QList<Row> rows;
+    const bool lastIsComment = header.last().trimmed().compare(QLatin1String("Comment"), Qt::CaseInsensitive) == 0;
+    for (int i = 1; i < table.records.size(); ++i) {
+        Row row{table.lines[i], table.records[i], {}, false};
+        QStringList &cells = row.cells;
+        if (std::all_of(cells.begin(), cells.end(), [](const QString &c) { return c.trimmed().isEmpty(); }))
+            continue;
+        if (cells.size() > header.size()) {
+            const QStringList surplus = cells.mid(header.size());
+            if (std::all_of(surplus.begin(), surplus.end(), [](const QString &c) { return c.trimmed().isEmpty(); })) {
+                cells.resize(header.size());
+            } else if (lastIsComment) {
+                row.notes.append({kImpCommentJoined, {header.last().trimmed(), QString::number(surplus.size())}});
+                cells[header.size() - 1] = cells.mid(header.size() - 1).join(table.separator);
+                cells.resize(header.size());
+            } else {
+                row.notes.append({kImpTooManyFields, {QString::number(cells.size()), QString::number(header.size())}});
+                row.tooMany = true;
+            }
+        }
+        rows.append(row);
+    }
+
+    // Whole-file facts first: the numbering, the channels the rows name, and the watt values.
     int lowest = std::numeric_limits<int>::max();
     std::set<double> watts;
-    for (int i = 1; i < table.records.size(); ++i) {
-        const RowReader r(header, table.records[i]);
+    for (const Row &row : rows) {
+        const RowReader r(header, row.cells);
         bool ok = false;
         const int loc = r[kLocation].toInt(&ok);
         if (ok)
             lowest = std::min(lowest, loc);
-        if (const auto w = wattsOf(r[kPower]); w && r[kPower].compare(QLatin1String("0"), Qt::CaseInsensitive) != 0)
+        if (const auto w = wattsOf(r[kPower]); w && *w > 0)
             watts.insert(*w);
     }
-    const int shift = lowest == 0 ? 1 : 0;
+    const Numbering numbering = options.numbering;
+    const int shift = numbering == Numbering::FromZero || (numbering == Numbering::Automatic && lowest == 0) ? 1 : 0;
+    plan.countedFromZero = shift == 1;
     if (shift)
         plan.fileNotes.append(Message{kImpShifted, {}});
+    if (shift && numbering == Numbering::Automatic)
+        plan.fileNotes.append(Message{kImpOfferAsNumbered, {}});
+    if (numbering == Numbering::AsNumbered)
+        plan.fileNotes.append(Message{kImpAsNumbered, {}});
+    if (numbering == Numbering::Renumber)
+        plan.fileNotes.append(Message{kImpRenumbered, {}});
     if (!watts.empty()) {
-        QStringList mapping;
+        // Pairs of watts and the text id of the level they are stored as.
+        Message m{kImpWatts, {}};
         int at = 0;
         for (double w : watts)
-            mapping.append(QStringLiteral("%1 W = %2").arg(plainNumber(w), at++ >= int(watts.size()) / 2
-                                                                                ? QStringLiteral("High")
-                                                                                : QStringLiteral("Low")));
-        plan.fileNotes.append({kImpWatts, {mapping.join(QStringLiteral(", "))}});
+            m.args << plainNumber(w) << QString::number(powerWordId(at++ >= int(watts.size()) / 2));
+        plan.fileNotes.append(m);
     }
+
+    // Each row's channel, or why it has none.
+    QList<int> channels;
+    QList<Message> locationWhy;
+    std::set<int> named;  // the channels rows name by Location
+    int ordinal = 0, filled = 0;
+    for (const Row &row : rows) {
+        const QString cell = RowReader(header, row.cells)[kLocation];
+        int ch = 0;
+        Message why;
+        bool ok = false;
+        if (numbering == Numbering::Renumber) {
+            ch = ++ordinal;
+            if (ch > kLastMemoryChannel)
+                why = {kImpNoFreeChannel, {QString::number(kLastMemoryChannel)}};
+        } else if (cell.isEmpty()) {
+            ch = -1;  // the next free channel, below
+        } else if (const int loc = cell.toInt(&ok); !ok) {
+            why = {kImpBadLocation, {cell}};
+        } else {
+            ch = loc + shift;
+            if (ch < 1 || ch > kLastMemoryChannel) {
+                why = {kImpLocationRange, {cell, QString::number(1 - shift), QString::number(kLastMemoryChannel - shift)}};
+                plan.outsideRange = true;
+            } else {
+                named.insert(ch);
+            }
+        }
+        channels.append(why.id ? 0 : ch);
+        locationWhy.append(why);
+    }
+    // A row without a Location takes the next channel that neither the base
+    // configuration nor another row uses.
+    int nextFree = 1;
+    const auto isFree = [&](int ch) {
+        const int i = FindChannel(s.WorkData, ch);
+        return !named.count(ch) && (i < 0 || storedUnits(s.WorkData.Ch[i].RxFre.text(), s.band) < 0);
+    };
+    for (int k = 0; k < rows.size(); ++k) {
+        if (channels[k] != -1)
+            continue;
+        while (nextFree <= kLastMemoryChannel && !isFree(nextFree))
+            ++nextFree;
+        if (nextFree > kLastMemoryChannel) {
+            channels[k] = 0;
+            locationWhy[k] = {kImpNoFreeChannel, {QString::number(kLastMemoryChannel)}};
+        } else {
+            channels[k] = nextFree++;
+            rows[k].notes.append(Message{kImpFilled, {}});
+            ++filled;
+        }
+    }
+    if (filled)
+        plan.fileNotes.append({kImpFilledNote, {QString::number(filled)}});
+    if (plan.outsideRange)
+        plan.fileNotes.append({kImpOfferRenumber, {QString::number(kLastMemoryChannel)}});
 
     AppState scratch = s;
     scratch.prefs.UseOffset = false;  // the transmit column carries a frequency
     QHash<int, int> seen;             // channel -> line that took it
-    for (int i = 1; i < table.records.size(); ++i) {
-        const QStringList &cells = table.records[i];
-        if (std::all_of(cells.begin(), cells.end(), [](const QString &c) { return c.trimmed().isEmpty(); }))
-            continue;
+    for (int k = 0; k < rows.size(); ++k) {
+        const Row &source = rows[k];
         ImportRow row;
-        row.line = table.lines[i];
-        if (cells.size() > header.size()) {
+        row.line = source.line;
+        row.channel = channels[k];
+        if (source.tooMany || locationWhy[k].id) {
             row.kind = ImportRow::Refused;
-            row.notes.append({kImpTooManyFields, {QString::number(cells.size()), QString::number(header.size())}});
+            row.notes = source.tooMany ? source.notes : QList<Message>{locationWhy[k]};
             plan.rows.append(row);
             continue;
         }
         Wanted w;
-        QList<Message> why, notes;
-        const bool ok = readRow(RowReader(header, cells), shift, scratch.band, watts, w, why, notes);
-        row.channel = w.channel;
+        w.channel = channels[k];
+        QList<Message> why, notes = source.notes;
+        const bool ok = readRow(RowReader(header, source.cells), scratch.band, watts, w, why, notes);
         if (ok && seen.contains(w.channel))
             why.append({kImpDuplicate, {QString::number(w.channel), QString::number(seen.value(w.channel))}});
         if (!why.isEmpty()) {
@@ -743,8 +885,16 @@ QString ImportReportText(const ImportPlan &plan, const TextLookup &text)
                          {QString::number(plan.rows.size()), QString::number(plan.count(ImportRow::Taken)),
                           QString::number(plan.count(ImportRow::Changed)), QString::number(plan.count(ImportRow::Refused))}},
                         text));
-    for (const Message &m : plan.fileNotes)
-        lines.append(render(m, text));
+    for (const Message &m : plan.fileNotes) {
+        if (m.id != kImpWatts) {
+            lines.append(render(m, text));
+            continue;
+        }
+        QStringList mapping;
+        for (int i = 0; i + 1 < m.args.size(); i += 2)
+            mapping.append(render({kImpWattLevel, {m.args[i], m.args[i + 1]}, {1}}, text));
+        lines.append(render({kImpWatts, {mapping.join(QStringLiteral(", "))}}, text));
+    }
     for (const ImportRow &r : plan.rows) {
         QStringList notes;
         for (const Message &m : r.notes)

@@ -37,12 +37,27 @@ struct ImportRow {
     QList<Message> notes;  // how it changed, or why it was refused
 };
 
+// How a row's Location becomes a channel number.
+enum class Numbering {
+    Automatic,   // from 0 when a row has Location 0, else as numbered
+    FromZero,    // Location 0 is channel 1
+    AsNumbered,  // Location 1 is channel 1
+    Renumber,    // the Location column is not read: rows are channels 1, 2... in file order
+};
+
+struct ImportOptions {
+    Numbering numbering = Numbering::Automatic;
+};
+
 struct ImportPlan {
     bool readable = false;  // false: the file as a whole was refused (`fileError`)
     Message fileError;
-    QList<Message> fileNotes;  // about the whole file (locations from 0, watts)
+    QList<Message> fileNotes;  // about the whole file (encoding, numbering, watts)
     QList<ImportRow> rows;
     FreFileData result;        // the configuration with every row taken
+    // What the user may choose instead of the numbering used.
+    bool countedFromZero = false;  // the rows were moved up by one
+    bool outsideRange = false;     // a Location was outside the channels: renumbering would take it
 
     int count(ImportRow::Kind k) const;
     bool anyTaken() const { return count(ImportRow::Taken) + count(ImportRow::Changed) > 0; }
@@ -50,7 +65,8 @@ struct ImportPlan {
 
 // Plans the import of `csv` into the channels of `s` (by Location); `s`
 // itself is not changed.
-ImportPlan PlanChannelImport(const QByteArray &csv, const AppState &s, ChannelWriter &writer);
+ImportPlan PlanChannelImport(const QByteArray &csv, const AppState &s, ChannelWriter &writer,
+                             const ImportOptions &options = {});
 
 // Puts the planned configuration in place of the working one.
 void ApplyChannelImport(AppState &s, const ImportPlan &plan);
@@ -84,5 +100,16 @@ constexpr int kImpBadMode = 26033;
 constexpr int kImpTooManyFields = 26036;
 constexpr int kImpWriteBack = 26037;
 constexpr int kImpNoHeader = 26044;
+constexpr int kImpEncoding = 28200;
+constexpr int kImpCommentJoined = 28201;
+constexpr int kImpTxFollowed = 28202;
+constexpr int kImpFilled = 28203;
+constexpr int kImpNoFreeChannel = 28204;
+constexpr int kImpRenumbered = 28205;
+constexpr int kImpAsNumbered = 28206;
+constexpr int kImpOfferRenumber = 28207;
+constexpr int kImpOfferAsNumbered = 28208;
+constexpr int kImpFilledNote = 28209;
+constexpr int kImpWattLevel = 28210;
 
 } // namespace lx::exchange

@@ -6,27 +6,87 @@ namespace lx::exchange {
 
 namespace {
 
-// The first line (from 1) that is not valid UTF-8, or 0.
-int firstBadUtf8Line(const QByteArray &bytes)
+// Strict decoding: false when `bytes` are not valid in `codec`.
+bool decodeStrict(const char *codec, QByteArrayView bytes, QString &text)
 {
-    int line = 1;
-    qsizetype start = 0;
-    while (start <= bytes.size()) {
-        qsizetype end = bytes.indexOf('\n', start);
-        if (end < 0)
-            end = bytes.size();
-        QStringDecoder dec(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        const QString ignored = dec.decode(QByteArrayView(bytes).sliced(start, end - start));
-        Q_UNUSED(ignored);
-        if (dec.hasError())
-            return line;
-        start = end + 1;
-        ++line;
+    // The byte order mark was taken off by hand: a second one is text.
+    QStringDecoder dec(codec, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    if (!dec.isValid())
+        return false;
+    text = dec.decode(bytes);
+    return !dec.hasError();
+}
+
+// The text of the file and the encoding it was read in; false when it is no text.
+bool decodeText(const QByteArray &input, QString &text, CsvEncoding &encoding)
+{
+    QByteArrayView bytes(input);
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        encoding = bytes.startsWith("\xFF\xFE") ? CsvEncoding::Utf16LE : CsvEncoding::Utf16BE;
+        QStringDecoder dec(encoding == CsvEncoding::Utf16LE ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE,
+                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+        text = dec.decode(bytes.sliced(2));
+        // An odd byte at the end, a lone surrogate or NUL: not UTF-16 text.
+        return bytes.size() % 2 == 0 && !dec.hasError() && !text.contains(QChar(0))
+               && QString::fromUtf8(text.toUtf8()) == text;
     }
-    return 0;
+    if (bytes.contains('\0'))
+        return false;
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes = bytes.sliced(3);
+    encoding = CsvEncoding::Utf8;
+    if (decodeStrict("UTF-8", bytes, text))
+        return true;
+    encoding = CsvEncoding::Gb18030;
+    if (decodeStrict("GB18030", bytes, text))
+        return true;
+    // Five bytes have no character in Windows-1252: they keep their Latin-1
+    // meaning (C1 controls) instead of failing the file.
+    encoding = CsvEncoding::Windows1252;
+    QStringDecoder western("windows-1252", QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    text = western.isValid() ? western.decode(bytes) : QString::fromLatin1(bytes);
+    return true;
+}
+
+// The separator the header line uses most, outside quotes: comma on a tie.
+QChar separatorOf(const QString &text)
+{
+    int commas = 0, semicolons = 0, tabs = 0;
+    bool quoted = false;
+    for (const QChar c : text) {
+        if (c == QLatin1Char('"'))
+            quoted = !quoted;
+        else if (quoted)
+            continue;
+        else if (c == QLatin1Char('\n') || c == QLatin1Char('\r'))
+            break;
+        else if (c == QLatin1Char(','))
+            ++commas;
+        else if (c == QLatin1Char(';'))
+            ++semicolons;
+        else if (c == QLatin1Char('\t'))
+            ++tabs;
+    }
+    if (semicolons > commas && semicolons >= tabs)
+        return QLatin1Char(';');
+    if (tabs > commas && tabs > semicolons)
+        return QLatin1Char('\t');
+    return QLatin1Char(',');
 }
 
 } // namespace
+
+QString encodingName(CsvEncoding e)
+{
+    switch (e) {
+    case CsvEncoding::Utf8: return QStringLiteral("UTF-8");
+    case CsvEncoding::Utf16LE: return QStringLiteral("UTF-16LE");
+    case CsvEncoding::Utf16BE: return QStringLiteral("UTF-16BE");
+    case CsvEncoding::Gb18030: return QStringLiteral("GB18030");
+    case CsvEncoding::Windows1252: return QStringLiteral("Windows-1252");
+    }
+    return {};
+}
 
 bool parseCsv(const QByteArray &input, CsvTable &out, Message &why, const CsvLimits &limits)
 {
@@ -35,24 +95,17 @@ bool parseCsv(const QByteArray &input, CsvTable &out, Message &why, const CsvLim
         why = {kCsvTooLarge, {QString::number(limits.maxBytes / 1024)}};
         return false;
     }
-    QByteArray bytes = input;
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        bytes.remove(0, 3);
-    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
-        why = {kCsvUtf16, {}};
-        return false;
-    }
-    if (bytes.contains('\0')) {
+    QString text;
+    CsvEncoding encoding = CsvEncoding::Utf8;
+    if (!decodeText(input, text, encoding)) {
         why = {kCsvNotText, {}};
         return false;
     }
-    if (const int bad = firstBadUtf8Line(bytes)) {
-        why = {kCsvNotUtf8, {QString::number(bad)}};
-        return false;
-    }
-    const QString text = QString::fromUtf8(bytes);
+    const QChar separator = separatorOf(text);
 
     CsvTable t;
+    t.encoding = encoding;
+    t.separator = separator;
     QStringList record;
     QString field;
     bool quoted = false;        // inside a quoted field
@@ -115,7 +168,7 @@ bool parseCsv(const QByteArray &input, CsvTable &out, Message &why, const CsvLim
             quoted = true;
             quoteLine = line;
             fieldStarted = true;
-        } else if (c == QLatin1Char(',')) {
+        } else if (c == separator) {
             fieldStarted = true;
             if (!endField())
                 return false;
@@ -157,7 +210,9 @@ QByteArray csvLine(const QStringList &fields)
     QStringList quoted;
     quoted.reserve(fields.size());
     for (const QString &f : fields) {
+        // A semicolon or tab unquoted could make a reader take it for the separator.
         const bool needs = f.contains(QLatin1Char(',')) || f.contains(QLatin1Char('"'))
+                           || f.contains(QLatin1Char(';')) || f.contains(QLatin1Char('\t'))
                            || f.contains(QLatin1Char('\n')) || f.contains(QLatin1Char('\r'))
                            || (!f.isEmpty() && (f.front().isSpace() || f.back().isSpace()))
                            // unquoted at the start of a file, a reader takes it for the byte order mark

@@ -1,8 +1,12 @@
 #pragma once
 // Comma-separated text as spreadsheets and other radio tools write it: fields
-// in double quotes may hold commas, quotes ("" inside) and line breaks. Input
-// is UTF-8 (a byte-order mark is skipped); everything else is refused with a
-// reason, and the limits keep a hostile file from taking the memory.
+// in double quotes may hold commas, quotes ("" inside) and line breaks. Text
+// is UTF-8, or UTF-16 after its byte order mark; a file that is not valid
+// UTF-8 was saved in a Windows code page: GB18030 when it is valid in it (a
+// Chinese PC), else Windows-1252. Cells are separated by commas, or by
+// semicolons or tabs when the header line uses those (spreadsheets where the
+// comma is the decimal mark). The limits keep a hostile file from taking the
+// memory.
 
 #include "exchange/message.h"
 
@@ -19,9 +23,16 @@ struct CsvLimits {
     int maxFieldChars = 1024;
 };
 
+enum class CsvEncoding { Utf8, Utf16LE, Utf16BE, Gb18030, Windows1252 };
+
+// The encoding's usual name ("GB18030", "Windows-1252").
+QString encodingName(CsvEncoding e);
+
 struct CsvTable {
     QList<QStringList> records;  // blank lines skipped
     QList<int> lines;            // the line each record starts on, from 1
+    CsvEncoding encoding = CsvEncoding::Utf8;
+    QChar separator = QLatin1Char(',');
 };
 
 // Splits `bytes` into records. On failure `why` says what is wrong with the
@@ -34,8 +45,6 @@ QByteArray csvLine(const QStringList &fields);
 // Text ids of the reasons.
 constexpr int kCsvEmpty = 26040;
 constexpr int kCsvNotText = 26041;
-constexpr int kCsvUtf16 = 26042;
-constexpr int kCsvNotUtf8 = 26043;
 constexpr int kCsvTooManyRecords = 26045;
 constexpr int kCsvOpenQuote = 26046;
 constexpr int kCsvTooLarge = 26047;

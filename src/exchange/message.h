@@ -15,6 +15,7 @@ using TextLookup = std::function<QString(int id)>;
 struct Message {
     int id = 0;
     QStringList args;
+    QList<int> textArgs;  // the args (by index) that hold a text id, shown in the reader's language
 };
 
 inline QString render(const Message &m, const TextLookup &text)
@@ -32,7 +33,9 @@ inline QString render(const Message &m, const TextLookup &text)
         if (t.at(i) == QLatin1Char('%') && i + 1 < t.size() && t.at(i + 1).isDigit()) {
             const int n = t.at(i + 1).digitValue();
             if (n >= 1 && n <= m.args.size()) {
-                out += m.args.at(n - 1);
+                const QString &arg = m.args.at(n - 1);
+                const QString looked = m.textArgs.contains(n - 1) && text ? text(arg.toInt()) : QString();
+                out += looked.isEmpty() ? arg : looked;
                 ++i;
                 continue;
             }

@@ -11,6 +11,7 @@
 #include "support/testenv.h"
 
 #include <QRandomGenerator>
+#include <QStringEncoder>
 #include <QtTest>
 
 using namespace lx;
@@ -109,6 +110,10 @@ private slots:
     void locationsFromZeroAndWatts();
     void badInput_data();
     void badInput();
+    void realWorldShapes_data();
+    void realWorldShapes();
+    void formulaCellsNeutralisedBothWays();
+    void powerWordsInTheReportLanguage();
     void planningChangesNothing();
     void writtenLinesReadBack_data();
     void writtenLinesReadBack();
@@ -325,9 +330,10 @@ void TestChannelCsv::locationsFromZeroAndWatts()
                                  {{"0", "435.1", "5.0W"}, {"1", "435.2", "1.0W"}, {"2", "435.3", "0.5W"}});
     const ImportPlan plan = PlanChannelImport(csv, s, WriteBackRules());
     QCOMPARE(plan.count(ImportRow::Taken), 3);
-    QCOMPARE(plan.fileNotes.size(), 2);
+    QCOMPARE(plan.fileNotes.size(), 3);
     QCOMPARE(plan.fileNotes[0].id, kImpShifted);
-    QCOMPARE(plan.fileNotes[1].id, kImpWatts);
+    QCOMPARE(plan.fileNotes[1].id, kImpOfferAsNumbered);
+    QCOMPARE(plan.fileNotes[2].id, kImpWatts);
     // Moved up by one; of three watt values the upper two are High.
     QCOMPARE(int(channel(plan.result, 1)->TXPower), 1);
     QCOMPARE(int(channel(plan.result, 2)->TXPower), 1);
@@ -343,8 +349,8 @@ void TestChannelCsv::badInput_data()
 
     const QByteArray head = "Location,Name,Frequency\r\n";
     QTest::newRow("binary") << QByteArray("\x7f" "ELF\x02\x01\x01\0\0\0", 10) << int(kCsvNotText) << 0;
-    QTest::newRow("UTF-16") << QByteArray("\xFF\xFEL\0o\0c\0", 8) << int(kCsvUtf16) << 0;
-    QTest::newRow("Latin-1") << head + "1,Caf\xE9,435.1\r\n" << int(kCsvNotUtf8) << 0;
+    QTest::newRow("UTF-16 cut in a character") << QByteArray("\xFF\xFEL\0o\0c", 7) << int(kCsvNotText) << 0;
+    QTest::newRow("UTF-16 holding NUL") << QByteArray("\xFE\xFF\0L\0\0\0c", 8) << int(kCsvNotText) << 0;
     QTest::newRow("not a channel list") << QByteArray("hello world\nthis is prose, not a table\n") << int(kImpNoHeader) << 0;
     QTest::newRow("empty") << QByteArray() << int(kCsvEmpty) << 0;
     QTest::newRow("quote never closed") << head + "1,\"NAME,435.1\r\n2,B,435.2\r\n" << int(kCsvOpenQuote) << 0;
@@ -352,7 +358,9 @@ void TestChannelCsv::badInput_data()
     for (int i = 0; i < 10000; ++i)
         many += QByteArray::number(i % 128 + 1) + ",A,435.1\r\n";
     QTest::newRow("10000 rows") << many << int(kCsvTooManyRecords) << 0;
-    QTest::newRow("200 columns") << head + "1,A,435.1" + QByteArray(197, ',') + "\r\n" << 0 << int(kImpTooManyFields);
+    QTest::newRow("200 columns") << head + "1,A,435.1,x" + QByteArray(196, ',') + "\r\n" << 0 << int(kImpTooManyFields);
+    QTest::newRow("a comma too many, last column not free text") << head + "1,A,435,1\r\n" << 0
+                                                                  << int(kImpTooManyFields);
     QTest::newRow("quotes and commas in a name") << head + "1,\"He said \"\"Hi\"\", ok\",435.1\r\n" << 0
                                                  << int(kImpNameFiltered);
     QTest::newRow("a million commas") << head + QByteArray(1000000, ',') << int(kCsvTooManyFields) << 0;
@@ -377,6 +385,214 @@ void TestChannelCsv::badInput()
     }
     QCOMPARE(plan.rows.size(), 1);
     QCOMPARE(noteIds(plan.rows[0]), QList<int>{rowNote});
+}
+
+namespace {
+
+QByteArray gb18030(const QString &text)
+{
+    QStringEncoder enc("GB18030");
+    return enc(text);
+}
+
+QByteArray utf16(const QString &text, bool littleEndian)
+{
+    QByteArray b = littleEndian ? QByteArray("\xFF\xFE") : QByteArray("\xFE\xFF");
+    for (const QChar c : text) {
+        const char hi = char(c.unicode() >> 8), lo = char(c.unicode() & 0xFF);
+        b.append(littleEndian ? lo : hi);
+        b.append(littleEndian ? hi : lo);
+    }
+    return b;
+}
+
+QString rowShape(const ImportRow &r)
+{
+    QString t = QString::number(r.channel) + QLatin1Char(' ')
+                + (r.kind == ImportRow::Taken ? QLatin1Char('T') : r.kind == ImportRow::Changed ? QLatin1Char('C') : QLatin1Char('R'));
+    for (const Message &m : r.notes)
+        t += QLatin1Char(' ') + QString::number(m.id);
+    return t;
+}
+
+// "rx", "tx", "name", "power", "encode" of a channel of the plan.
+QString fieldOf(const ImportPlan &plan, const BandState &band, int ch, const QString &field)
+{
+    const int i = FindChannel(plan.result, ch);
+    if (i < 0)
+        return QStringLiteral("(none)");
+    const ChInfo &c = plan.result.Ch[i];
+    if (field == QLatin1String("rx"))
+        return FreqToText(c.RxFre.text(), band);
+    if (field == QLatin1String("tx"))
+        return TxColumnText(c.RxFre.text(), c.OffsetFre.text(), c.OffsetDir, false, band);
+    if (field == QLatin1String("name"))
+        return c.ChName.text();
+    if (field == QLatin1String("power"))
+        return QString::number(c.TXPower);
+    if (field == QLatin1String("encode"))
+        return QString::number(c.CTCSS_DCS_Encode);
+    return QStringLiteral("(unknown field)");
+}
+
+} // namespace
+
+void TestChannelCsv::realWorldShapes_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("numbering");
+    QTest::addColumn<QList<int>>("fileNotes");
+    QTest::addColumn<QString>("encoding");   // named by the report; empty: UTF-8, not named
+    QTest::addColumn<QStringList>("rows");   // "CHANNEL T|C|R NOTE-IDS..."
+    QTest::addColumn<QStringList>("checks"); // "CHANNEL FIELD VALUE"
+    const int automatic = int(Numbering::Automatic);
+
+    QTest::newRow("one empty field too many on every row")
+        << QByteArray("Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,DtcsPolarity,Mode,"
+                      "TStep,Skip,Comment,URCALL,RPT1CALL,RPT2CALL\n"
+                      "0,CALLING,446.000000,,0.000000,,88.5,88.5,023,NN,FM,5.00,,,,,,\n"
+                      "1,RPT,438.500000,-,7.600000,Tone,88.5,88.5,023,NN,FM,5.00,,,,,,,,\n")
+        << automatic << QList<int>{kImpShifted, kImpOfferAsNumbered} << QString() << QStringList{"1 T", "2 T"}
+        << QStringList{"1 name CALLING", "2 tx 430.90000"};
+    QTest::newRow("unquoted comma in the last column, Comment")
+        << QByteArray("Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,Mode,TStep,Comment\r\n"
+                      "84,SR3JA,438.975000,-,7.600000,Tone,110.9,110.9,FM,12.5,Jarocin, ul. Kosciuszki 43\r\n")
+        << automatic << QList<int>{} << QString() << QStringList{"84 C 28201"} << QStringList{"84 tx 431.37500"};
+    QTest::newRow("GB18030 comment and name")
+        << QByteArray("Location,Name,Frequency,Comment\r\n1,HOME,435.1,") + gb18030(QStringLiteral("你好商店"))
+               + "\r\n2," + gb18030(QStringLiteral("中继台")) + "7,435.2,\r\n"
+        << automatic << QList<int>{kImpEncoding} << "GB18030" << QStringList{"1 T", "2 C 26010"}
+        << QStringList{"2 name 7"};
+    QTest::newRow("Windows-1252")
+        << QByteArray("Location,Name,Frequency\r\n1,Caf\xE9,435.1\r\n") << automatic << QList<int>{kImpEncoding}
+        << "Windows-1252" << QStringList{"1 C 26010"} << QStringList{"1 name CAF"};
+    QTest::newRow("UTF-16LE") << utf16(QStringLiteral("Location,Name,Frequency\r\n1,Café,435.1\r\n"), true) << automatic
+                              << QList<int>{kImpEncoding} << "UTF-16LE" << QStringList{"1 C 26010"}
+                              << QStringList{"1 name CAF"};
+    QTest::newRow("UTF-16BE") << utf16(QStringLiteral("Location,Name,Frequency\n3,B,435.1\n"), false) << automatic
+                              << QList<int>{kImpEncoding} << "UTF-16BE" << QStringList{"3 T"} << QStringList{"3 name B"};
+    QTest::newRow("repeater shift kept on the raster")
+        << QByteArray("Location,Name,Frequency,Duplex,Offset\n74,TIBET,439.887,-,9\n75,UP,439.887,+,0.6\n") << automatic
+        << QList<int>{} << QString() << QStringList{"74 C 26011 28202", "75 C 26011 28202"}
+        << QStringList{"74 rx 439.88500", "74 tx 430.88500", "75 rx 439.88500", "75 tx 440.48500"};
+    QTest::newRow("empty Location fills the free channels")
+        << QByteArray("Location,Name,Frequency\n,A,435.1\n,B,435.2\n1,C,435.3\n , D ,435.4\n") << automatic
+        << QList<int>{kImpFilledNote} << QString() << QStringList{"2 C 28203", "3 C 28203", "1 T", "4 C 28203"}
+        << QStringList{"2 name A", "3 name B", "1 name C", "4 name D"};
+    QTest::newRow("tone mode in lower case")
+        << QByteArray("Location,Frequency,Tone,rToneFreq,cToneFreq\n1,435.1,tone,88.5,\n2,435.2,tsql,,100.0\n")
+        << automatic << QList<int>{} << QString() << QStringList{"1 T", "2 T"}
+        << QStringList{"1 encode 9", "2 encode 13"};
+    QTest::newRow("decimal comma in quoted cells")
+        << QByteArray("Location,Frequency,Duplex,Offset,Tone,rToneFreq\n1,\"438,975\",-,\"7,6\",Tone,\"88,5\"\n")
+        << automatic << QList<int>{} << QString() << QStringList{"1 T"}
+        << QStringList{"1 rx 438.97500", "1 tx 431.37500", "1 encode 9"};
+    QTest::newRow("semicolons and decimal commas")
+        << QByteArray("Location;Name;Frequency;Duplex;Offset;Power\r\n1;A;438,975;-;7,6;0,5 W\r\n2;B;438,5;;;5W\r\n")
+        << automatic << QList<int>{kImpWatts} << QString() << QStringList{"1 T", "2 T"}
+        << QStringList{"1 tx 431.37500", "1 power 0", "2 rx 438.50000", "2 power 1"};
+    QTest::newRow("every cell in quotes")
+        << QByteArray("\"Location\",\"Name\",\"Frequency\",\"Tone\",\"rToneFreq\"\r\n\"1\",\"HOME\",\"435.100000\",\"Tone\",\"88.5\"\r\n")
+        << automatic << QList<int>{} << QString() << QStringList{"1 T"} << QStringList{"1 name HOME", "1 encode 9"};
+    const QByteArray far("Location,Name,Frequency\n201,A,435.1\n202,B,435.2\n210,C,435.3\n");
+    QTest::newRow("numbered far above the channels") << far << automatic << QList<int>{kImpOfferRenumber} << QString()
+                                                      << QStringList{"0 R 26021", "0 R 26021", "0 R 26021"} << QStringList{};
+    QTest::newRow("renumbered in file order") << far << int(Numbering::Renumber) << QList<int>{kImpRenumbered} << QString()
+                                              << QStringList{"1 T", "2 T", "3 T"}
+                                              << QStringList{"1 name A", "2 name B", "3 name C"};
+    const QByteArray zeroAmong("Location,Name,Frequency\n1,A,435.1\n0,Z,435.2\n2,B,435.3\n");
+    QTest::newRow("Location 0 among others, automatic")
+        << zeroAmong << automatic << QList<int>{kImpShifted, kImpOfferAsNumbered} << QString()
+        << QStringList{"2 T", "1 T", "3 T"} << QStringList{"2 name A", "1 name Z"};
+    QTest::newRow("Location 0 among others, as numbered")
+        << zeroAmong << int(Numbering::AsNumbered) << QList<int>{kImpAsNumbered, kImpOfferRenumber} << QString()
+        << QStringList{"1 T", "0 R 26021", "2 T"} << QStringList{"1 name A", "2 name B"};
+    QTest::newRow("counted from 0 without a 0")
+        << QByteArray("Location,Name,Frequency\n1,A,435.1\n") << int(Numbering::FromZero) << QList<int>{kImpShifted}
+        << QString() << QStringList{"2 T"} << QStringList{"2 name A"};
+    QTest::newRow("power 0 is Low")
+        << QByteArray("Location,Frequency,Power\n1,435.1,0\n2,435.2,5W\n3,435.3,1W\n4,435.4,0.0 W\n") << automatic
+        << QList<int>{kImpWatts} << QString() << QStringList{"1 T", "2 T", "3 T", "4 T"}
+        << QStringList{"1 power 0", "2 power 1", "3 power 0", "4 power 0"};
+}
+
+void TestChannelCsv::realWorldShapes()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, numbering);
+    QFETCH(QList<int>, fileNotes);
+    QFETCH(QString, encoding);
+    QFETCH(QStringList, rows);
+    QFETCH(QStringList, checks);
+
+    AppState s;
+    freshState(dir_, s);
+    const ImportPlan plan = PlanChannelImport(bytes, s, WriteBackRules(), {Numbering(numbering)});
+    QVERIFY2(plan.readable, qPrintable(ImportReportText(plan, [&](int id) { return s.LangText(id); })));
+    QList<int> notes;
+    for (const Message &m : plan.fileNotes)
+        notes.append(m.id);
+    QCOMPARE(notes, fileNotes);
+    if (!encoding.isEmpty())
+        QCOMPARE(plan.fileNotes.first().args, QStringList{encoding});
+    QStringList shapes;
+    for (const ImportRow &r : plan.rows)
+        shapes.append(rowShape(r));
+    QCOMPARE(shapes, rows);
+    for (const QString &c : checks) {
+        const QStringList p = c.split(QLatin1Char(' '));
+        QCOMPARE(p.first() + QLatin1Char(' ') + p.at(1) + QLatin1Char(' ') + fieldOf(plan, s.band, p.first().toInt(), p.at(1)),
+                 c);
+    }
+    // Every line of the report is a text of the language file.
+    const QString report = ImportReportText(plan, [&](int id) { return s.LangText(id); });
+    QVERIFY2(!report.contains(QLatin1Char('[')), qPrintable(report));
+}
+
+void TestChannelCsv::formulaCellsNeutralisedBothWays()
+{
+    // Names as a radio or an old file may hold them; the radio's own rule
+    // allows letters and digits only, so they reach the record as bytes.
+    AppState s;
+    freshState(dir_, s);
+    ScriptedPrompt quiet;
+    const QStringList names = {"=2*3+1", "@SUM(A)", "+1", "-5", "'=X", "''-Y", "'A", "PLAIN"};
+    for (int i = 0; i < names.size(); ++i) {
+        QVERIFY(WriteBackRules().commit(s, &quiet, i + 1, FieldRxFre, QStringLiteral("435.10000")));
+        s.WorkData.Ch[FindChannel(s.WorkData, i + 1)].ChName.set(names[i]);
+    }
+    const QStringList neutral = {"'=2*3+1", "'@SUM(A)", "'+1", "'-5", "''=X", "'''-Y", "'A", "PLAIN"};
+    for (int i = 0; i < names.size(); ++i)
+        QCOMPARE(exportedRow(s, i + 1).value("Name"), neutral[i]);
+    // Offsets and the Duplex "-" are data, not formulas.
+    QVERIFY(WriteBackRules().commit(s, &quiet, 1, FieldTxFre, QStringLiteral("430.10000")));
+    QCOMPARE(exportedRow(s, 1).value("Duplex"), QStringLiteral("-"));
+
+    // Read back, each name is the one the record held before the name rule.
+    AppState target;
+    freshState(dir_, target);
+    const ImportPlan plan = PlanChannelImport(ExportChannelsCsv(s), target, WriteBackRules());
+    QCOMPARE(plan.rows.size(), names.size());
+    for (int i = 0; i < names.size(); ++i) {
+        const ImportRow &r = plan.rows[i];
+        QString asked = names[i] == QLatin1String("PLAIN") ? QString() : QStringLiteral("(not filtered)");
+        for (const Message &m : r.notes)
+            if (m.id == kImpNameFiltered)
+                asked = m.args.first();
+        QCOMPARE(asked, names[i] == QLatin1String("PLAIN") ? QString() : names[i]);
+    }
+}
+
+void TestChannelCsv::powerWordsInTheReportLanguage()
+{
+    AppState s;
+    freshState(dir_, s);
+    const QByteArray csv("Location,Frequency,Power\n1,435.1,5W\n2,435.2,1W\n");
+    const ImportPlan plan = PlanChannelImport(csv, s, WriteBackRules());
+    QVERIFY(ImportReportText(plan, [&](int id) { return s.LangText(id); }).contains(QStringLiteral("1 W = Low, 5 W = High")));
+    ChooseLanguage(s, 2);
+    const QString zh = ImportReportText(plan, [&](int id) { return s.LangText(id); });
+    QVERIFY2(zh.contains(QStringLiteral("1 W = 低, 5 W = 高")), qPrintable(zh));
 }
 
 void TestChannelCsv::planningChangesNothing()
