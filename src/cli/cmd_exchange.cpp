@@ -4,8 +4,11 @@
 #include "cli/cli.h"
 #include "exchange/channelcsv.h"
 #include "exchange/diff.h"
+#include "model/terminaltext.h"
 #include "state/datafile.h"
 #include "state/fileio.h"
+
+#include <unistd.h>
 
 namespace lx::cli {
 
@@ -27,6 +30,19 @@ exchange::TextLookup lookup(const AppState &s)
     return [&s](int id) { return s.LangText(id); };
 }
 
+// Text from a file shown on a terminal: every line escaped on its own, so a
+// CR or ESC in a cell cannot move the cursor, while the lines stay lines.
+QString terminalLines(const QString &text)
+{
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString &l : lines) {
+        if (l.endsWith(QLatin1Char('\r')))
+            l.chop(1);
+        l = terminalSafe(l);
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
 } // namespace
 
 static int runExport(Context &c)
@@ -40,14 +56,19 @@ static int runExport(Context &c)
     const auto out = a.value(QStringLiteral("-o"));
     if (!out || a.positional().size() != 1)
         return usageError(c, QStringLiteral("usage: export IN.dat -o OUT.csv"));
+    if (!checkOutputs(c, {*out}, a.positional()))
+        return ExitUsage;
     initState(c.state, c.state.paths, lang);
     if (!loadDat(c, a.positional().first()))
         return ExitFailed;
-    if (const Status st = writeFileAtomically(*out, exchange::ExportChannelsCsv(c.state)); !st) {
-        c.err << "lx904p-cli: cannot write " << *out << ": " << st.error << Qt::endl;
-        return ExitFailed;
+    const QByteArray csv = exchange::ExportChannelsCsv(c.state);
+    // A person reads a terminal: names from a radio may hold control
+    // characters. A file or a pipe gets the table byte for byte.
+    if (isStdoutName(*out) && isatty(STDOUT_FILENO)) {
+        c.out << terminalLines(QString::fromUtf8(csv)) << Qt::flush;
+        return ExitOk;
     }
-    return ExitOk;
+    return writeOutput(c, *out, csv) ? ExitOk : ExitFailed;
 }
 
 // Fills the channels of BASE.dat from a CSV file by location and prints the
@@ -55,8 +76,8 @@ static int runExport(Context &c)
 // the other rows.
 static int runImport(Context &c)
 {
-    Args a(c.args, {QStringLiteral("--into"), QStringLiteral("-o"), QStringLiteral("--lang")},
-           {QStringLiteral("--partial")});
+    Args a(c.args, {QStringLiteral("--into"), QStringLiteral("-o"), QStringLiteral("--lang"), QStringLiteral("--numbering")},
+           {QStringLiteral("--partial"), QStringLiteral("--renumber")});
     if (!a.ok())
         return usageError(c, a.error());
     QString lang;
@@ -66,6 +87,23 @@ static int runImport(Context &c)
     const auto out = a.value(QStringLiteral("-o"));
     if (!base || !out || a.positional().size() != 1)
         return usageError(c, QStringLiteral("usage: import IN.csv --into BASE.dat -o OUT.dat [--partial]"));
+    exchange::ImportOptions options;
+    const QString numbering = a.value(QStringLiteral("--numbering")).value_or(QStringLiteral("auto"));
+    static const QHash<QString, exchange::Numbering> numberings = {
+        {QStringLiteral("auto"), exchange::Numbering::Automatic},
+        {QStringLiteral("from-0"), exchange::Numbering::FromZero},
+        {QStringLiteral("as-numbered"), exchange::Numbering::AsNumbered},
+        {QStringLiteral("renumber"), exchange::Numbering::Renumber}};
+    if (!numberings.contains(numbering))
+        return usageError(c, QStringLiteral("--numbering takes auto, from-0, as-numbered or renumber, not %1").arg(numbering));
+    options.numbering = numberings.value(numbering);
+    if (a.flag(QStringLiteral("--renumber"))) {
+        if (a.value(QStringLiteral("--numbering")) && options.numbering != exchange::Numbering::Renumber)
+            return usageError(c, QStringLiteral("--renumber and --numbering %1 contradict each other").arg(numbering));
+        options.numbering = exchange::Numbering::Renumber;
+    }
+    if (!checkOutputs(c, {*out}, {a.positional().first(), *base}))
+        return ExitUsage;
     initState(c.state, c.state.paths, lang);
     if (!loadDat(c, *base))
         return ExitFailed;
@@ -74,19 +112,29 @@ static int runImport(Context &c)
         c.err << "lx904p-cli: cannot read " << a.positional().first() << ": " << st.error << Qt::endl;
         return ExitFailed;
     }
-    const exchange::ImportPlan plan = exchange::PlanChannelImport(csv, c.state, WriteBackRules());
-    c.out << exchange::ImportReportText(plan, lookup(c.state));
-    c.out.flush();
+    const exchange::ImportPlan plan = exchange::PlanChannelImport(csv, c.state, WriteBackRules(), options);
+    // The data file may be going to standard output: the report must not mix into it.
+    QTextStream &report = isStdoutName(*out) ? c.err : c.out;
+    report << terminalLines(exchange::ImportReportText(plan, lookup(c.state)));
+    report.flush();
     if (!plan.readable)
         return ExitFailed;
+    const QString renumber = plan.outsideRange && options.numbering != exchange::Numbering::Renumber
+                                 ? QStringLiteral("give --renumber to number the rows from 1 in file order")
+                                 : QString();
+    if (!plan.anyTaken()) {
+        c.err << "lx904p-cli: nothing written: no row was taken" << (renumber.isEmpty() ? QString() : QStringLiteral(" (") + renumber + QLatin1Char(')'))
+              << Qt::endl;
+        return ExitFailed;
+    }
     if (plan.count(exchange::ImportRow::Refused) > 0 && !a.flag(QStringLiteral("--partial"))) {
-        c.err << "lx904p-cli: nothing written: a row was refused (give --partial to take the other rows)"
+        c.err << "lx904p-cli: nothing written: a row was refused ("
+              << (renumber.isEmpty() ? QString() : renumber + QStringLiteral(", or ")) << "give --partial to take the other rows)"
               << Qt::endl;
         return ExitFailed;
     }
     exchange::ApplyChannelImport(c.state, plan);
-    CliPrompt prompt(c.state, false);
-    return SaveDataFile(c.state, *out, &prompt) ? ExitOk : ExitFailed;
+    return saveDat(c, *out) ? ExitOk : ExitFailed;
 }
 
 // Exit 0 when the files hold the same configuration, 1 when they differ, 2 on
@@ -125,12 +173,29 @@ static Registrar regExport("export",
                            "  --lang en|zh   the language of its messages",
                            runExport);
 static Registrar regImport("import",
-                           "import IN.csv --into BASE.dat -o OUT.dat [--partial] [--lang en|zh]\n"
-                           "  fills the channels of BASE.dat from a CSV table, by channel number\n"
-                           "  --into BASE.dat  the configuration that takes the rows; it is not changed\n"
-                           "  -o OUT.dat       the data file to write\n"
-                           "  --partial        take the good rows when some are refused (else nothing is written)\n"
-                           "  --lang en|zh     the language of the report",
+                           "import IN.csv --into BASE.dat -o OUT.dat [--partial] [--numbering MODE | --renumber] [--lang en|zh]\n"
+                           "  fills the channels of BASE.dat from a CSV table, by channel number, and prints\n"
+                           "  a report of every row: taken, taken with changes (which), or refused (why)\n"
+                           "  --into BASE.dat    the configuration that takes the rows; it is not changed\n"
+                           "  -o OUT.dat         the data file to write (- for standard output; the report\n"
+                           "                     then goes to standard error)\n"
+                           "  --partial          take the good rows when some are refused (else nothing is written)\n"
+                           "  --numbering MODE   how the Location column becomes a channel number:\n"
+                           "                     auto         from 0 when a row has Location 0 (Location 0 is\n"
+                           "                                  channel 1), else as numbered (the default)\n"
+                           "                     from-0       Location 0 is channel 1, Location 1 channel 2...\n"
+                           "                     as-numbered  Location 1 is channel 1; a row at 0 is refused\n"
+                           "                     renumber     the Location column is not read: the rows are\n"
+                           "                                  channels 1, 2, 3... in file order\n"
+                           "  --renumber         the same as --numbering renumber (for lists numbered above 128)\n"
+                           "  --lang en|zh       the language of the report\n"
+                           "  A row with an empty Location takes the next channel that neither BASE.dat nor\n"
+                           "  another row uses. The file may be UTF-8 (with or without a byte order mark),\n"
+                           "  UTF-16 with a byte order mark, or else GB18030 or Windows-1252 (the report names\n"
+                           "  the one used); cells are separated by commas, or by semicolons or tabs when the\n"
+                           "  header uses them, and a decimal comma is read in numbers. Columns the radio has\n"
+                           "  no field for (Comment, URCALL, RPT1CALL...) are read past and kept nowhere; a\n"
+                           "  Comment written last may hold unquoted commas.",
                            runImport);
 static Registrar regDiff("diff",
                          "diff A.dat B.dat [--lang en|zh]\n"

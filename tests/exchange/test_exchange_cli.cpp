@@ -75,6 +75,112 @@ private slots:
         QVERIFY2(r.out.contains(QLatin1String("not a text file")), qPrintable(r.out));
         QVERIFY(!QFile::exists(path("never.dat")));
     }
+
+    // A command never writes over one of its own inputs, also under another name.
+    void outputsThatAreInputsAreRefused()
+    {
+        const QString base = path("in.dat"), other = path("other.dat"), csv = path("in.csv");
+        QCOMPARE(cli(app_.appDir(), {"new", "--band", "48", "-o", base}).code, 0);
+        QCOMPARE(cli(app_.appDir(), {"new", "--band", "48", "-o", other}).code, 0);
+        QCOMPARE(cli(app_.appDir(), {"export", base, "-o", csv}).code, 0);
+        QVERIFY(QFile::link(base, path("link.dat")));
+        const QByteArray datBytes = readBytes(base), otherBytes = readBytes(other), csvBytes = readBytes(csv);
+        const QList<QStringList> cases = {
+            {"export", base, "-o", base},
+            {"export", base, "-o", path("link.dat")},
+            {"import", csv, "--into", other, "-o", other},
+            {"import", csv, "--into", base, "-o", csv},
+            {"import", csv, "--into", base, "-o", path("link.dat")},
+        };
+        for (const QStringList &args : cases) {
+            const Run r = cli(app_.appDir(), args);
+            QVERIFY2(r.code == 2, qPrintable(args.join(' ') + ": " + r.err));
+            QVERIFY2(r.err.contains(QLatin1String("choose another output file")), qPrintable(r.err));
+        }
+        QCOMPARE(readBytes(base), datBytes);
+        QCOMPARE(readBytes(other), otherBytes);
+        QCOMPARE(readBytes(csv), csvBytes);
+    }
+
+    // With the data file on standard output, the report goes to standard error.
+    void importToStandardOutput()
+    {
+        const QString base = path("std.dat"), csv = path("std.csv"), file = path("std-file.dat"), piped = path("std-pipe.dat");
+        QCOMPARE(cli(app_.appDir(), {"new", "--band", "48", "-o", base}).code, 0);
+        QVERIFY(writeBytes(csv, "Location,Name,Frequency\n1,HOME,435.1\n"));
+        QCOMPARE(cli(app_.appDir(), {"import", csv, "--into", base, "-o", file}).code, 0);
+        QProcess p;
+        p.setStandardOutputFile(piped);
+        p.start(QStringLiteral(LX_BIN_DIR "/lx904p-cli"), {"--app-dir", app_.appDir(), "import", csv, "--into", base, "-o", "-"});
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitCode(), 0);
+        QVERIFY(QString::fromUtf8(p.readAllStandardError()).contains(QLatin1String("Row 2, channel 1: taken.")));
+        QCOMPARE(readBytes(piped), readBytes(file));
+    }
+
+    // What the import refuses as a whole, and the numbering choices.
+    void importRefusalsAndNumbering()
+    {
+        const QString base = path("n.dat"), out = path("n-out.dat");
+        QCOMPARE(cli(app_.appDir(), {"new", "--band", "48", "-o", base}).code, 0);
+
+        // Every row refused: nothing to write, even with --partial.
+        const QString bad = path("allbad.csv");
+        QVERIFY(writeBytes(bad, "Location,Frequency\n1,999\n2,abc\n"));
+        Run r = cli(app_.appDir(), {"import", bad, "--into", base, "-o", out, "--partial"});
+        QCOMPARE(r.code, 1);
+        QVERIFY2(r.err.contains(QLatin1String("no row was taken")), qPrintable(r.err));
+        QVERIFY(!QFile::exists(out));
+
+        // Numbered above the channels: the error names --renumber, which takes them.
+        const QString far = path("far.csv");
+        QVERIFY(writeBytes(far, "Location,Name,Frequency\n301,A,435.1\n302,B,435.2\n"));
+        r = cli(app_.appDir(), {"import", far, "--into", base, "-o", out});
+        QCOMPARE(r.code, 1);
+        QVERIFY2(r.err.contains(QLatin1String("--renumber")), qPrintable(r.err));
+        QVERIFY(!QFile::exists(out));
+        for (const QStringList &opt : {QStringList{"--renumber"}, QStringList{"--numbering", "renumber"}}) {
+            r = cli(app_.appDir(), QStringList{"import", far, "--into", base, "-o", out} + opt);
+            QVERIFY2(r.code == 0, qPrintable(r.err));
+            QVERIFY2(r.out.contains(QLatin1String("Row 3, channel 2: taken.")), qPrintable(r.out));
+            QVERIFY(QFile::remove(out));
+        }
+
+        // Location 0 among 1..2: counted from 0 unless told to take them as numbered.
+        const QString zero = path("zero.csv");
+        QVERIFY(writeBytes(zero, "Location,Name,Frequency\n1,A,435.1\n2,B,435.2\n0,Z,435.3\n"));
+        r = cli(app_.appDir(), {"import", zero, "--into", base, "-o", out});
+        QVERIFY2(r.code == 0 && r.out.contains(QLatin1String("Row 2, channel 2: taken.")), qPrintable(r.out + r.err));
+        QVERIFY(QFile::remove(out));
+        r = cli(app_.appDir(), {"import", zero, "--into", base, "-o", out, "--numbering", "as-numbered", "--partial"});
+        QVERIFY2(r.code == 0 && r.out.contains(QLatin1String("Row 2, channel 1: taken.")), qPrintable(r.out + r.err));
+        QVERIFY(r.out.contains(QLatin1String("Row 4: refused: Location 0 is outside 1..128")));
+
+        // Bad usage.
+        QCOMPARE(cli(app_.appDir(), {"import", zero, "--into", base, "-o", out, "--numbering", "sideways"}).code, 2);
+        QCOMPARE(cli(app_.appDir(), {"import", zero, "--into", base, "-o", out, "--numbering", "from-0", "--renumber"}).code, 2);
+    }
+
+    // Control characters from a file reach the terminal as escapes.
+    void reportEscapesControlCharacters()
+    {
+        const QString base = path("esc.dat"), csv = path("esc.csv");
+        QCOMPARE(cli(app_.appDir(), {"new", "--band", "48", "-o", base}).code, 0);
+        QVERIFY(writeBytes(csv, "Location,Name,Frequency\n1,\"A\x1b[2JB\x07\",435.1\n\x1b]0;x\x07,C,435.2\n"));
+        const Run r = cli(app_.appDir(), {"import", csv, "--into", base, "-o", path("esc-out.dat"), "--partial"});
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        QVERIFY2(!r.out.contains(QChar(0x1b)) && !r.out.contains(QChar(0x07)), qPrintable(r.out));
+        QVERIFY2(r.out.contains(QLatin1String("A\\x1b[2JB\\x07")), qPrintable(r.out));
+        QVERIFY2(r.out.contains(QLatin1String("Location \"\\x1b]0;x\\x07\" is not a number")), qPrintable(r.out));
+    }
+
+    // What --help tells about numbering, encodings and columns without a field.
+    void importHelpExplainsTheReading()
+    {
+        const Run r = cli(app_.appDir(), {"import", "--help"});
+        for (const char *words : {"--renumber", "Location 0 is", "GB18030", "UTF-16", "Windows-1252", "no field for"})
+            QVERIFY2((r.out + r.err).contains(QLatin1String(words)), words);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestExchangeCli)
