@@ -1,6 +1,8 @@
 #include "cli/cli.h"
 #include "cli/linkrun.h"
 #include "model/band.h"
+#include "model/radiotext.h"
+#include "model/terminaltext.h"
 
 namespace lx::cli {
 
@@ -20,24 +22,30 @@ static int runInfo(Context &c)
         return ExitFailed;
 
     const RadioInfoData &r = jobs.front().state->radioInfo;
-    auto line = [&](const char *name, const QString &value) { c.out << name << ": " << value << '\n'; };
-    line("SalesArea", r.SalesArea);
-    line("SerialNo", r.SerialNo.text());
-    line("FactoryDate", r.FactoryDate.text());
-    line("RepairDate", r.RepairDate.text());
-    line("RepairReason", r.RepairReason.text());
-    line("BatchNo", r.BatchNo.text());
-    line("CustomerCode", r.CustomerCode.text());
-    line("DealerCode", r.DealerCode.text());
-    line("StockInDate", r.StockInDate.text());
-    line("SaleDate", r.SaleDate.text());
-    line("HandledBy", r.HandledBy.text());
+    // The radio keeps these texts in the code page of the PC that programmed
+    // it: decoded as the radio-information window does, in the run's language.
+    const bool chinese = c.state.language.number == 2;
+    auto line = [&](const char *name, const QByteArray &bytes) {
+        c.out << name << ": " << terminalSafe(DecodeRadioText(bytes, chinese)) << '\n';
+    };
+    line("SalesArea", r.SalesArea.toLatin1());
+    line("SerialNo", r.SerialNo.trimmedBytes());
+    line("FactoryDate", r.FactoryDate.trimmedBytes());
+    line("RepairDate", r.RepairDate.trimmedBytes());
+    line("RepairReason", r.RepairReason.trimmedBytes());
+    line("BatchNo", r.BatchNo.trimmedBytes());
+    line("CustomerCode", r.CustomerCode.trimmedBytes());
+    line("DealerCode", r.DealerCode.trimmedBytes());
+    line("StockInDate", r.StockInDate.trimmedBytes());
+    line("SaleDate", r.SaleDate.trimmedBytes());
+    line("HandledBy", r.HandledBy.trimmedBytes());
     return ExitOk;
 }
 
 static Registrar reg("info",
-                     "info --port DEV [--retries N]\n"
-                     "  reads the radio-information area (serial number, dates, dealer) and prints its fields\n"
+                     "info --port DEV [--retries N] [--lang en|zh]\n"
+                     "  reads the radio-information area (serial number, dates, dealer) and prints its fields;\n"
+                     "  with --lang zh its texts are read as GB18030 where valid, else as Windows-1252\n"
                      "  --port DEV    the serial device of the programming cable\n"
                      "  --retries N   start again up to N times when the radio does not answer (default 0)",
                      runInfo, makeLinkApplication);

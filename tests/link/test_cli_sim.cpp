@@ -68,6 +68,7 @@ private slots:
     void failedWriteKeepsTheFile_data();
     void failedWriteKeepsTheFile();
     void info();
+    void infoTextsInTheRunLanguage();
     void badUsageAndMissingPort();
     void unwritableTargetFailsBeforeTheTransfer();
     void sameBandFamilyNeedsYesAll();
@@ -271,6 +272,28 @@ void TestCliSim::info()
     const Run r = cli(app_.appDir(), {"info", "--port", silent.port()});
     QCOMPARE(r.code, 1);
     QVERIFY(!r.out.contains(QLatin1String("SerialNo")));
+}
+
+void TestCliSim::infoTextsInTheRunLanguage()
+{
+    // A dealer text written on a Chinese PC: GB18030 bytes for 你好商店.
+    QByteArray area(512, '\xFF');
+    const QByteArray dealer("\xC4\xE3\xBA\xC3\xC9\xCC\xB5\xEA", 8);
+    area.replace(448, 9, dealer + '\0');
+    area.replace(48, 9, QByteArray("SIM00042\0", 9));
+    const QString file = tmp_.filePath(QStringLiteral("info.bin"));
+    QVERIFY(writeBytes(file, area));
+    const QList<QPair<QString, QString>> cases = {{"zh", QStringLiteral("DealerCode: 你好商店\n")},
+                                                  {"en", QStringLiteral("DealerCode: ÄãºÃÉÌµê\n")}};
+    for (const auto &[lang, want] : cases) {
+        Sim sim({"--echo", "--info", file});
+        QVERIFY(!sim.port().isEmpty());
+        const Run r = cli(app_.appDir(), {"info", "--lang", lang, "--port", sim.port()});
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        QVERIFY2(r.out.contains(want), qPrintable(r.out));
+        QVERIFY(r.out.contains(QLatin1String("SerialNo: SIM00042\n")));
+        QCOMPARE(sim.stop(), 0);
+    }
 }
 
 void TestCliSim::badUsageAndMissingPort()
