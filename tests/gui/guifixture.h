@@ -26,10 +26,11 @@ namespace lx::test {
 class FakeUi : public UiServices {
 public:
     UserPrompt &prompt() override { return prompts; }
-    QString openFileName(QWidget *, const QString &startDir, const QString &filter) override
+    QString openFileName(QWidget *, const QString &startDir, const QString &filter, const QString &title = {}) override
     {
         opened.append(startDir);
         lastFilter = filter;
+        lastOpenTitle = title;
         return openPaths.isEmpty() ? QString() : openPaths.takeFirst();
     }
     QString saveFileName(QWidget *, const QString &startPath, const QString &filter) override
@@ -53,6 +54,7 @@ public:
     QStringList opened;      // start folders the Open dialog was shown with
     QStringList saveStarts;  // start paths the Save dialog was shown with
     QString lastFilter;
+    QString lastOpenTitle;   // the title the Open dialog was shown with
     QStringList dialogs;     // object names of the modal dialogs run
     std::function<int(QDialog &)> onDialog;  // default: Cancel
 };

@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QPlainTextEdit>
 #include <QSettings>
@@ -40,6 +41,12 @@ void keepPicture(QDialog &dialog, const QString &name)
     dialog.show();
     QTest::qWait(200);
     dialog.grab().save(QDir(dir).filePath(name));
+}
+
+// The Open dialog's title: the menu entry without its mark and dots.
+QString titleOfImport(int language)
+{
+    return language == 2 ? QStringLiteral("导入信道") : QStringLiteral("Import Channels");
 }
 
 } // namespace
@@ -104,6 +111,50 @@ private slots:
         QVERIFY(i >= 0);
         QCOMPARE(state.WorkData.Ch[i].ChName.text(), QStringLiteral("RPTNORTH"));
         QVERIFY(IsModified(state));
+    }
+
+    // The numbering choices of the command line, in the report: another
+    // choice plans the import again, and OK takes what the report shows.
+    void importOffersTheNumbering_data() { importShowsTheReportAndChangesNothingUntilOk_data(); }
+    void importOffersTheNumbering()
+    {
+        QFETCH(int, language);
+        ChooseLanguage(state, language);
+        const QString csv = dir->file(QStringLiteral("zero.csv"));
+        QVERIFY(lx::test::writeBytes(csv, "Location,Name,Frequency,Power\n1,A,435.1,5W\n0,Z,435.2,1W\n2,B,435.3,5W\n"));
+        const auto text = [this](int id) { return state.LangText(id); };
+        QStringList reports;
+        ui.openPaths = {csv};
+        ui.onDialog = [&](QDialog &d) {
+            auto *numbering = d.findChild<QComboBox *>(QStringLiteral("Numbering"));
+            auto *report = d.findChild<QPlainTextEdit *>(QStringLiteral("ReportText"));
+            if (!numbering || !report)
+                return int(QDialog::Rejected);
+            reports << numbering->currentText() << report->toPlainText();
+            numbering->setCurrentIndex(int(exchange::Numbering::AsNumbered));
+            reports << numbering->currentText() << report->toPlainText();
+            keepPicture(d, QStringLiteral("import-numbering-%1.png").arg(language));
+            return lx::test::clickButton(d, "CommandOK");
+        };
+        action("mnuFileImportChannels")->trigger();
+        QCOMPARE(ui.lastOpenTitle, titleOfImport(language));
+        QCOMPARE(reports.size(), 4);
+        QCOMPARE(reports[0], state.LangText(28221));
+        QVERIFY2(reports[1].contains(exchange::render({exchange::kImpTaken, {"2", "2"}}, text)), qPrintable(reports[1]));
+        QVERIFY2(reports[1].contains(exchange::render({exchange::kImpShifted, {}}, text)), qPrintable(reports[1]));
+        // Power levels in the reader's language.
+        QVERIFY2(reports[1].contains(state.LangText(14014)), qPrintable(reports[1]));
+        QVERIFY(!reports[1].contains(language == 2 ? QStringLiteral("High") : QStringLiteral("高")));
+        QCOMPARE(reports[2], state.LangText(28223));
+        QVERIFY2(reports[3].contains(exchange::render({exchange::kImpTaken, {"2", "1"}}, text)), qPrintable(reports[3]));
+        QVERIFY2(reports[3].contains(exchange::render({exchange::kImpAsNumbered, {}}, text)), qPrintable(reports[3]));
+
+        // Taken as numbered: Location 1 is channel 1, and the row at 0 was left out.
+        const int one = FindChannel(state.WorkData, 1), two = FindChannel(state.WorkData, 2);
+        QVERIFY(one >= 0 && two >= 0);
+        QCOMPARE(state.WorkData.Ch[one].ChName.text(), QStringLiteral("A"));
+        QCOMPARE(state.WorkData.Ch[two].ChName.text(), QStringLiteral("B"));
+        QVERIFY(FindChannel(state.WorkData, 3) < 0);
     }
 
     void importOfAFileWithNothingToTakeOnlyCloses()

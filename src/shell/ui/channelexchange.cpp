@@ -8,15 +8,19 @@
 #include "shell/ui/mainwindow.h"
 #include "shell/ui/uiservices.h"
 
+#include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QVBoxLayout>
+
+#include <functional>
 
 namespace lx {
 
@@ -32,36 +36,80 @@ QString titleOf(QString caption)
     return caption.trimmed();
 }
 
-// The import report, with Apply/Cancel when something can be taken.
+// The import report, with the numbering to read the Location column by and
+// OK/Cancel when something can be taken (else Close). Another numbering plans
+// the import again.
 class ImportReportDialog : public QDialog {
 public:
-    ImportReportDialog(const AppState &s, const QString &report, bool canApply, QWidget *parent) : QDialog(parent)
+    using Planner = std::function<exchange::ImportPlan(exchange::Numbering)>;
+
+    ImportReportDialog(const AppState &s, Planner planner, QWidget *parent)
+        : QDialog(parent), state_(s), planner_(std::move(planner))
     {
         setObjectName(QStringLiteral("FrmImportReport"));
         setWindowTitle(titleOf(s.LangText(10007)));
         auto *layout = new QVBoxLayout(this);
-        auto *text = new QPlainTextEdit(report, this);
-        text->setObjectName(QStringLiteral("ReportText"));
-        text->setReadOnly(true);
-        text->setLineWrapMode(QPlainTextEdit::NoWrap);
-        layout->addWidget(text);
-        auto *question = new QLabel(s.LangText(canApply ? 9068 : 9071), this);
-        question->setObjectName(QStringLiteral("Question"));
-        question->setWordWrap(true);
-        layout->addWidget(question);
-        auto *buttons = new QDialogButtonBox(this);
-        if (canApply) {
-            QPushButton *ok = buttons->addButton(s.LangText(9017), QDialogButtonBox::AcceptRole);
-            ok->setObjectName(QStringLiteral("CommandOK"));
-            buttons->addButton(s.LangText(9018), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("CommandCancel"));
-        } else {
-            buttons->addButton(s.LangText(9023), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("CommandClose"));
-        }
-        connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-        connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-        layout->addWidget(buttons);
+        auto *row = new QHBoxLayout;
+        numberingLabel_ = new QLabel(s.LangText(28220), this);
+        numbering_ = new QComboBox(this);
+        numbering_->setObjectName(QStringLiteral("Numbering"));
+        for (int id : {28221, 28222, 28223, 28224})
+            numbering_->addItem(s.LangText(id));
+        numberingLabel_->setBuddy(numbering_);
+        row->addWidget(numberingLabel_);
+        row->addWidget(numbering_, 1);
+        layout->addLayout(row);
+        text_ = new QPlainTextEdit(this);
+        text_->setObjectName(QStringLiteral("ReportText"));
+        text_->setReadOnly(true);
+        text_->setLineWrapMode(QPlainTextEdit::NoWrap);
+        layout->addWidget(text_);
+        question_ = new QLabel(this);
+        question_->setObjectName(QStringLiteral("Question"));
+        question_->setWordWrap(true);
+        layout->addWidget(question_);
+        buttons_ = new QDialogButtonBox(this);
+        connect(buttons_, &QDialogButtonBox::accepted, this, &QDialog::accept);
+        connect(buttons_, &QDialogButtonBox::rejected, this, &QDialog::reject);
+        layout->addWidget(buttons_);
         resize(twips(11000), twips(6000));
+        replan(exchange::Numbering::Automatic);
+        connect(numbering_, &QComboBox::currentIndexChanged, this,
+                [this](int i) { replan(exchange::Numbering(i)); });
     }
+
+    const exchange::ImportPlan &plan() const { return plan_; }
+    bool canApply() const { return plan_.readable && plan_.anyTaken(); }
+
+private:
+    void replan(exchange::Numbering numbering)
+    {
+        plan_ = planner_(numbering);
+        text_->setPlainText(exchange::ImportReportText(plan_, [this](int id) { return state_.LangText(id); }));
+        // A file that cannot be read has no Location column to number by.
+        numberingLabel_->setVisible(plan_.readable);
+        numbering_->setVisible(plan_.readable);
+        question_->setText(state_.LangText(canApply() ? 9068 : 9071));
+        buttons_->clear();
+        if (canApply()) {
+            QPushButton *ok = buttons_->addButton(state_.LangText(9017), QDialogButtonBox::AcceptRole);
+            ok->setObjectName(QStringLiteral("CommandOK"));
+            buttons_->addButton(state_.LangText(9018), QDialogButtonBox::RejectRole)
+                ->setObjectName(QStringLiteral("CommandCancel"));
+        } else {
+            buttons_->addButton(state_.LangText(9023), QDialogButtonBox::RejectRole)
+                ->setObjectName(QStringLiteral("CommandClose"));
+        }
+    }
+
+    const AppState &state_;
+    Planner planner_;
+    exchange::ImportPlan plan_;
+    QLabel *numberingLabel_ = nullptr;
+    QComboBox *numbering_ = nullptr;
+    QPlainTextEdit *text_ = nullptr;
+    QLabel *question_ = nullptr;
+    QDialogButtonBox *buttons_ = nullptr;
 };
 
 QString &lastCsvDir()
@@ -91,7 +139,7 @@ bool importChannels(FrmMain &main)
     AppState &s = main.state();
     UiServices &ui = main.ui();
     main.commitOpenEditors();
-    const QString path = ui.openFileName(&main, csvFolder(s), csvFilter());
+    const QString path = ui.openFileName(&main, csvFolder(s), csvFilter(), titleOf(s.LangText(10007)));
     if (path.isEmpty())
         return false;
     lastCsvDir() = QFileInfo(path).absolutePath();
@@ -100,11 +148,11 @@ bool importChannels(FrmMain &main)
         ui.prompt().ask(Prompt{9070, {}, Buttons::Ok, Icon::Warning, {}, st.error});
         return false;
     }
-    const exchange::ImportPlan plan = exchange::PlanChannelImport(bytes, s, WriteBackRules());
-    const QString report = exchange::ImportReportText(plan, [&s](int id) { return s.LangText(id); });
-    ImportReportDialog dlg(s, report, plan.readable && plan.anyTaken(), &main);
-    if (ui.execDialog(dlg) != QDialog::Accepted || !plan.readable || !plan.anyTaken())
+    ImportReportDialog dlg(
+        s, [&](exchange::Numbering n) { return exchange::PlanChannelImport(bytes, s, WriteBackRules(), {n}); }, &main);
+    if (ui.execDialog(dlg) != QDialog::Accepted || !dlg.canApply())
         return false;
+    const exchange::ImportPlan plan = dlg.plan();
     // The open windows show the old channels: they are closed and the table
     // opens again on the new ones.
     main.CloseCurAllWindows();

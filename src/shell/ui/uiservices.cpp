@@ -60,9 +60,10 @@ Answer MessageBoxPrompt::ask(const Prompt &p)
     }
 }
 
-QString QtUiServices::openFileName(QWidget *parent, const QString &startDir, const QString &filter)
+QString QtUiServices::openFileName(QWidget *parent, const QString &startDir, const QString &filter,
+                                  const QString &title)
 {
-    QFileDialog dlg(parent, QString(), startDir, filter);
+    QFileDialog dlg(parent, title, startDir, filter);
     dlg.setAcceptMode(QFileDialog::AcceptOpen);
     dlg.setFileMode(QFileDialog::ExistingFile);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())

@@ -36,7 +36,9 @@ public:
     virtual ~UiServices() = default;
     virtual UserPrompt &prompt() = 0;
     // Both return the chosen path, or an empty text when the user cancelled.
-    virtual QString openFileName(QWidget *parent, const QString &startDir, const QString &filter) = 0;
+    // Without a title the Open dialog is titled by the platform ("Open").
+    virtual QString openFileName(QWidget *parent, const QString &startDir, const QString &filter,
+                                 const QString &title = {}) = 0;
     virtual QString saveFileName(QWidget *parent, const QString &startPath, const QString &filter) = 0;
     // Runs a dialog modally and returns its result code (QDialog::Accepted or Rejected).
     virtual int execDialog(QDialog &dialog) = 0;
@@ -52,7 +54,8 @@ public:
     explicit QtUiServices(const AppState &state) : prompt_(state) {}
     UserPrompt &prompt() override { return prompt_; }
     MessageBoxPrompt &messageBoxes() { return prompt_; }
-    QString openFileName(QWidget *parent, const QString &startDir, const QString &filter) override;
+    QString openFileName(QWidget *parent, const QString &startDir, const QString &filter,
+                         const QString &title = {}) override;
     QString saveFileName(QWidget *parent, const QString &startPath, const QString &filter) override;
     int execDialog(QDialog &dialog) override;
 
