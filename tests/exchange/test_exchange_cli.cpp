@@ -174,6 +174,18 @@ private slots:
         QVERIFY2(r.out.contains(QLatin1String("Location \"\\x1b]0;x\\x07\" is not a number")), qPrintable(r.out));
     }
 
+    // The example list is for the band a new configuration starts in.
+    void exampleListFitsANewConfiguration()
+    {
+        const QString base = path("default.dat"), out = path("example.dat");
+        QCOMPARE(cli(app_.appDir(), {"new", "-o", base}).code, 0);
+        const Run r = cli(app_.appDir(), {"import", QStringLiteral(LX_TEST_DATA_DIR "/../../docs/channels-example.csv"),
+                                          "--into", base, "-o", out});
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        QVERIFY2(r.out.startsWith(QLatin1String("128 rows: 128 taken as they stand, 0 taken with changes, 0 refused.")),
+                 qPrintable(r.out));
+    }
+
     // What --help tells about numbering, encodings and columns without a field.
     void importHelpExplainsTheReading()
     {
