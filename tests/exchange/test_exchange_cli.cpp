@@ -9,6 +9,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
 using namespace lx::test;
 
 namespace {
@@ -184,6 +188,43 @@ private slots:
         QVERIFY2(r.code == 0, qPrintable(r.err));
         QVERIFY2(r.out.startsWith(QLatin1String("128 rows: 128 taken as they stand, 0 taken with changes, 0 refused.")),
                  qPrintable(r.out));
+    }
+
+    // A name holding ESC or BEL (from a radio or a hand-edited file) reaches a
+    // terminal escaped; a pipe or a file gets the table byte for byte.
+    void exportToATerminalEscapesControlCharacters()
+    {
+        const QString base = path("t.dat"), csv = path("t.csv"), dat = path("t-named.dat"), bad = path("t-esc.dat");
+        QCOMPARE(cli(app_.appDir(), {"new", "--band", "48", "-o", base}).code, 0);
+        QVERIFY(writeBytes(csv, "Location,Name,Frequency\n1,QQZZXX,435.1\n"));
+        QCOMPARE(cli(app_.appDir(), {"import", csv, "--into", base, "-o", dat}).code, 0);
+        QByteArray bytes = readBytes(dat);
+        const qsizetype at = bytes.indexOf("QQZZXX");
+        QVERIFY(at >= 0);
+        bytes.replace(at, 6, QByteArray("Q\x1b[2J\x07", 6));
+        QVERIFY(writeBytes(bad, bytes));
+
+        const Run piped = cli(app_.appDir(), {"export", bad, "-o", "-"});
+        QCOMPARE(piped.code, 0);
+        QVERIFY(piped.out.contains(QLatin1String("Q\x1b[2J\x07")));
+
+        const int master = posix_openpt(O_RDWR | O_NOCTTY);
+        QVERIFY(master >= 0);
+        QVERIFY(grantpt(master) == 0 && unlockpt(master) == 0);
+        QProcess p;
+        p.setStandardOutputFile(QString::fromLocal8Bit(ptsname(master)));
+        p.start(QStringLiteral(LX_BIN_DIR "/lx904p-cli"), {"--app-dir", app_.appDir(), "export", bad, "-o", "-"});
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitCode(), 0);
+        fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
+        QByteArray shown;
+        char buf[4096];
+        for (ssize_t n; (n = read(master, buf, sizeof buf)) > 0;)
+            shown.append(buf, n);
+        close(master);
+        QVERIFY2(shown.contains("Q\\x1b[2J\\x07"), shown.constData());
+        QVERIFY(!shown.contains('\x1b') && !shown.contains('\x07'));
+        QVERIFY(shown.startsWith("Location,Name,Frequency,"));
     }
 
     // What --help tells about numbering, encodings and columns without a field.
