@@ -8,6 +8,7 @@
 #include "cli/cli.h"
 #include "link/commands.h"
 #include "link/engine.h"
+#include "link/ports.h"
 #include "link/qtserialport.h"
 #include "link/timer.h"
 
@@ -81,6 +82,12 @@ inline bool parseLinkOptions(Context &c, const Args &a, LinkOptions &o)
     }
     if (o.ports.isEmpty()) {
         usageError(c, QStringLiteral("--port DEV is needed"));
+        return false;
+    }
+    // Two transfers into one radio interleave their frames and leave it half
+    // written, so one device under two names is refused before anything is sent.
+    if (int first = -1, again = link::repeatedPort(o.ports, &first); again >= 0) {
+        usageError(c, QStringLiteral("--port %1 and --port %2 are the same device").arg(o.ports[first], o.ports[again]));
         return false;
     }
     o.yesAll = a.flag(QStringLiteral("--yes-all"));
