@@ -13,13 +13,12 @@ static int runInfo(Context &c)
     if (o.ports.size() > 1)
         return usageError(c, QStringLiteral("info takes one --port"));
 
-    std::vector<PortJob> jobs;
-    jobs.push_back(makePortJob(c.state, o.ports.first()));
-    jobs.back().steps << TransferStep{link::kTransferRadioInfo, {}, {}};
+    PortJobs jobs;
+    addPortJob(jobs, c.state, o.ports.first()).steps << TransferStep{link::kTransferRadioInfo, {}, {}};
     if (!runPortJobs(c, o, jobs))
         return ExitFailed;
 
-    const RadioInfoData &r = jobs.front().state->radioInfo;
+    const RadioInfoData &r = jobs.front()->state->radioInfo;
     auto line = [&](const char *name, const QString &value) { c.out << name << ": " << value << '\n'; };
     line("SalesArea", r.SalesArea);
     line("SerialNo", r.SerialNo.text());

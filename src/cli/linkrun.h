@@ -340,13 +340,15 @@ private:
 };
 
 // One transfer of a port's sequence. `before` may refuse to go on, `after`
-// sees how the transfer ended and may turn it into a failure; both run on
-// the port's own state. A read followed by a check, a backup read before a
-// write, or a read-back after it are sequences of such steps.
+// sees how the transfer ended and may turn it into a failure; both get the
+// port's own job, so that no step keeps a pointer into the list of jobs. A
+// read followed by a check, a backup read before a write, or a read-back after
+// it are sequences of such steps.
+struct PortJob;
 struct TransferStep {
     int type = link::kTransferIdle;
-    std::function<bool(AppState &)> before;
-    std::function<bool(AppState &, bool ok)> after;
+    std::function<bool(PortJob &)> before;
+    std::function<bool(PortJob &, bool ok)> after;
 };
 
 // A port with its own copy of the state and its sequence of transfers.
@@ -355,37 +357,50 @@ struct PortJob {
     std::unique_ptr<AppState> state;
     QList<TransferStep> steps;
     bool ok = false;
+    bool ended = false;
+    int current = -1;  // the step under way
     QString result;  // what went well, for the result line
+    QString why;     // why it failed, when a step knows better than the link
 };
 
-inline PortJob makePortJob(const AppState &from, const QString &port)
+// Each job lives at its own address for the whole run: steps run from the
+// event loop long after the list was built.
+using PortJobs = std::vector<std::unique_ptr<PortJob>>;
+
+inline PortJob &addPortJob(PortJobs &jobs, const AppState &from, const QString &port)
 {
-    PortJob j;
-    j.port = port;
-    j.state = std::make_unique<AppState>(from);
-    return j;
+    auto j = std::make_unique<PortJob>();
+    j->port = port;
+    j->state = std::make_unique<AppState>(from);
+    jobs.push_back(std::move(j));
+    return *jobs.back();
 }
 
 // Runs every job's steps, all ports at once in one event loop (one engine per
 // port). With several ports every line names its port and each port ends with
-// a result line on stdout. True when every job went well.
-inline bool runPortJobs(Context &c, const LinkOptions &o, std::vector<PortJob> &jobs)
+// exactly one result line on stdout. True when every job went well.
+inline bool runPortJobs(Context &c, const LinkOptions &o, const PortJobs &jobs)
 {
     const bool several = jobs.size() > 1;
     std::vector<std::unique_ptr<RadioSession>> sessions;
-    for (PortJob &j : jobs)
-        sessions.push_back(std::make_unique<RadioSession>(c, *j.state, j.port, o,
-                                                          several ? j.port + QStringLiteral(": ") : QString(),
+    for (const auto &j : jobs)
+        sessions.push_back(std::make_unique<RadioSession>(c, *j->state, j->port, o,
+                                                          several ? j->port + QStringLiteral(": ") : QString(),
                                                           !several));
     QEventLoop loop;
     std::size_t running = jobs.size();
     std::function<void(std::size_t, int)> next;
     auto finish = [&](std::size_t i, bool ok) {
-        jobs[i].ok = ok;
+        PortJob &j = *jobs[i];
+        // A transfer that reports its end twice still gets one result line.
+        if (j.ended)
+            return;
+        j.ended = true;
+        j.ok = ok;
         if (several) {
-            const QString why = sessions[i]->failure();
-            c.out << jobs[i].port << ": "
-                  << (ok ? (jobs[i].result.isEmpty() ? QStringLiteral("done") : jobs[i].result)
+            const QString why = j.why.isEmpty() ? sessions[i]->failure() : j.why;
+            c.out << j.port << ": "
+                  << (ok ? (j.result.isEmpty() ? QStringLiteral("done") : j.result)
                          : QStringLiteral("failed") + (why.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(why)))
                   << Qt::endl;
         }
@@ -393,31 +408,38 @@ inline bool runPortJobs(Context &c, const LinkOptions &o, std::vector<PortJob> &
             loop.quit();
     };
     next = [&](std::size_t i, int k) {
-        PortJob &j = jobs[i];
+        PortJob &j = *jobs[i];
+        if (j.ended)
+            return;
         if (k >= j.steps.size()) {
             finish(i, true);
             return;
         }
         const TransferStep &step = j.steps[k];
-        if (step.before && !step.before(*j.state)) {
+        if (step.before && !step.before(j)) {
             finish(i, false);
             return;
         }
+        j.current = k;
         const bool started = sessions[i]->start(step.type, [&, i, k](bool ok) {
             // What follows runs from the event loop, once this transfer has
             // fully unwound.
             QTimer::singleShot(0, &loop, [&, i, k, ok] {
-                const TransferStep &s = jobs[i].steps[k];
+                PortJob &job = *jobs[i];
+                if (job.ended || job.current != k)
+                    return;
+                job.current = -1;
+                const TransferStep &s = job.steps[k];
                 // Every good read keeps a backup; one that failed does not fail the read.
                 if (ok && s.type == link::kTransferRead) {
-                    const QString prefix = several ? jobs[i].port + QStringLiteral(": ") : QString();
+                    const QString prefix = several ? job.port + QStringLiteral(": ") : QString();
                     if (const link::Backup &b = sessions[i]->commands().lastBackup(); b.status)
                         c.err << prefix << "backup: " << b.datPath << Qt::endl;
                     else
                         c.err << prefix << "lx904p-cli: warning: the backup could not be kept: " << b.status.error
                               << Qt::endl;
                 }
-                const bool good = s.after ? s.after(*jobs[i].state, ok) : ok;
+                const bool good = s.after ? s.after(job, ok) : ok;
                 if (!good)
                     finish(i, false);
                 else
@@ -431,7 +453,7 @@ inline bool runPortJobs(Context &c, const LinkOptions &o, std::vector<PortJob> &
         next(i, 0);
     if (running > 0)
         loop.exec();
-    return std::all_of(jobs.begin(), jobs.end(), [](const PortJob &j) { return j.ok; });
+    return std::all_of(jobs.begin(), jobs.end(), [](const auto &j) { return j->ok; });
 }
 
 } // namespace lx::cli
