@@ -9,7 +9,7 @@ static int runInfo(Context &c)
 {
     LinkOptions o;
     if (!parseRadioArgs(c, false, {}, {}, 0, QStringLiteral("info --port DEV [--retries N]"), o))
-        return ExitUsage;
+        return o.refusal;
     if (o.ports.size() > 1)
         return usageError(c, QStringLiteral("info takes one --port"));
 

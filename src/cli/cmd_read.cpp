@@ -74,7 +74,7 @@ static int runRead(Context &c)
     const auto a = parseRadioArgs(c, true, {QStringLiteral("-o"), QStringLiteral("--raw")}, {}, 0,
                                   QString::fromLatin1(kUsage).section(QLatin1Char('\n'), 0, 0), o);
     if (!a)
-        return ExitUsage;
+        return o.refusal;
     const auto out = a->value(QStringLiteral("-o"));
     const auto raw = a->value(QStringLiteral("--raw"));
     const bool several = o.ports.size() > 1;

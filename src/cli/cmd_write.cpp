@@ -29,7 +29,7 @@ static int runWrite(Context &c)
     const auto a = parseRadioArgs(c, true, {}, {QStringLiteral("--verify"), QStringLiteral("--backup")}, 1,
                                   QString::fromLatin1(kUsage).section(QLatin1Char('\n'), 0, 0), o);
     if (!a)
-        return ExitUsage;
+        return o.refusal;
     if (!loadDat(c, a->positional().first()))
         return ExitFailed;
     const bool backup = a->flag(QStringLiteral("--backup"));

@@ -11,6 +11,7 @@
 #include "link/ports.h"
 #include "link/qtserialport.h"
 #include "link/timer.h"
+#include "state/fileio.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -23,7 +24,10 @@
 #include <optional>
 #include <vector>
 
+#include <csignal>
+
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -48,8 +52,41 @@ struct LinkOptions {
     bool yes = false;    // confirms the read or write
     bool yesAll = false; // also writes into a radio of another band of the same family
     QString passwordFile;
+    // The first line of the password file, read before any transfer starts:
+    // never in the middle of one, with the radio waiting in programming mode.
+    std::optional<QString> filePassword;
     int retries = 0;
+    int refusal = ExitUsage;  // the exit status when parseRadioArgs refused
 };
+
+// The largest password file read: a password has 4 characters, a file of
+// more than a line of them is not one.
+constexpr qint64 kMaxPasswordFile = 256;
+
+// Reads the password file through the one guard for outside files (regular
+// files only, bounded, so a pipe, a device or a folder fail at once) and
+// warns, as ssh does for its keys, when others may read it.
+inline bool readPasswordFile(Context &c, LinkOptions &o)
+{
+    QByteArray bytes;
+    if (const Status st = readFile(o.passwordFile, bytes, kMaxPasswordFile); !st) {
+        c.err << "lx904p-cli: cannot read the password file " << st.error << Qt::endl;
+        return false;
+    }
+    struct stat info {};
+    if (::stat(encodeFileName(o.passwordFile).constData(), &info) == 0 && (info.st_mode & (S_IRGRP | S_IROTH)))
+        c.err << "lx904p-cli: warning: other users can read the password file " << o.passwordFile << " (chmod 600 "
+              << o.passwordFile << ")" << Qt::endl;
+    const int end = bytes.indexOf('\n');
+    const QString typed = QString::fromLatin1(end < 0 ? bytes : bytes.left(end)).remove(QLatin1Char('\r'));
+    if (TrimFixed(typed).size() > link::kPasswordLen) {
+        c.err << "lx904p-cli: the password file " << o.passwordFile
+              << " does not hold a programming password (at most 4 characters on its first line)" << Qt::endl;
+        return false;
+    }
+    o.filePassword = typed;
+    return true;
+}
 
 // The value options and flags of the radio commands; `confirmed` adds those
 // of the commands that confirm and may meet a password (read, write).
@@ -124,6 +161,10 @@ inline std::optional<Args> parseRadioArgs(Context &c, bool confirmed, const QStr
     }
     if (!parseLinkOptions(c, a, o))
         return std::nullopt;
+    if (!o.passwordFile.isEmpty() && !readPasswordFile(c, o)) {
+        o.refusal = ExitFailed;
+        return std::nullopt;
+    }
     initState(c.state, c.state.paths);
     return a;
 }
@@ -169,13 +210,8 @@ public:
     bool requestPassword(AppState &s) override
     {
         QString typed;
-        if (!opt_.passwordFile.isEmpty()) {
-            QFile f(opt_.passwordFile);
-            if (!f.open(QIODevice::ReadOnly)) {
-                fail(QStringLiteral("cannot read the password file %1: %2").arg(opt_.passwordFile, f.errorString()));
-                return false;
-            }
-            typed = QString::fromLatin1(f.readLine()).remove(QLatin1Char('\n')).remove(QLatin1Char('\r'));
+        if (opt_.filePassword) {
+            typed = *opt_.filePassword;
         } else if (qEnvironmentVariableIsSet("LX904P_PASSWORD")) {
             typed = qEnvironmentVariable("LX904P_PASSWORD");
         } else if (interactive_ && isatty(0)) {
@@ -209,18 +245,70 @@ private:
         err_.flush();
         termios old{};
         const bool canHide = tcgetattr(0, &old) == 0;
-        if (canHide) {
-            termios quiet = old;
-            quiet.c_lflag &= ~tcflag_t(ECHO);
-            tcsetattr(0, TCSANOW, &quiet);
-        }
+        HiddenInput hidden(canHide ? &old : nullptr);
         char line[64] = {};
         const bool got = std::fgets(line, sizeof line, stdin) != nullptr;
-        if (canHide)
-            tcsetattr(0, TCSANOW, &old);
+        hidden.restore();
         err_ << Qt::endl;
         return got ? QString::fromLocal8Bit(line).remove(QLatin1Char('\n')).remove(QLatin1Char('\r')) : QString();
     }
+
+    // The terminal without echo while the password is typed. Ctrl-C, a hang-up
+    // or a kill in the meantime gives the terminal its echo back before the
+    // signal ends the program as it would have.
+    class HiddenInput {
+    public:
+        explicit HiddenInput(const termios *old)
+        {
+            if (!old)
+                return;
+            saved() = *old;
+            active() = 1;
+            struct sigaction sa {};
+            sa.sa_handler = &HiddenInput::interrupted;
+            sigemptyset(&sa.sa_mask);
+            for (std::size_t i = 0; i < std::size(kSignals); ++i)
+                sigaction(kSignals[i], &sa, &previous_[i]);
+            termios quiet = *old;
+            quiet.c_lflag &= ~tcflag_t(ECHO);
+            tcsetattr(0, TCSANOW, &quiet);
+            hiding_ = true;
+        }
+        ~HiddenInput() { restore(); }
+        void restore()
+        {
+            if (!hiding_)
+                return;
+            hiding_ = false;
+            tcsetattr(0, TCSANOW, &saved());
+            active() = 0;
+            for (std::size_t i = 0; i < std::size(kSignals); ++i)
+                sigaction(kSignals[i], &previous_[i], nullptr);
+        }
+
+    private:
+        static constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+        static termios &saved()
+        {
+            static termios t{};
+            return t;
+        }
+        static volatile std::sig_atomic_t &active()
+        {
+            static volatile std::sig_atomic_t a = 0;
+            return a;
+        }
+        // Only async-signal-safe calls here.
+        static void interrupted(int sig)
+        {
+            if (active())
+                tcsetattr(0, TCSANOW, &saved());
+            signal(sig, SIG_DFL);
+            raise(sig);
+        }
+        struct sigaction previous_[std::size(kSignals)] {};
+        bool hiding_ = false;
+    };
 
     QTextStream &err_;
     const AppState &state_;
