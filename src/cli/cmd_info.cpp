@@ -11,17 +11,16 @@ static int runInfo(Context &c)
 {
     LinkOptions o;
     if (!parseRadioArgs(c, false, {}, {}, 0, QStringLiteral("info --port DEV [--retries N]"), o))
-        return ExitUsage;
+        return o.refusal;
     if (o.ports.size() > 1)
         return usageError(c, QStringLiteral("info takes one --port"));
 
-    std::vector<PortJob> jobs;
-    jobs.push_back(makePortJob(c.state, o.ports.first()));
-    jobs.back().steps << TransferStep{link::kTransferRadioInfo, {}, {}};
+    PortJobs jobs;
+    addPortJob(jobs, c.state, o.ports.first()).steps << TransferStep{link::kTransferRadioInfo, {}, {}};
     if (!runPortJobs(c, o, jobs))
         return ExitFailed;
 
-    const RadioInfoData &r = jobs.front().state->radioInfo;
+    const RadioInfoData &r = jobs.front()->state->radioInfo;
     // The radio keeps these texts in the code page of the PC that programmed
     // it: decoded as the radio-information window does, in the run's language.
     const bool chinese = c.state.language.number == 2;

@@ -74,7 +74,7 @@ static int runRead(Context &c)
     const auto a = parseRadioArgs(c, true, {QStringLiteral("-o"), QStringLiteral("--raw")}, {}, 0,
                                   QString::fromLatin1(kUsage).section(QLatin1Char('\n'), 0, 0), o);
     if (!a)
-        return ExitUsage;
+        return o.refusal;
     const auto out = a->value(QStringLiteral("-o"));
     const auto raw = a->value(QStringLiteral("--raw"));
     const bool several = o.ports.size() > 1;
@@ -114,32 +114,36 @@ static int runRead(Context &c)
             return ExitFailed;
         }
 
-    std::vector<PortJob> jobs;
-    for (const QString &port : o.ports)
-        jobs.push_back(makePortJob(c.state, port));
-    for (std::size_t i = 0; i < jobs.size(); ++i) {
-        const QString target = targets.value(int(i));
-        PortJob &job = jobs[i];
-        job.steps << TransferStep{link::kTransferRead, {}, [&c, &job, target, raw](AppState &s, bool ok) {
-            if (!ok)
-                return false;
-            if (raw) {
-                const QByteArray bytes(reinterpret_cast<const char *>(s.RomImage.data()), int(s.RomImage.size()));
-                if (!writeOutput(c, *raw, bytes))
-                    return false;
-            }
-            if (!target.isEmpty()) {
-                if (!saveDat(c, s, target))
-                    return false;
-                job.result = QStringLiteral("read into %1").arg(target);
-            }
-            return true;
-        }};
+    PortJobs jobs;
+    for (int i = 0; i < o.ports.size(); ++i) {
+        const QString target = targets.value(i);
+        addPortJob(jobs, c.state, o.ports[i]).steps
+            << TransferStep{link::kTransferRead, {}, [&c, target, raw](PortJob &j, bool ok) {
+                   if (!ok)
+                       return false;
+                   AppState &s = *j.state;
+                   if (raw) {
+                       const QByteArray bytes(reinterpret_cast<const char *>(s.RomImage.data()),
+                                              int(s.RomImage.size()));
+                       if (!writeOutput(c, *raw, bytes)) {
+                           j.why = QStringLiteral("cannot write %1").arg(*raw);
+                           return false;
+                       }
+                   }
+                   if (!target.isEmpty()) {
+                       if (!saveDat(c, s, target)) {
+                           j.why = QStringLiteral("cannot write %1").arg(target);
+                           return false;
+                       }
+                       j.result = QStringLiteral("read into %1").arg(target);
+                   }
+                   return true;
+               }};
     }
     if (!runPortJobs(c, o, jobs))
         return ExitFailed;
     if (!out)
-        dumpRecord(*jobs.front().state, c.out);
+        dumpRecord(*jobs.front()->state, c.out);
     return ExitOk;
 }
 

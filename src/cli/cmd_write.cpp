@@ -29,54 +29,55 @@ static int runWrite(Context &c)
     const auto a = parseRadioArgs(c, true, {}, {QStringLiteral("--verify"), QStringLiteral("--backup")}, 1,
                                   QString::fromLatin1(kUsage).section(QLatin1Char('\n'), 0, 0), o);
     if (!a)
-        return ExitUsage;
+        return o.refusal;
     if (!loadDat(c, a->positional().first()))
         return ExitFailed;
     const bool backup = a->flag(QStringLiteral("--backup"));
     const bool verify = a->flag(QStringLiteral("--verify"));
     const bool several = o.ports.size() > 1;
 
-    std::vector<PortJob> jobs;
+    PortJobs jobs;
     for (const QString &port : o.ports) {
-        jobs.push_back(makePortJob(c.state, port));
-        PortJob &job = jobs.back();
+        PortJob &job = addPortJob(jobs, c.state, port);
         const QString prefix = several ? port + QStringLiteral(": ") : QString();
+        const auto fail = [&c, prefix](PortJob &j, const QString &why) {
+            c.err << prefix << "lx904p-cli: " << why << Qt::endl;
+            j.why = why;
+            return false;
+        };
         if (backup) {
-            job.steps << TransferStep{RadioSession::kReadBack, {}, [&c, prefix](AppState &s, bool ok) {
-                if (!ok) {
-                    c.err << prefix << "lx904p-cli: nothing written: the radio could not be read for the backup"
-                          << Qt::endl;
-                    return false;
-                }
-                const link::Backup b = link::KeepBackup(s, s.RomImage);
-                if (!b.status) {
-                    c.err << prefix << "lx904p-cli: nothing written: the backup could not be kept: " << b.status.error
-                          << Qt::endl;
-                    return false;
-                }
+            job.steps << TransferStep{RadioSession::kReadBack, {}, [&c, prefix, fail](PortJob &j, bool ok) {
+                if (!ok)
+                    return fail(j, QStringLiteral("nothing written: the radio could not be read for the backup"));
+                const link::Backup b = link::KeepBackup(*j.state, j.state->RomImage);
+                if (!b.status)
+                    return fail(j, QStringLiteral("nothing written: the backup could not be kept: ") + b.status.error);
                 c.err << prefix << "backup: " << b.datPath << Qt::endl;
                 return true;
             }};
         }
         // The image as sent, for the verify.
         const auto written = std::make_shared<link::Image>();
-        job.steps << TransferStep{link::kTransferWrite, {}, [written](AppState &s, bool ok) {
-            *written = s.RomImage;
+        job.steps << TransferStep{link::kTransferWrite, {}, [written](PortJob &j, bool ok) {
+            *written = j.state->RomImage;
+            if (ok)
+                j.result = QStringLiteral("written");
             return ok;
         }};
-        job.result = QStringLiteral("written");
         if (verify) {
-            job.steps << TransferStep{RadioSession::kReadBack, {}, [&c, &job, prefix, written](AppState &s, bool ok) {
-                if (!ok) {
-                    c.err << prefix << "lx904p-cli: the write could not be verified: the radio could not be read back"
-                          << Qt::endl;
-                    return false;
-                }
+            job.steps << TransferStep{RadioSession::kReadBack, {}, [&c, prefix, written, fail](PortJob &j, bool ok) {
+                if (!ok)
+                    return fail(j, QStringLiteral("the write could not be verified: the radio could not be read back"));
+                const AppState &s = *j.state;
                 const QList<int> blocks = link::DifferingBlocks(*written, s.RomImage);
                 const QString text = link::VerifyText(blocks, [&s](int id) { return s.LangText(id); });
                 (blocks.isEmpty() ? c.out : c.err) << prefix << text << Qt::endl;
-                job.result = QStringLiteral("written and verified");
-                return blocks.isEmpty();
+                if (!blocks.isEmpty()) {
+                    j.why = text.section(QLatin1Char('\n'), 0, 0);
+                    return false;
+                }
+                j.result = QStringLiteral("written and verified");
+                return true;
             }};
         }
     }

@@ -8,8 +8,10 @@
 #include "cli/cli.h"
 #include "link/commands.h"
 #include "link/engine.h"
+#include "link/ports.h"
 #include "link/qtserialport.h"
 #include "link/timer.h"
+#include "state/fileio.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -22,7 +24,10 @@
 #include <optional>
 #include <vector>
 
+#include <csignal>
+
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -47,8 +52,41 @@ struct LinkOptions {
     bool yes = false;    // confirms the read or write
     bool yesAll = false; // also writes into a radio of another band of the same family
     QString passwordFile;
+    // The first line of the password file, read before any transfer starts:
+    // never in the middle of one, with the radio waiting in programming mode.
+    std::optional<QString> filePassword;
     int retries = 0;
+    int refusal = ExitUsage;  // the exit status when parseRadioArgs refused
 };
+
+// The largest password file read: a password has 4 characters, a file of
+// more than a line of them is not one.
+constexpr qint64 kMaxPasswordFile = 256;
+
+// Reads the password file through the one guard for outside files (regular
+// files only, bounded, so a pipe, a device or a folder fail at once) and
+// warns, as ssh does for its keys, when others may read it.
+inline bool readPasswordFile(Context &c, LinkOptions &o)
+{
+    QByteArray bytes;
+    if (const Status st = readFile(o.passwordFile, bytes, kMaxPasswordFile); !st) {
+        c.err << "lx904p-cli: cannot read the password file " << st.error << Qt::endl;
+        return false;
+    }
+    struct stat info {};
+    if (::stat(encodeFileName(o.passwordFile).constData(), &info) == 0 && (info.st_mode & (S_IRGRP | S_IROTH)))
+        c.err << "lx904p-cli: warning: other users can read the password file " << o.passwordFile << " (chmod 600 "
+              << o.passwordFile << ")" << Qt::endl;
+    const int end = bytes.indexOf('\n');
+    const QString typed = QString::fromLatin1(end < 0 ? bytes : bytes.left(end)).remove(QLatin1Char('\r'));
+    if (TrimFixed(typed).size() > link::kPasswordLen) {
+        c.err << "lx904p-cli: the password file " << o.passwordFile
+              << " does not hold a programming password (at most 4 characters on its first line)" << Qt::endl;
+        return false;
+    }
+    o.filePassword = typed;
+    return true;
+}
 
 // The value options and flags of the radio commands; `confirmed` adds those
 // of the commands that confirm and may meet a password (read, write).
@@ -81,6 +119,12 @@ inline bool parseLinkOptions(Context &c, const Args &a, LinkOptions &o)
     }
     if (o.ports.isEmpty()) {
         usageError(c, QStringLiteral("--port DEV is needed"));
+        return false;
+    }
+    // Two transfers into one radio interleave their frames and leave it half
+    // written, so one device under two names is refused before anything is sent.
+    if (int first = -1, again = link::repeatedPort(o.ports, &first); again >= 0) {
+        usageError(c, QStringLiteral("--port %1 and --port %2 are the same device").arg(o.ports[first], o.ports[again]));
         return false;
     }
     o.yesAll = a.flag(QStringLiteral("--yes-all"));
@@ -117,6 +161,10 @@ inline std::optional<Args> parseRadioArgs(Context &c, bool confirmed, const QStr
     }
     if (!parseLinkOptions(c, a, o))
         return std::nullopt;
+    if (!o.passwordFile.isEmpty() && !readPasswordFile(c, o)) {
+        o.refusal = ExitFailed;
+        return std::nullopt;
+    }
     initState(c.state, c.state.paths);
     return a;
 }
@@ -162,13 +210,8 @@ public:
     bool requestPassword(AppState &s) override
     {
         QString typed;
-        if (!opt_.passwordFile.isEmpty()) {
-            QFile f(opt_.passwordFile);
-            if (!f.open(QIODevice::ReadOnly)) {
-                fail(QStringLiteral("cannot read the password file %1: %2").arg(opt_.passwordFile, f.errorString()));
-                return false;
-            }
-            typed = QString::fromLatin1(f.readLine()).remove(QLatin1Char('\n')).remove(QLatin1Char('\r'));
+        if (opt_.filePassword) {
+            typed = *opt_.filePassword;
         } else if (qEnvironmentVariableIsSet("LX904P_PASSWORD")) {
             typed = qEnvironmentVariable("LX904P_PASSWORD");
         } else if (interactive_ && isatty(0)) {
@@ -202,18 +245,70 @@ private:
         err_.flush();
         termios old{};
         const bool canHide = tcgetattr(0, &old) == 0;
-        if (canHide) {
-            termios quiet = old;
-            quiet.c_lflag &= ~tcflag_t(ECHO);
-            tcsetattr(0, TCSANOW, &quiet);
-        }
+        HiddenInput hidden(canHide ? &old : nullptr);
         char line[64] = {};
         const bool got = std::fgets(line, sizeof line, stdin) != nullptr;
-        if (canHide)
-            tcsetattr(0, TCSANOW, &old);
+        hidden.restore();
         err_ << Qt::endl;
         return got ? QString::fromLocal8Bit(line).remove(QLatin1Char('\n')).remove(QLatin1Char('\r')) : QString();
     }
+
+    // The terminal without echo while the password is typed. Ctrl-C, a hang-up
+    // or a kill in the meantime gives the terminal its echo back before the
+    // signal ends the program as it would have.
+    class HiddenInput {
+    public:
+        explicit HiddenInput(const termios *old)
+        {
+            if (!old)
+                return;
+            saved() = *old;
+            active() = 1;
+            struct sigaction sa {};
+            sa.sa_handler = &HiddenInput::interrupted;
+            sigemptyset(&sa.sa_mask);
+            for (std::size_t i = 0; i < std::size(kSignals); ++i)
+                sigaction(kSignals[i], &sa, &previous_[i]);
+            termios quiet = *old;
+            quiet.c_lflag &= ~tcflag_t(ECHO);
+            tcsetattr(0, TCSANOW, &quiet);
+            hiding_ = true;
+        }
+        ~HiddenInput() { restore(); }
+        void restore()
+        {
+            if (!hiding_)
+                return;
+            hiding_ = false;
+            tcsetattr(0, TCSANOW, &saved());
+            active() = 0;
+            for (std::size_t i = 0; i < std::size(kSignals); ++i)
+                sigaction(kSignals[i], &previous_[i], nullptr);
+        }
+
+    private:
+        static constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+        static termios &saved()
+        {
+            static termios t{};
+            return t;
+        }
+        static volatile std::sig_atomic_t &active()
+        {
+            static volatile std::sig_atomic_t a = 0;
+            return a;
+        }
+        // Only async-signal-safe calls here.
+        static void interrupted(int sig)
+        {
+            if (active())
+                tcsetattr(0, TCSANOW, &saved());
+            signal(sig, SIG_DFL);
+            raise(sig);
+        }
+        struct sigaction previous_[std::size(kSignals)] {};
+        bool hiding_ = false;
+    };
 
     QTextStream &err_;
     const AppState &state_;
@@ -333,13 +428,15 @@ private:
 };
 
 // One transfer of a port's sequence. `before` may refuse to go on, `after`
-// sees how the transfer ended and may turn it into a failure; both run on
-// the port's own state. A read followed by a check, a backup read before a
-// write, or a read-back after it are sequences of such steps.
+// sees how the transfer ended and may turn it into a failure; both get the
+// port's own job, so that no step keeps a pointer into the list of jobs. A
+// read followed by a check, a backup read before a write, or a read-back after
+// it are sequences of such steps.
+struct PortJob;
 struct TransferStep {
     int type = link::kTransferIdle;
-    std::function<bool(AppState &)> before;
-    std::function<bool(AppState &, bool ok)> after;
+    std::function<bool(PortJob &)> before;
+    std::function<bool(PortJob &, bool ok)> after;
 };
 
 // A port with its own copy of the state and its sequence of transfers.
@@ -348,37 +445,50 @@ struct PortJob {
     std::unique_ptr<AppState> state;
     QList<TransferStep> steps;
     bool ok = false;
+    bool ended = false;
+    int current = -1;  // the step under way
     QString result;  // what went well, for the result line
+    QString why;     // why it failed, when a step knows better than the link
 };
 
-inline PortJob makePortJob(const AppState &from, const QString &port)
+// Each job lives at its own address for the whole run: steps run from the
+// event loop long after the list was built.
+using PortJobs = std::vector<std::unique_ptr<PortJob>>;
+
+inline PortJob &addPortJob(PortJobs &jobs, const AppState &from, const QString &port)
 {
-    PortJob j;
-    j.port = port;
-    j.state = std::make_unique<AppState>(from);
-    return j;
+    auto j = std::make_unique<PortJob>();
+    j->port = port;
+    j->state = std::make_unique<AppState>(from);
+    jobs.push_back(std::move(j));
+    return *jobs.back();
 }
 
 // Runs every job's steps, all ports at once in one event loop (one engine per
 // port). With several ports every line names its port and each port ends with
-// a result line on stdout. True when every job went well.
-inline bool runPortJobs(Context &c, const LinkOptions &o, std::vector<PortJob> &jobs)
+// exactly one result line on stdout. True when every job went well.
+inline bool runPortJobs(Context &c, const LinkOptions &o, const PortJobs &jobs)
 {
     const bool several = jobs.size() > 1;
     std::vector<std::unique_ptr<RadioSession>> sessions;
-    for (PortJob &j : jobs)
-        sessions.push_back(std::make_unique<RadioSession>(c, *j.state, j.port, o,
-                                                          several ? j.port + QStringLiteral(": ") : QString(),
+    for (const auto &j : jobs)
+        sessions.push_back(std::make_unique<RadioSession>(c, *j->state, j->port, o,
+                                                          several ? j->port + QStringLiteral(": ") : QString(),
                                                           !several));
     QEventLoop loop;
     std::size_t running = jobs.size();
     std::function<void(std::size_t, int)> next;
     auto finish = [&](std::size_t i, bool ok) {
-        jobs[i].ok = ok;
+        PortJob &j = *jobs[i];
+        // A transfer that reports its end twice still gets one result line.
+        if (j.ended)
+            return;
+        j.ended = true;
+        j.ok = ok;
         if (several) {
-            const QString why = sessions[i]->failure();
-            c.out << jobs[i].port << ": "
-                  << (ok ? (jobs[i].result.isEmpty() ? QStringLiteral("done") : jobs[i].result)
+            const QString why = j.why.isEmpty() ? sessions[i]->failure() : j.why;
+            c.out << j.port << ": "
+                  << (ok ? (j.result.isEmpty() ? QStringLiteral("done") : j.result)
                          : QStringLiteral("failed") + (why.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(why)))
                   << Qt::endl;
         }
@@ -386,31 +496,38 @@ inline bool runPortJobs(Context &c, const LinkOptions &o, std::vector<PortJob> &
             loop.quit();
     };
     next = [&](std::size_t i, int k) {
-        PortJob &j = jobs[i];
+        PortJob &j = *jobs[i];
+        if (j.ended)
+            return;
         if (k >= j.steps.size()) {
             finish(i, true);
             return;
         }
         const TransferStep &step = j.steps[k];
-        if (step.before && !step.before(*j.state)) {
+        if (step.before && !step.before(j)) {
             finish(i, false);
             return;
         }
+        j.current = k;
         const bool started = sessions[i]->start(step.type, [&, i, k](bool ok) {
             // What follows runs from the event loop, once this transfer has
             // fully unwound.
             QTimer::singleShot(0, &loop, [&, i, k, ok] {
-                const TransferStep &s = jobs[i].steps[k];
+                PortJob &job = *jobs[i];
+                if (job.ended || job.current != k)
+                    return;
+                job.current = -1;
+                const TransferStep &s = job.steps[k];
                 // Every good read keeps a backup; one that failed does not fail the read.
                 if (ok && s.type == link::kTransferRead) {
-                    const QString prefix = several ? jobs[i].port + QStringLiteral(": ") : QString();
+                    const QString prefix = several ? job.port + QStringLiteral(": ") : QString();
                     if (const link::Backup &b = sessions[i]->commands().lastBackup(); b.status)
                         c.err << prefix << "backup: " << b.datPath << Qt::endl;
                     else
                         c.err << prefix << "lx904p-cli: warning: the backup could not be kept: " << b.status.error
                               << Qt::endl;
                 }
-                const bool good = s.after ? s.after(*jobs[i].state, ok) : ok;
+                const bool good = s.after ? s.after(job, ok) : ok;
                 if (!good)
                     finish(i, false);
                 else
@@ -424,7 +541,7 @@ inline bool runPortJobs(Context &c, const LinkOptions &o, std::vector<PortJob> &
         next(i, 0);
     if (running > 0)
         loop.exec();
-    return std::all_of(jobs.begin(), jobs.end(), [](const PortJob &j) { return j.ok; });
+    return std::all_of(jobs.begin(), jobs.end(), [](const auto &j) { return j->ok; });
 }
 
 } // namespace lx::cli

@@ -1,8 +1,15 @@
 #include "link/ports.h"
 #include "state/appstate.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSerialPortInfo>
+
+#include <vector>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 namespace lx::link {
 
@@ -57,6 +64,37 @@ bool deviceAccessDenied(const QString &path)
 {
     const QFileInfo fi(path);
     return fi.exists() && !(fi.isReadable() && fi.isWritable());
+}
+
+int repeatedPort(const QStringList &ports, int *earlier)
+{
+#ifdef Q_OS_UNIX
+    struct Id {
+        bool known = false;
+        struct stat st {};
+    };
+    std::vector<Id> ids(ports.size());
+    for (int i = 0; i < ports.size(); ++i)
+        ids[i].known = ::stat(QFile::encodeName(ports[i]).constData(), &ids[i].st) == 0;
+    const auto same = [&](int a, int b) {
+        if (!ids[a].known || !ids[b].known)
+            return ports[a] == ports[b];
+        const struct stat &x = ids[a].st, &y = ids[b].st;
+        if (x.st_dev == y.st_dev && x.st_ino == y.st_ino)
+            return true;
+        return S_ISCHR(x.st_mode) && S_ISCHR(y.st_mode) && x.st_rdev == y.st_rdev;
+    };
+#else
+    const auto same = [&](int a, int b) { return ports[a].compare(ports[b], Qt::CaseInsensitive) == 0; };
+#endif
+    for (int i = 1; i < ports.size(); ++i)
+        for (int j = 0; j < i; ++j)
+            if (same(j, i)) {
+                if (earlier)
+                    *earlier = j;
+                return i;
+            }
+    return -1;
 }
 
 PortScan discoverPorts()

@@ -38,6 +38,12 @@ QString portDescription(const QString &manufacturer, const QString &description)
 // Linux, usually for want of the dialout group).
 bool deviceAccessDenied(const QString &path);
 
+// The index in `ports` of the first name that opens the same device as an
+// earlier one (through links, or another device node of the same device), and
+// in `earlier` the index of that earlier name; -1 when all differ. Names that
+// do not exist are compared as written.
+int repeatedPort(const QStringList &ports, int *earlier = nullptr);
+
 // Marks the COMn names among `names` (n from 1 to 16; others are ignored) and
 // lists the other entries as devices.
 PortScan scanFromNames(const QStringList &names, const QStringList &locations);

@@ -1,6 +1,8 @@
 #include "link/qtserialport.h"
 
+#include <QDeadlineTimer>
 #include <QFileInfo>
+#include <QThread>
 
 #ifdef Q_OS_UNIX
 #include <termios.h>
@@ -66,6 +68,9 @@ QtSerialPort::QtSerialPort(QObject *parent) : QObject(parent)
 
 QtSerialPort::~QtSerialPort()
 {
+    // Nothing hears this port any more: closing it may still report errors.
+    onEvent = nullptr;
+    disconnect(&port_, nullptr, this, nullptr);
     close();
 }
 
@@ -118,9 +123,13 @@ void QtSerialPort::close()
 {
     if (!port_.isOpen())
         return;
-    // Frames are small; let the last one ("END") leave before the port goes.
-    if (port_.bytesToWrite() > 0)
-        port_.waitForBytesWritten(200);
+    // Frames are small; let the last one ("END") leave before the port goes,
+    // but never wait on a line that takes nothing: QSerialPort's own blocking
+    // wait can keep polling a hung-up line long past its timeout.
+    const QDeadlineTimer deadline(200);
+    while (port_.bytesToWrite() > 0 && !deadline.hasExpired())
+        if (!port_.flush())
+            QThread::msleep(2);
     port_.close();
 }
 

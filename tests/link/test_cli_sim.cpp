@@ -15,6 +15,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
 using namespace lx;
 using namespace lx::test;
 
@@ -74,6 +81,11 @@ private slots:
     void sameBandFamilyNeedsYesAll();
     void manyRadiosAtOnce();
     void simulatorHelpAll();
+    void badPasswordFileFailsBeforeTheTransfer_data();
+    void badPasswordFileFailsBeforeTheTransfer();
+    void passwordFileReadableByOthersWarns_data();
+    void passwordFileReadableByOthersWarns();
+    void interruptedPromptGivesTheEchoBack();
 
 private:
     TestAppDir app_;
@@ -419,6 +431,115 @@ void TestCliSim::simulatorHelpAll()
         QVERIFY(out.contains("--baud-delay"));
         QVERIFY(!out.startsWith("PORT "));  // the simulator did not start
     }
+}
+
+void TestCliSim::badPasswordFileFailsBeforeTheTransfer_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a pipe nobody writes") << "fifo";
+    QTest::newRow("a folder") << "folder";
+    QTest::newRow("an endless device") << "/dev/zero";
+    QTest::newRow("3 GB without a newline") << "huge";
+    QTest::newRow("a missing file") << "missing";
+    QTest::newRow("a line too long for a password") << "long";
+}
+
+void TestCliSim::badPasswordFileFailsBeforeTheTransfer()
+{
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QString pw = dir.filePath(QStringLiteral("pw"));
+    if (kind == QLatin1String("fifo")) {
+        QVERIFY(::mkfifo(QFile::encodeName(pw).constData(), 0600) == 0);
+    } else if (kind == QLatin1String("folder")) {
+        QVERIFY(QDir().mkpath(pw));
+    } else if (kind == QLatin1String("huge")) {
+        QFile f(pw);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.resize(3LL << 30));  // sparse: no disk taken
+    } else if (kind == QLatin1String("long")) {
+        QVERIFY(writeAll(pw, "Z9q7Z9q7Z9q7\n"));
+    } else if (kind != QLatin1String("missing")) {
+        pw = kind;
+    }
+    const QString dat = dir.filePath(QStringLiteral("r.dat"));
+    Sim sim({"--password", "Z9q7"});
+    QVERIFY(!sim.port().isEmpty());
+    const Run r = cli(app_.appDir(), {"read", "--port", sim.port(), "--yes", "--password-file", pw, "-o", dat});
+    QCOMPARE(r.code, 1);
+    QVERIFY2(r.err.contains(QLatin1String("the password file")), qPrintable(r.err));
+    QVERIFY2(!r.err.contains(QLatin1String("Reading from Radio")), qPrintable(r.err));  // nothing was started
+    QVERIFY(!QFile::exists(dat));
+    QCOMPARE(sim.stop(), 0);
+}
+
+void TestCliSim::passwordFileReadableByOthersWarns_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("warned");
+    QTest::newRow("owner only") << 0600 << false;
+    QTest::newRow("group") << 0640 << true;
+    QTest::newRow("everyone") << 0644 << true;
+}
+
+void TestCliSim::passwordFileReadableByOthersWarns()
+{
+    QFETCH(int, mode);
+    QFETCH(bool, warned);
+    const QString pw = tmp_.filePath(QStringLiteral("shared-pw.txt"));
+    QFile::remove(pw);
+    QVERIFY(writeAll(pw, "Z9q7\r\n"));
+    QVERIFY(::chmod(QFile::encodeName(pw).constData(), mode_t(mode)) == 0);
+    const QString dat = tmp_.filePath(QStringLiteral("shared-pw.dat"));
+    Sim sim({"--password", "Z9q7"});
+    QVERIFY(!sim.port().isEmpty());
+    const Run r = cli(app_.appDir(), {"read", "--port", sim.port(), "--yes", "--password-file", pw, "-o", dat});
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    QCOMPARE(r.err.contains(QLatin1String("warning: other users can read the password file")), warned);
+    QVERIFY(!r.err.contains(QLatin1String("Z9q7")) && !r.out.contains(QLatin1String("Z9q7")));
+    QCOMPARE(sim.stop(), 0);
+}
+
+void TestCliSim::interruptedPromptGivesTheEchoBack()
+{
+    // The tool runs on a terminal of its own and is interrupted while it asks
+    // for the password with echo off.
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    QVERIFY(master >= 0);
+    QVERIFY(grantpt(master) == 0 && unlockpt(master) == 0);
+    const QByteArray slaveName = ptsname(master);
+    const int slave = ::open(slaveName.constData(), O_RDWR | O_NOCTTY);
+    QVERIFY(slave >= 0);
+    termios t{};
+    QVERIFY(tcgetattr(slave, &t) == 0);
+    QVERIFY(t.c_lflag & ECHO);
+
+    Sim sim({"--password", "Z9q7"});
+    QVERIFY(!sim.port().isEmpty());
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("LX904P_PASSWORD"));
+    p.setProcessEnvironment(env);
+    p.setChildProcessModifier([slave] { ::dup2(slave, 0); });
+    p.start(kBin + QStringLiteral("/lx904p-cli"),
+            {"--app-dir", app_.appDir(), "read", "--port", sim.port(), "--yes", "-o", tmp_.filePath("prompt.dat")});
+    QVERIFY(p.waitForStarted(10000));
+    QByteArray err;
+    QVERIFY(QTest::qWaitFor([&] {
+        err += p.readAllStandardError();
+        return err.contains("Programming password: ") || p.state() != QProcess::Running;
+    }, 30000));
+    QVERIFY2(err.contains("Programming password: "), err.constData());
+    QVERIFY(tcgetattr(slave, &t) == 0);
+    QVERIFY(!(t.c_lflag & ECHO));  // hidden while it waits
+    ::kill(pid_t(p.processId()), SIGINT);
+    QVERIFY(p.waitForFinished(10000));
+    QCOMPARE(p.exitStatus(), QProcess::CrashExit);  // ended by the signal, as before
+    QVERIFY(tcgetattr(slave, &t) == 0);
+    QVERIFY(t.c_lflag & ECHO);
+    ::close(slave);
+    ::close(master);
+    QVERIFY(!QFile::exists(tmp_.filePath("prompt.dat")));
 }
 
 QTEST_GUILESS_MAIN(TestCliSim)

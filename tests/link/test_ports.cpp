@@ -5,6 +5,9 @@
 #include "link/qtserialport.h"
 #include "state/appstate.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <fcntl.h>
@@ -26,6 +29,8 @@ private slots:
     void lineSettings();
     void receiveThresholdOnAPseudoTerminal();
     void openFailureNamesPortAndReason();
+    void oneDeviceUnderTwoNames_data();
+    void oneDeviceUnderTwoNames();
 };
 
 void TestPorts::comNumbers_data()
@@ -174,6 +179,61 @@ void TestPorts::openFailureNamesPortAndReason()
     if (access("/proc/version", W_OK) != 0)
         QVERIFY(text.contains(QLatin1String("dialout")));
     QVERIFY(text.contains(QLatin1String("Permission denied")));
+}
+
+namespace {
+// A pseudo-terminal held open for a test; its device name in `name`.
+struct Pty {
+    int master = posix_openpt(O_RDWR | O_NOCTTY);
+    QString name = master >= 0 && grantpt(master) == 0 && unlockpt(master) == 0
+                       ? QString::fromLocal8Bit(ptsname(master))
+                       : QString();
+    ~Pty()
+    {
+        if (master >= 0)
+            ::close(master);
+    }
+};
+} // namespace
+
+void TestPorts::oneDeviceUnderTwoNames_data()
+{
+    // A and B are two pseudo-terminals, LINK a symbolic link "link" to A, DIR
+    // the folder holding LINK and DIRNAME its name; MISSING names nothing.
+    QTest::addColumn<QStringList>("ports");
+    QTest::addColumn<int>("repeated");
+    QTest::addColumn<int>("earlier");
+    QTest::newRow("two devices") << QStringList{"A", "B"} << -1 << -1;
+    QTest::newRow("a link and its target") << QStringList{"LINK", "A"} << 1 << 0;
+    QTest::newRow("the target after another device") << QStringList{"B", "A", "LINK"} << 2 << 1;
+    QTest::newRow("a path through ..") << QStringList{"A", "DIR/../DIRNAME/link"} << 1 << 0;
+    QTest::newRow("a missing name twice") << QStringList{"MISSING", "B", "MISSING"} << 2 << 0;
+    QTest::newRow("a missing name and a device") << QStringList{"MISSING", "A"} << -1 << -1;
+}
+
+void TestPorts::oneDeviceUnderTwoNames()
+{
+    QFETCH(QStringList, ports);
+    QFETCH(int, repeated);
+    QFETCH(int, earlier);
+    const Pty a, b;
+    QVERIFY(!a.name.isEmpty() && !b.name.isEmpty());
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QFile::link(a.name, dir.filePath(QStringLiteral("link"))));
+    for (QString &p : ports) {
+        p.replace(QLatin1String("DIRNAME"), QFileInfo(dir.path()).fileName());
+        p.replace(QLatin1String("DIR"), dir.path());
+        p.replace(QLatin1String("LINK"), dir.filePath(QStringLiteral("link")));
+        p.replace(QLatin1String("MISSING"), dir.filePath(QStringLiteral("missing")));
+        if (p == QLatin1String("A"))
+            p = a.name;
+        else if (p == QLatin1String("B"))
+            p = b.name;
+    }
+    int first = -1;
+    QCOMPARE(repeatedPort(ports, &first), repeated);
+    QCOMPARE(first, earlier);
 }
 
 QTEST_GUILESS_MAIN(TestPorts)
