@@ -77,6 +77,7 @@ int main(int argc, char **argv)
     lx::AppState state;
     lx::StartupEnv env;
     env.paths = lx::resolveAppPaths(cmd.value(appDirOpt));
+    lx::placeSettingsStore(env.paths);
     const lx::StartupReport report = lx::Startup(state, env);
     if (!report.settingsSaved)
         QTextStream(stderr) << "lx904p: " << report.settingsSaved.error << '\n';

@@ -8,9 +8,16 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace lx::link {
 
 namespace {
+
+constexpr int kMsgFolderOthersCanChange = 28100;
+// Far more than any one second sees, yet a bound on a folder filled on purpose.
+constexpr int kMaxBackupsPerSecond = 1000000;
 
 QString plain(const QString &t)
 {
@@ -33,7 +40,8 @@ QString BackupBaseName(const QString &model, const QString &serial, const QDateT
     return name;
 }
 
-Backup KeepBackup(const AppState &s, const std::array<Byte, kRomSize> &image, const QDateTime &when)
+Backup KeepBackup(const AppState &s, const std::array<Byte, kRomSize> &image, const QDateTime &when,
+                  const QString &serial)
 {
     Backup b;
     AppState decoded = s;
@@ -47,19 +55,61 @@ Backup KeepBackup(const AppState &s, const std::array<Byte, kRomSize> &image, co
         b.status = Status::failure(QStringLiteral("cannot create the folder %1").arg(folder));
         return b;
     }
-    const QString serial = QString::fromLatin1(s.radioInfo.SerialNo.trimmedBytes()).remove(QChar(0xFF));
-    const QString base = BackupBaseName(decoded.band.modelName, serial, when);
-    // Two reads within one second get their own names.
-    QString stem = QDir(folder).filePath(base);
-    for (int n = 2; QFileInfo::exists(stem + QStringLiteral(".dat")) || QFileInfo::exists(stem + QStringLiteral(".bin")); ++n)
-        stem = QDir(folder).filePath(base + QStringLiteral("-%1").arg(n));
-    b.binPath = stem + QStringLiteral(".bin");
-    b.datPath = stem + QStringLiteral(".dat");
+    // A link put in place of the folder by someone else would send the backups
+    // wherever they chose.
+    if (const QFileInfo f(folder); f.isSymLink() && f.ownerId() != ::geteuid() && f.ownerId() != 0) {
+        b.status = Status::failure(
+            QStringLiteral("%1 is a link made by another user; the backups are not kept through it").arg(folder));
+        return b;
+    }
+    QStringList shared;
+    for (const QString &dir : {s.paths.appDir, folder})
+        if (!dir.isEmpty() && !shared.contains(QDir(dir).canonicalPath()) && writableByOthers(dir))
+            shared << QDir(dir).canonicalPath();
+    for (const QString &dir : shared) {
+        QString text = s.LangText(kMsgFolderOthersCanChange);
+        if (text.isEmpty())
+            text = QStringLiteral("Other users of this computer can change the folder %1: they could replace or "
+                                  "remove the backups kept there.");
+        b.warnings << text.arg(dir);
+    }
 
+    const QString base = BackupBaseName(decoded.band.modelName, serial, when);
     const QByteArray raw(reinterpret_cast<const char *>(image.data()), int(image.size()));
-    b.status = writeFileAtomically(b.binPath, raw);
-    if (b.status)
-        b.status = writeFileAtomically(b.datPath, recordToBytes(decoded.WorkData));
+    const QByteArray dat = recordToBytes(decoded.WorkData);
+    const QDir dir(folder);
+    const auto used = [](const QString &p) {
+        struct stat st {};
+        return ::lstat(encodeFileName(p).constData(), &st) == 0;
+    };
+    // The names are looked at first so that many backups of one second cost no
+    // writes; the claim itself decides, so a name taken meanwhile only moves on.
+    for (int n = 1; n <= kMaxBackupsPerSecond; ++n) {
+        const QString stem = dir.filePath(n == 1 ? base : base + QStringLiteral("-%1").arg(n));
+        const QString binPath = stem + QStringLiteral(".bin"), datPath = stem + QStringLiteral(".dat");
+        if (used(binPath) || used(datPath))
+            continue;
+        bool taken = false;
+        if (const Status st = createNewFile(binPath, raw, &taken); !st) {
+            if (taken)
+                continue;
+            b.status = st;
+            return b;
+        }
+        if (const Status st = createNewFile(datPath, dat, &taken); !st) {
+            // One half of a backup is none: the name pair goes back.
+            ::unlink(encodeFileName(binPath).constData());
+            if (taken)
+                continue;
+            b.status = st;
+            return b;
+        }
+        b.binPath = binPath;
+        b.datPath = datPath;
+        b.status = Status::success();
+        return b;
+    }
+    b.status = Status::failure(QStringLiteral("%1: no free backup name for %2").arg(folder, base));
     return b;
 }
 

@@ -9,6 +9,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 
@@ -18,6 +19,9 @@ struct Backup {
     Status status;
     QString datPath;  // the configuration, openable like any data file
     QString binPath;  // the 5120 bytes as they came from the radio
+    // Folders other users of the computer could change (the backups could be
+    // replaced or removed there), one sentence each, also when the backup was kept.
+    QStringList warnings;
 };
 
 // "20261213-023512_LX904P" with "_" and the serial number when the radio gave
@@ -25,8 +29,11 @@ struct Backup {
 QString BackupBaseName(const QString &model, const QString &serial, const QDateTime &when);
 
 // Keeps `image` (read from the radio under the band and flags of `s`) and its
-// decoded configuration. `s` is not changed.
+// decoded configuration. `serial` is the serial number the same transfer read,
+// if any: what an earlier transfer left in `s` may belong to another radio.
+// Each name is claimed atomically, so two processes in the same second keep two
+// backups, and a link planted at a name is never followed. `s` is not changed.
 Backup KeepBackup(const AppState &s, const std::array<Byte, kRomSize> &image,
-                  const QDateTime &when = QDateTime::currentDateTime());
+                  const QDateTime &when = QDateTime::currentDateTime(), const QString &serial = {});
 
 } // namespace lx::link

@@ -524,6 +524,10 @@ bool TransferEngine::CheckRadioIdentity()
         return false;
     }
     if (!versionOk) {
+        if (const QString problem = VersionTableProblem(s_); !problem.isEmpty()) {
+            ask(Prompt{0, problem, Buttons::Ok, Icon::Critical, {}, {}});
+            return false;
+        }
         const Prompt p{0, VersionMismatchText(s_, kProgramVersion, ident_.version, 0), Buttons::YesNo,
                        Icon::Question, {}, {}};
         if (ask(p) == Answer::Yes) {

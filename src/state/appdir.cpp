@@ -1,11 +1,15 @@
 #include "state/appdir.h"
 #include "state/appstate.h"
+#include "state/fileio.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
+#include <QSettings>
+
+#include <pwd.h>
+#include <unistd.h>
 
 namespace lx {
 
@@ -18,12 +22,20 @@ QString join(const QString &dir, const QString &rel)
     return QDir(dir).filePath(rel);
 }
 
-// The user's base folders, named without the application's organisation, so
-// the desktop program and the command-line tool share them.
-QString userFolder(QStandardPaths::StandardLocation base)
+// The program's folder in one of the user's base folders, named without the
+// application's organisation, so the desktop program and the command-line tool share it.
+QString userFolder(const QString &base)
 {
-    const QString root = QStandardPaths::writableLocation(base);
-    return root.isEmpty() ? QString() : join(root, kAppName);
+    return base.isEmpty() ? QString() : join(base, kAppName);
+}
+
+QString xdgBase(const char *variable, const QString &underHome)
+{
+    const QByteArray value = qgetenv(variable);
+    if (value.startsWith('/'))
+        return QDir::cleanPath(decodeFileName(value));
+    const QString home = userHomeFolder();
+    return home.isEmpty() ? QString() : join(home, underHome);
 }
 
 } // namespace
@@ -34,10 +46,12 @@ QString AppPaths::inInstall(const QString &rel) const { return join(installDir()
 
 QString AppPaths::shipped(const QString &rel, bool installLevel) const
 {
-    if (!installed())
-        return installLevel ? inInstall(rel) : inApp(rel);
-    const QString own = join(dataDir, rel);
-    return !dataDir.isEmpty() && QFileInfo::exists(own) ? own : join(shippedDir, rel);
+    if (!portable())
+        if (const QString own = join(dataDir, rel); QFileInfo::exists(own))
+            return own;
+    if (installed())
+        return join(shippedDir, rel);
+    return installLevel ? inInstall(rel) : inApp(rel);
 }
 
 QString AppPaths::versionIni() const { return shipped(QStringLiteral("Version.ini"), true); }
@@ -54,31 +68,33 @@ QString AppPaths::initFile(const QString &model, int bandIndex) const
 
 QString AppPaths::mysetupIni() const
 {
-    return installed() ? join(configDir, QStringLiteral("mysetup.ini")) : inInstall(QStringLiteral("language/mysetup.ini"));
+    return !portable() ? join(configDir, QStringLiteral("mysetup.ini")) : inInstall(QStringLiteral("language/mysetup.ini"));
 }
 QString AppPaths::settingFile() const
 {
-    return installed() ? join(configDir, QStringLiteral("Setting.ini")) : inApp(QStringLiteral("Setting.ini"));
+    return !portable() ? join(configDir, QStringLiteral("Setting.ini")) : inApp(QStringLiteral("Setting.ini"));
 }
 QString AppPaths::habitFile() const
 {
-    return installed() ? join(configDir, QStringLiteral("Habit.ini")) : inApp(QStringLiteral("Habit.ini"));
+    return !portable() ? join(configDir, QStringLiteral("Habit.ini")) : inApp(QStringLiteral("Habit.ini"));
 }
 QString AppPaths::testDataMarker() const
 {
-    return installed() ? join(configDir, QStringLiteral("TestData.ini")) : inApp(QStringLiteral("TestData.ini"));
+    return !portable() ? join(configDir, QStringLiteral("TestData.ini")) : inApp(QStringLiteral("TestData.ini"));
 }
 QString AppPaths::writeLog() const
 {
-    return installed() ? join(dataDir, QStringLiteral("WriteRom.log")) : inApp(QStringLiteral("WriteRom.log"));
+    return !portable() ? join(dataDir, QStringLiteral("WriteRom.log")) : inApp(QStringLiteral("WriteRom.log"));
 }
 QString AppPaths::backupsDir() const
 {
-    return installed() ? join(dataDir, QStringLiteral("backups")) : inApp(QStringLiteral("backups"));
+    return !portable() ? join(dataDir, QStringLiteral("backups")) : inApp(QStringLiteral("backups"));
 }
 QString AppPaths::shippedMysetupIni() const
 {
-    return installed() ? join(shippedDir, QStringLiteral("language/mysetup.ini")) : QString();
+    if (portable())
+        return {};
+    return installed() ? join(shippedDir, QStringLiteral("language/mysetup.ini")) : inInstall(QStringLiteral("language/mysetup.ini"));
 }
 
 QString resolveAppDir(const QString &option)
@@ -103,23 +119,57 @@ AppPaths resolveAppPaths(const QString &option)
 AppPaths appPathsForProgramDir(const QString &programDir)
 {
     AppPaths p(QDir(programDir).absolutePath());
-    const QDir bin(p.appDir);
-    const QString shared = QDir::cleanPath(p.appDir + QStringLiteral("/../share/") + kAppName);
-    if (bin.dirName() != QLatin1String("bin") || !QFileInfo(shared).isDir())
+    if (QFileInfo::exists(p.inApp(QLatin1String(kPortableMarker))))
         return p;
-    p.configDir = userFolder(QStandardPaths::GenericConfigLocation);
-    p.dataDir = userFolder(QStandardPaths::GenericDataLocation);
-    // Without a home for the user's files there is no installed layout to keep;
-    // the copy then behaves as a portable one.
-    if (p.configDir.isEmpty() || p.dataDir.isEmpty())
-        return AppPaths(p.appDir);
-    p.shippedDir = shared;
+    // Without a home for the user's files the copy can only be a portable one.
+    const QString config = userFolder(userConfigHome()), data = userFolder(userDataHome());
+    if (config.isEmpty() || data.isEmpty())
+        return p;
+    p.configDir = config;
+    p.dataDir = data;
+    const QString shared = QDir::cleanPath(p.appDir + QStringLiteral("/../share/") + kAppName);
+    if (QDir(p.appDir).dirName() == QLatin1String("bin") && QFileInfo(shared).isDir())
+        p.shippedDir = shared;
     return p;
+}
+
+QString userHomeFolder()
+{
+    const QByteArray home = qgetenv("HOME");
+    if (home.startsWith('/'))
+        return QDir::cleanPath(decodeFileName(home));
+    passwd pw {};
+    passwd *found = nullptr;
+    QByteArray buf(16384, Qt::Uninitialized);
+    if (::getpwuid_r(::geteuid(), &pw, buf.data(), size_t(buf.size()), &found) != 0 || !found || !pw.pw_dir
+        || pw.pw_dir[0] != '/')
+        return {};
+    return QDir::cleanPath(decodeFileName(QByteArray(pw.pw_dir)));
+}
+
+QString userConfigHome()
+{
+    return xdgBase("XDG_CONFIG_HOME", QStringLiteral(".config"));
+}
+
+QString userDataHome()
+{
+    return xdgBase("XDG_DATA_HOME", QStringLiteral(".local/share"));
+}
+
+void placeSettingsStore(const AppPaths &paths)
+{
+    // The store's file is <folder>/lx904p/lx904p.settings (organisation and
+    // application name): beside the user's other settings files, or in the
+    // installation folder of a portable copy (the application folder already
+    // holds the program named lx904p).
+    const QString folder = paths.portable() ? paths.installDir() : QFileInfo(paths.configDir).path();
+    QSettings::setPath(QSettings::Format(useCheckedSettingsFormat()), QSettings::UserScope, folder);
 }
 
 Status prepareUserFolders(const AppPaths &paths)
 {
-    if (!paths.installed())
+    if (paths.portable())
         return {};
     for (const QString &dir : {paths.configDir, paths.dataDir})
         if (!QDir().mkpath(dir))

@@ -4,6 +4,7 @@
 #include "state/appstate.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -271,6 +272,24 @@ QString VersionMismatchText(const AppState &s, const QString &program, const QSt
         + ShownVersion(other) + QStringLiteral("\r\n") + s.LangText(9061) + QLatin1Char(' ') + ShownVersion(program);
 }
 
+QString VersionTableProblem(const AppState &s)
+{
+    const VersionTable &t = s.versions;
+    if (t.readable && !t.entries.isEmpty())
+        return {};
+    const QFileInfo f(t.path);
+    const int id = t.readable ? kMsgVersionTableEmpty : kMsgVersionTableMissing;
+    QString text = s.LangText(id);
+    if (text.isEmpty())  // the language files may be missing from the same folder
+        text = t.readable ? QStringLiteral("%1 in the folder %2 lists no program versions, so no radio or data file "
+                                           "version can be checked.")
+                          : QStringLiteral("%1 was not found in the folder %2 (or cannot be read), so no radio or "
+                                           "data file version can be checked.");
+    // "/.." (the parent of the root folder) is shown as the folder it is.
+    const QString canonical = QFileInfo(f.absolutePath()).canonicalFilePath();
+    return text.arg(f.fileName(), canonical.isEmpty() ? QDir::cleanPath(f.absolutePath()) : canonical);
+}
+
 bool StartOtherVersion(const AppState &s, const QString &other, UserPrompt *up, const Launcher &launch)
 {
     const QString folder = s.versions.programFor(other);
@@ -308,6 +327,11 @@ LoadOutcome LoadDataFile(AppState &s, const QString &path, UserPrompt *up, const
     const QString version = QString::fromLatin1(bytes.left(4));
     if (!IsVersionText(version)) {
         tell(up, kMsgBadVersionMark, Icon::Critical);
+        return LoadOutcome::Failed;
+    }
+    if (const QString problem = VersionTableProblem(s); !problem.isEmpty()) {
+        if (up)
+            up->ask(Prompt{0, problem, Buttons::Ok, Icon::Critical, {}, {}});
         return LoadOutcome::Failed;
     }
     if (!s.versions.IsSupportedVersion(kProgramVersion, version)) {

@@ -20,6 +20,8 @@ constexpr int kChInfoSize = 76;
 constexpr int kMsgFileFailed = 9002;
 constexpr int kMsgBadVersionMark = 9065;
 constexpr int kMsgNoOtherVersion = 9063;
+constexpr int kMsgVersionTableMissing = 28101;
+constexpr int kMsgVersionTableEmpty = 28102;
 
 // Byte-exact (de)serialisation of the record, little-endian integers.
 QByteArray recordToBytes(const FreFileData &d);
@@ -49,6 +51,9 @@ Status SaveDataFile(AppState &s, const QString &path, UserPrompt *up,
 void LoadInitialFile(AppState &s, bool keepAllChannels);
 
 QString VersionMismatchText(const AppState &s, const QString &program, const QString &other, int kind);
+// Empty while the version table was read and lists versions; else what is wrong
+// with "Version.ini", naming the file and the folder it was looked for in.
+QString VersionTableProblem(const AppState &s);
 // Starts the program version that handles `other`; false (after message 9063)
 // when there is none or its folder name is not safe.
 bool StartOtherVersion(const AppState &s, const QString &other, UserPrompt *up,

@@ -7,7 +7,11 @@
 #include <algorithm>
 #include <cerrno>
 
+#include <cstring>
+
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -357,7 +361,97 @@ void appendUtf8(QByteArray &out, char32_t c)
     }
 }
 
+// A group that only this user belongs to (the usual private group of each user)
+// gives no one else a hand in the folder.
+bool ownPrivateGroup(gid_t gid, uid_t me)
+{
+    passwd pw {};
+    passwd *pwp = nullptr;
+    QByteArray pwBuf(16384, Qt::Uninitialized);
+    if (::getpwuid_r(me, &pw, pwBuf.data(), size_t(pwBuf.size()), &pwp) != 0 || !pwp || pw.pw_gid != gid)
+        return false;
+    group gr {};
+    group *grp = nullptr;
+    QByteArray grBuf(65536, Qt::Uninitialized);
+    if (::getgrgid_r(gid, &gr, grBuf.data(), size_t(grBuf.size()), &grp) != 0 || !grp)
+        return false;
+    for (char **m = gr.gr_mem; m && *m; ++m)
+        if (std::strcmp(*m, pw.pw_name) != 0)
+            return false;
+    return true;
+}
+
 } // namespace
+
+Status createNewFile(const QString &path, const QByteArray &data, bool *taken)
+{
+    if (taken)
+        *taken = false;
+    const QByteArray target = encodeFileName(path);
+    const int slash = target.lastIndexOf('/');
+    if (target.isEmpty() || slash == target.size() - 1)
+        return failErrno(path, EISDIR);
+    const QByteArray dir = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : target.left(slash);
+    const auto inUse = [&] {
+        if (taken)
+            *taken = true;
+        return failErrno(path, EEXIST);
+    };
+    const auto fill = [&](int fd) {
+        int e = writeAll(fd, data.constData(), data.size());
+        if (!e && ::fsync(fd) != 0 && errno != EINVAL)
+            e = errno;
+        return e;
+    };
+    const auto syncDir = [&] {
+        if (Fd d(::open(dir.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)); d.ok())
+            ::fsync(d.get());
+        return Status::success();
+    };
+    // First choice: the bytes go into a file without a name, linked in once
+    // complete; a link never replaces or follows whatever holds the name.
+    if (Fd out(::open(dir.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666)); out.ok()) {
+        if (const int e = fill(out.get()))
+            return failErrno(path, e);
+        const QByteArray self = "/proc/self/fd/" + QByteArray::number(out.get());
+        if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, target.constData(), AT_SYMLINK_FOLLOW) == 0)
+            return syncDir();
+        if (errno == EEXIST)
+            return inUse();
+        if (errno != ENOENT)
+            return failErrno(path, errno);
+        // No /proc here: claim the name itself below.
+    } else if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+        return failErrno(path, errno);
+    }
+    Fd out(::open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666));
+    if (!out.ok())
+        return errno == EEXIST || errno == ELOOP ? inUse() : failErrno(path, errno);
+    int e = fill(out.get());
+    if (!e)
+        e = out.close();
+    if (e) {
+        out.reset();
+        ::unlink(target.constData());  // claimed by this call a moment ago: no one else's file
+        return failErrno(path, e);
+    }
+    return syncDir();
+}
+
+bool writableByOthers(const QString &dir)
+{
+    struct stat st {};
+    if (::stat(encodeFileName(dir).constData(), &st) != 0)
+        return false;
+    const uid_t me = ::geteuid();
+    if (st.st_uid != me && st.st_uid != 0)
+        return true;
+    if (st.st_mode & S_ISVTX)
+        return false;
+    if (st.st_mode & S_IWOTH)
+        return true;
+    return (st.st_mode & S_IWGRP) && !ownPrivateGroup(st.st_gid, me);
+}
 
 Status writeFileAtomically(const QString &path, const QByteArray &data, WriteTarget target)
 {

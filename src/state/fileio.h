@@ -22,6 +22,18 @@ enum class WriteTarget {
 // "/dev/stdout" are the process's standard output, written directly.
 Status writeFileAtomically(const QString &path, const QByteArray &data, WriteTarget target = WriteTarget::FileOnly);
 
+// Creates `path` holding `data` only when nothing of that name exists yet: an
+// existing file, folder or symbolic link (also one naming a missing file) is
+// left alone and sets `taken`, so two processes can never claim one name and a
+// planted link is never followed. The file appears complete or not at all.
+Status createNewFile(const QString &path, const QByteArray &data, bool *taken = nullptr);
+
+// True when a user other than this one (root aside) could add, remove or
+// replace entries of `dir`: its owner, its group (unless that is this user's
+// own private group) or everyone may write it, without the sticky bit that
+// keeps their hands off entries they do not own.
+bool writableByOthers(const QString &dir);
+
 // Replaces the first data.size() bytes of `path` and keeps whatever the file
 // holds beyond them, without reading those into memory; creates the file when
 // missing. Done atomically as above.

@@ -8,7 +8,8 @@ namespace lx {
 VersionTable VersionTable::load(const QString &path)
 {
     VersionTable t;
-    const IniDoc doc = IniDoc::load(path);
+    t.path = path;
+    const IniDoc doc = IniDoc::load(path, &t.readable);
     bool ok = false;
     const int n = doc.value(QStringLiteral("Version"), QStringLiteral("FirmVersionCount")).toInt(&ok);
     if (!ok || n <= 0)

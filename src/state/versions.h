@@ -16,6 +16,11 @@ struct VersionPair {
 
 struct VersionTable {
     QVector<VersionPair> entries;
+    // The file the table came from, and whether it could be read at all: a
+    // table that is missing or lists nothing fails every version check, and the
+    // user must learn which file to put back where, not the versions compared.
+    QString path;
+    bool readable = false;
 
     static VersionTable load(const QString &versionIniPath);
     bool IsSupportedVersion(const QString &program, const QString &other) const;

@@ -68,6 +68,8 @@ private slots:
     void identity_data();
     void identity();
     void versionYesStartsTheOtherTool();
+    void missingVersionTableIsNamed_data();
+    void missingVersionTableIsNamed();
     void writeRefusedByFeatureBits_data();
     void writeRefusedByFeatureBits();
     void identificationGoesIntoImageAndFlags();
@@ -618,6 +620,36 @@ void TestEngine::versionYesStartsTheOtherTool()
     QCOMPARE(started.size(), 1);
     QVERIFY(started[0].contains(QLatin1String("/V101/")));
     QCOMPARE(rig.ui.quits, 1);
+    QVERIFY(!rig.port.isOpen());
+}
+
+void TestEngine::missingVersionTableIsNamed_data()
+{
+    QTest::addColumn<QByteArray>("content");  // empty: no file at all
+    QTest::addColumn<QString>("says");
+    QTest::newRow("no Version.ini") << QByteArray() << QStringLiteral("was not found in the folder");
+    QTest::newRow("Version.ini lists nothing") << QByteArray("[Version]\r\n") << QStringLiteral("lists no program versions");
+}
+
+// Without the table every radio fails the version check; the user is told which
+// file is missing where, not two version numbers that look the same.
+void TestEngine::missingVersionTableIsNamed()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, says);
+    LinkRig rig;
+    const QString ini = rig.dir.file(QStringLiteral("Version.ini"));
+    QVERIFY(QFile::remove(ini));
+    if (!content.isEmpty())
+        QVERIFY(writeBytes(ini, content));
+    rig.s.versions = VersionTable::load(rig.s.paths.versionIni());
+    QCOMPARE(rig.run(kTransferRead), std::optional<bool>(false));
+    QCOMPARE(rig.prompt.asked.size(), 1);
+    const Prompt &p = rig.prompt.asked[0];
+    QCOMPARE(p.buttons, Buttons::Ok);
+    QVERIFY2(p.text.contains(QLatin1String("Version.ini")) && p.text.contains(says)
+                 && p.text.contains(rig.dir.installDir()),
+             qPrintable(p.text));
     QVERIFY(!rig.port.isOpen());
 }
 

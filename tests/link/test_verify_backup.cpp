@@ -12,7 +12,13 @@
 #include "state/datafile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTest>
+
+#include <sys/stat.h>
+
+#include <thread>
+#include <vector>
 
 using namespace lx;
 using namespace lx::link;
@@ -39,6 +45,23 @@ int writeFrameOf(int address)
     rig.clock.runUntilIdle();
     return found;
 }
+
+// A state with its own application folder and the image a fresh radio holds.
+struct BackupFixture {
+    TestAppDir dir;
+    AppState s;
+    std::array<Byte, kRomSize> image {};
+    const QDateTime when {QDate(2026, 12, 13), QTime(2, 35, 12)};
+    BackupFixture()
+    {
+        dir.init(s);
+        s.RomImage.fill(0xFF);
+        EncodeImage(s);
+        image = s.RomImage;
+    }
+    QString folder() const { return backupsFolder(s); }
+    QByteArray raw() const { return QByteArray(reinterpret_cast<const char *>(image.data()), kRomSize); }
+};
 
 } // namespace
 
@@ -121,6 +144,99 @@ private slots:
         QCOMPARE(QSet<QString>(kept.begin(), kept.end()).size(), 4);
         for (const QString &f : kept)
             QVERIFY(QFileInfo::exists(f));
+    }
+
+    // Names planted ahead of a backup: links to files elsewhere (dangling, so
+    // a follow would create them), a link to a folder, and a plain file.
+    void plantedNamesAreNeverFollowedNorReplaced()
+    {
+        BackupFixture f;
+        QVERIFY(QDir().mkpath(f.folder()));
+        QTemporaryDir outside;
+        const QString base = QDir(f.folder()).filePath(BackupBaseName(QStringLiteral("LX904P"), {}, f.when));
+        QVERIFY(QFile::link(outside.filePath(QStringLiteral("made.bin")), base + QStringLiteral(".bin")));
+        QVERIFY(QFile::link(outside.filePath(QStringLiteral("made.dat")), base + QStringLiteral("-2.dat")));
+        QVERIFY(QFile::link(outside.path(), base + QStringLiteral("-3.bin")));
+        QVERIFY(writeBytes(base + QStringLiteral("-4.dat"), "someone else's"));
+
+        const Backup b = KeepBackup(f.s, f.image, f.when);
+        QVERIFY2(b.status, qPrintable(b.status.error));
+        QCOMPARE(b.binPath, base + QStringLiteral("-5.bin"));
+        QCOMPARE(b.datPath, base + QStringLiteral("-5.dat"));
+        QCOMPARE(readBytes(b.binPath), f.raw());
+        QVERIFY(QDir(outside.path()).isEmpty());
+        QCOMPARE(readBytes(base + QStringLiteral("-4.dat")), QByteArray("someone else's"));
+        // A half pair is never left where a name was in use.
+        QVERIFY(!QFileInfo::exists(base + QStringLiteral("-2.bin")));
+        QVERIFY(!QFileInfo::exists(base + QStringLiteral("-4.bin")));
+    }
+
+    // Many readers finishing in the same second, as several processes do: each
+    // keeps its own complete pair.
+    void sameSecondKeepsEveryBackup()
+    {
+        BackupFixture f;
+        constexpr int kReaders = 10;
+        std::vector<Backup> kept(kReaders);
+        {
+            std::vector<std::thread> readers;
+            for (int i = 0; i < kReaders; ++i)
+                readers.emplace_back([&f, &kept, i] { kept[size_t(i)] = KeepBackup(f.s, f.image, f.when); });
+            for (auto &t : readers)
+                t.join();
+        }
+        QSet<QString> names;
+        for (const Backup &b : kept) {
+            QVERIFY2(b.status, qPrintable(b.status.error));
+            names << b.binPath << b.datPath;
+            QCOMPARE(readBytes(b.binPath), f.raw());
+            QCOMPARE(readBytes(b.datPath).size(), qsizetype(kDataFileSize));
+        }
+        QCOMPARE(names.size(), 2 * kReaders);
+        QCOMPARE(QDir(f.folder()).entryList(QDir::Files | QDir::Hidden).size(), 2 * kReaders);
+    }
+
+    // The serial number in a name is only one this transfer read: what an
+    // earlier Info transfer left behind may be another radio's.
+    void serialComesOnlyFromThisTransfer()
+    {
+        BackupFixture f;
+        f.s.radioInfo.SerialNo.set("EARLIER9");
+        const Backup plain = KeepBackup(f.s, f.image, f.when);
+        QVERIFY2(plain.status, qPrintable(plain.status.error));
+        QCOMPARE(QFileInfo(plain.binPath).fileName(), QStringLiteral("20261213-023512_LX904P.bin"));
+        const Backup named = KeepBackup(f.s, f.image, f.when, QStringLiteral("SN5"));
+        QCOMPARE(QFileInfo(named.binPath).fileName(), QStringLiteral("20261213-023512_LX904P_SN5.bin"));
+    }
+
+    void folderOthersCanChangeIsWarned_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("warned");
+        QTest::newRow("private") << 0700 << false;
+        QTest::newRow("everyone may write") << 0777 << true;
+        QTest::newRow("everyone may write, sticky") << 01777 << false;
+    }
+    void folderOthersCanChangeIsWarned()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, warned);
+        BackupFixture f;
+        QVERIFY(QDir().mkpath(f.folder()));
+        QVERIFY(::chmod(QFile::encodeName(f.folder()).constData(), mode_t(mode)) == 0);
+        QVERIFY(::chmod(QFile::encodeName(f.s.paths.appDir).constData(), 0700) == 0);
+        const Backup b = KeepBackup(f.s, f.image, f.when);
+        QVERIFY2(b.status, qPrintable(b.status.error));
+        QCOMPARE(b.warnings.size(), warned ? 1 : 0);
+        if (warned)
+            QVERIFY2(b.warnings[0].contains(QDir(f.folder()).canonicalPath()), qPrintable(b.warnings[0]));
+
+        // The program's folder counts as much: whoever can write there can swap the backups folder.
+        QVERIFY(::chmod(QFile::encodeName(f.s.paths.appDir).constData(), 0777) == 0);
+        const Backup again = KeepBackup(f.s, f.image, f.when);
+        QCOMPARE(again.warnings.size(), warned ? 2 : 1);
+        QVERIFY(again.warnings[0].contains(QDir(f.s.paths.appDir).canonicalPath()));
+        ::chmod(QFile::encodeName(f.s.paths.appDir).constData(), 0700);
     }
 
     void backupNames()

@@ -93,6 +93,27 @@ private slots:
     }
     void cleanup() { dir.reset(); }
 
+    // An application folder without its version table (LX904P_APP_DIR=/ is
+    // one, without language files too): the failure names the file and where it
+    // was looked for.
+    void missingVersionTableIsNamed_data()
+    {
+        QTest::addColumn<bool>("languageFiles");
+        QTest::newRow("with language files") << true;
+        QTest::newRow("without language files") << false;
+    }
+    void missingVersionTableIsNamed()
+    {
+        QFETCH(bool, languageFiles);
+        QVERIFY(QFile::remove(path("Version.ini")));
+        if (!languageFiles)
+            QVERIFY(QDir(dir->appDir() + QStringLiteral("/language")).removeRecursively());
+        const Run r = cli({QStringLiteral("dump"), dat});
+        QCOMPARE(r.code, 1);
+        QVERIFY2(r.err.contains(QStringLiteral("Version.ini was not found in the folder %1").arg(dir->installDir())),
+                 qPrintable(r.err));
+    }
+
     void outputThatIsAnInputIsRefused_data()
     {
         QTest::addColumn<QStringList>("args");

@@ -8,6 +8,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <pwd.h>
+#include <unistd.h>
+
 using namespace lx;
 
 namespace {
@@ -57,6 +60,11 @@ private slots:
     void installedLayout_data();
     void installedLayout();
     void layoutIsToldByFoldersNotByWritePermission();
+    void unpackedCopyWritesToUsersFolders_data();
+    void unpackedCopyWritesToUsersFolders();
+    void portableOnlyOnPurpose();
+    void userFoldersFollowTheXdgRules_data();
+    void userFoldersFollowTheXdgRules();
     void namedFolderIsAlwaysPortable();
     void usersFileWinsOverShippedOne();
     void firstStartCopiesShippedSettings();
@@ -125,14 +133,103 @@ void TestAppDir::layoutIsToldByFoldersNotByWritePermission()
     InstalledTree t;
     // Writable and laid out as an installation: installed.
     QVERIFY(appPathsForProgramDir(t.bin()).installed());
-    // Without share/lx904p beside it, a bin folder is a portable copy, as the
-    // build tree is.
+    // Without share/lx904p beside it, a bin folder is no installation, as the
+    // build tree is not.
     QVERIFY(QDir(t.shared()).removeRecursively());
     QVERIFY(!appPathsForProgramDir(t.bin()).installed());
     // share/lx904p beside a folder that is not bin/ is no installation either.
     QDir(t.root.path()).mkpath(QStringLiteral("usr/share/lx904p"));
     QDir(t.root.path()).mkpath(QStringLiteral("usr/tools"));
     QVERIFY(!appPathsForProgramDir(t.root.filePath(QStringLiteral("usr/tools"))).installed());
+}
+
+void TestAppDir::unpackedCopyWritesToUsersFolders_data()
+{
+    portableKeepsEveryFileInPlace_data();
+}
+
+// The build tree (build/bin, Version.ini in build/): removing or rebuilding it
+// must not take the user's backups, write log or settings with it.
+void TestAppDir::unpackedCopyWritesToUsersFolders()
+{
+    QFETCH(void *, pathOf);
+    QFETCH(QString, expected);
+    InstalledTree t;
+    QVERIFY(QDir(t.shared()).removeRecursively());
+    const AppPaths p = appPathsForProgramDir(t.bin());
+    QVERIFY(!p.installed());
+    QVERIFY(!p.portable());
+    const QString path = reinterpret_cast<PathOf>(pathOf)(p);
+    const QString tag = QString::fromLatin1(QTest::currentDataTag());
+    if (tag == QLatin1String("mysetup.ini") || tag == QLatin1String("Setting.ini") || tag == QLatin1String("Habit.ini")
+        || tag == QLatin1String("TestData.ini"))
+        QCOMPARE(path, t.config() + QLatin1Char('/') + QFileInfo(expected).fileName());
+    else if (tag == QLatin1String("WriteRom.log") || tag == QLatin1String("backups"))
+        QCOMPARE(path, t.data() + QLatin1Char('/') + QFileInfo(expected).fileName());
+    else  // shipped data stays where the build put it
+        QCOMPARE(path, QString(expected).replace(QStringLiteral("/inst"), t.root.filePath(QStringLiteral("usr"))));
+}
+
+void TestAppDir::portableOnlyOnPurpose()
+{
+    InstalledTree t;
+    QVERIFY(QDir(t.shared()).removeRecursively());
+    QVERIFY(!appPathsForProgramDir(t.bin()).portable());
+    QVERIFY(test::writeBytes(t.bin() + QLatin1Char('/') + QLatin1String(kPortableMarker), {}));
+    const AppPaths p = appPathsForProgramDir(t.bin());
+    QVERIFY(p.portable());
+    QCOMPARE(p.backupsDir(), t.bin() + QStringLiteral("/backups"));
+    QCOMPARE(p.mysetupIni(), t.root.filePath(QStringLiteral("usr/language/mysetup.ini")));
+    // The marker wins over an installation's layout too.
+    QDir(t.root.path()).mkpath(QStringLiteral("usr/share/lx904p"));
+    QVERIFY(appPathsForProgramDir(t.bin()).portable());
+    QVERIFY(!appPathsForProgramDir(t.bin()).installed());
+}
+
+void TestAppDir::userFoldersFollowTheXdgRules_data()
+{
+    QTest::addColumn<QByteArray>("home");  // "-": unset
+    QTest::addColumn<QByteArray>("xdgConfig");
+    QTest::addColumn<QString>("expected");  // "~" the password database's home folder
+    QTest::newRow("HOME") << QByteArray("/home/ann") << QByteArray("-") << QStringLiteral("/home/ann/.config");
+    QTest::newRow("XDG_CONFIG_HOME") << QByteArray("/home/ann") << QByteArray("/srv/conf")
+                                     << QStringLiteral("/srv/conf");
+    QTest::newRow("relative XDG_CONFIG_HOME ignored") << QByteArray("/home/ann") << QByteArray("conf")
+                                                      << QStringLiteral("/home/ann/.config");
+    QTest::newRow("HOME unset") << QByteArray("-") << QByteArray("-") << QStringLiteral("~/.config");
+    QTest::newRow("HOME empty") << QByteArray("") << QByteArray("") << QStringLiteral("~/.config");
+    QTest::newRow("HOME relative, XDG relative") << QByteArray("home") << QByteArray(".cfg")
+                                                 << QStringLiteral("~/.config");
+}
+
+void TestAppDir::userFoldersFollowTheXdgRules()
+{
+    QFETCH(QByteArray, home);
+    QFETCH(QByteArray, xdgConfig);
+    QFETCH(QString, expected);
+    const passwd *pw = ::getpwuid(::geteuid());
+    QVERIFY(pw && pw->pw_dir);
+    expected.replace(QLatin1Char('~'), QDir::cleanPath(QString::fromLocal8Bit(pw->pw_dir)));
+    const QByteArray oldHome = qgetenv("HOME");
+    const auto set = [](const char *name, const QByteArray &v) {
+        if (v == "-")
+            qunsetenv(name);
+        else
+            qputenv(name, v);
+    };
+    set("HOME", home);
+    set("XDG_CONFIG_HOME", xdgConfig);
+    set("XDG_DATA_HOME", xdgConfig == "-" || xdgConfig.isEmpty() ? xdgConfig : xdgConfig + "/../data");
+    const QString config = userConfigHome(), data = userDataHome();
+    const AppPaths p = appPathsForProgramDir(QStringLiteral("/opt/lx/bin"));
+    qputenv("HOME", oldHome);
+    qunsetenv("XDG_CONFIG_HOME");
+    qunsetenv("XDG_DATA_HOME");
+    QCOMPARE(config, expected);
+    QCOMPARE(p.settingFile(), expected + QStringLiteral("/lx904p/Setting.ini"));
+    if (!xdgConfig.startsWith('/'))
+        QCOMPARE(data, QFileInfo(expected).path() + QStringLiteral("/.local/share"));
+    QVERIFY2(!p.backupsDir().startsWith(QStringLiteral("/.")), qPrintable(p.backupsDir()));
 }
 
 void TestAppDir::namedFolderIsAlwaysPortable()
