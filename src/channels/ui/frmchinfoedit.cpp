@@ -5,6 +5,7 @@
 #include "state/appstate.h"
 #include "shell/ui/dialogkit.h"
 #include "shell/ui/mainwindow.h"
+#include "shell/ui/storedchoice.h"
 #include "shell/ui/textinput.h"
 #include "shell/ui/uiservices.h"
 
@@ -49,6 +50,7 @@ const QString kNarrowBand = QStringLiteral("245 - 246 MHz");
 // not rebuild lists that did not change.
 void setItems(QComboBox *c, const QStringList &items)
 {
+    dropStoredEntry(c);
     bool same = c->count() == items.size();
     for (int i = 0; same && i < items.size(); ++i)
         same = c->itemText(i) == items[i];
@@ -160,9 +162,10 @@ void FrmCHInfoEdit::build()
                 commitCombo(k);
         });
     }
-    // Both tone lists hold the same 1075 texts; one model serves both.
+    // Each tone list has its own entries: either may need a stored entry the
+    // other must not show.
     combo2_[kDecode]->addItems(chtable::toneList(QString()));
-    combo2_[kEncode]->setModel(combo2_[kDecode]->model());
+    combo2_[kEncode]->addItems(chtable::toneList(QString()));
     text4_ = makeText(QStringLiteral("Text4"), kIdCodeWidth, InputKind::Digits);
     for (int j = 0; j < 7; ++j) {
         check1_[j] = new QCheckBox(this);
@@ -287,7 +290,10 @@ void FrmCHInfoEdit::fillLists()
         if (s.WorkData.dtmf().Code[k - 1].CodeLen > 0)
             calls << QString::number(k);
     setItems(combo2_[kCall], calls);
-    combo2_[kDecode]->setItemText(0, text(kNoTone));
+    for (int k : {kDecode, kEncode}) {
+        dropStoredEntry(combo2_[k]);
+        combo2_[k]->setItemText(0, text(kNoTone));
+    }
 }
 
 void FrmCHInfoEdit::showChannel(int ch)
@@ -326,20 +332,15 @@ void FrmCHInfoEdit::load(int ch)
         busy << text(15032);
     setItems(combo2_[kBusy], busy);
 
-    // A stored value the list cannot show is shown as its first entry.
-    auto entry = [this](int k, int value) { return value >= 0 && value < combo2_[k]->count() ? value : 0; };
+    // A stored value the list cannot show is shown as an entry of its own.
     int call = 0;
     if (e.Call != 0)
-        call = std::max(0, combo2_[kCall]->findText(QString::number(e.Call)));
-    const std::array<int, 10> shown = {entry(kDecode, e.CTCSS_DCS_Decode), entry(kEncode, e.CTCSS_DCS_Encode),
-                                       entry(kPower, e.TXPower),           entry(kSignal, e.OptSignal),
-                                       entry(kPttId, e.PTTID),             entry(kSpacing, e.W_N),
-                                       entry(kBusy, e.BCLockout),          entry(kReverse, e.Reverse_TalkAround),
-                                       call,                               entry(kRelation, e.SignalRelation)};
+        call = combo2_[kCall]->findText(QString::number(e.Call));
+    const std::array<int, 10> stored = {e.CTCSS_DCS_Decode, e.CTCSS_DCS_Encode, e.TXPower, e.OptSignal, e.PTTID,
+                                        e.W_N, e.BCLockout, e.Reverse_TalkAround, e.Call, e.SignalRelation};
     for (int k = 0; k < 10; ++k) {
         combo2_[k]->setEnabled(true);
-        combo2_[k]->setCurrentIndex(shown[k]);
-        shownIndex_[k] = shown[k];
+        shownIndex_[k] = selectOrShowStored(combo2_[k], k == kCall ? call : stored[k], stored[k], s);
     }
 
     for (int j = 0; j < 7; ++j) {
@@ -375,6 +376,7 @@ void FrmCHInfoEdit::loadEmpty()
     setItems(combo2_[kBusy], {text(15030), text(15031)});
     for (int k = 0; k < 10; ++k) {
         QComboBox *c = combo2_[k];
+        dropStoredEntry(c);
         c->setItemText(0, QStringLiteral(" "));
         c->setCurrentIndex(0);
         c->setEnabled(false);
@@ -461,8 +463,8 @@ void FrmCHInfoEdit::commitCombo(int k)
 {
     QComboBox *c = combo2_[k];
     const int idx = c->currentIndex();
-    if (idx < 0 || isBlankEntry(c->currentText()))
-        return;
+    if (idx < 0 || isBlankEntry(c->currentText()) || isStoredEntry(c, idx))
+        return;  // the stored entry stands for what the record already holds
     int value = idx;
     if (k == kCall)
         value = idx == 0 ? 0 : c->currentText().toInt();

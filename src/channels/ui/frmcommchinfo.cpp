@@ -5,6 +5,7 @@
 #include "state/appstate.h"
 #include "shell/ui/dialogkit.h"
 #include "shell/ui/mainwindow.h"
+#include "shell/ui/storedchoice.h"
 #include "shell/ui/textinput.h"
 #include "shell/ui/uiservices.h"
 
@@ -86,11 +87,11 @@ QStringList toneList(const QString &noTone)
     return l;
 }
 
-QString listCellText(const QStringList &list, int value)
+QString listCellText(const QStringList &list, int value, const QString &storedText)
 {
     if (list.isEmpty())
         return {};
-    return list.at(value >= 0 && value < list.size() ? value : 0);
+    return value >= 0 && value < list.size() ? list.at(value) : storedText;
 }
 
 } // namespace chtable
@@ -269,6 +270,8 @@ void FrmCommChInfo::ChangShowByLanguage()
     }
     relabelling_ = false;
 
+    for (QComboBox *cb : combo_)
+        dropStoredEntry(cb);
     tones_ = toneList(state_.LangText(14013));
     toneModel_->setStringList(tones_);
     power_ = {state_.LangText(14016), state_.LangText(14014)};
@@ -379,14 +382,22 @@ void FrmCommChInfo::fillRow(int row, const ChInfo &e)
     setCell(row, 1, FreqToText(e.RxFre.text(), band));
     setCell(row, 2, TxColumnText(e.RxFre.text(), e.OffsetFre.text(), e.OffsetDir, state_.prefs.UseOffset, band));
     setCell(row, 3, e.ChName.text());
-    for (int col = 4; col <= kLastDataCol; ++col)
-        setCell(row, col, listCellText(listFor(col), listValue(e, col)));
+    for (int col = 4; col <= kLastDataCol; ++col) {
+        const QString stored = storedEntryText(state_, listValue(e, col));
+        const QString text = listCellText(listFor(col), listValue(e, col), stored);
+        setCell(row, col, text);
+        // The columns are as wide as their lists: a longer stored entry is
+        // read whole from its tip.
+        grid_->item(row - 1, col)->setToolTip(text == stored ? text : QString());
+    }
 }
 
 void FrmCommChInfo::blankRow(int row)
 {
-    for (int col = 1; col <= kLastDataCol; ++col)
+    for (int col = 1; col <= kLastDataCol; ++col) {
         setCell(row, col, QString());
+        grid_->item(row - 1, col)->setToolTip(QString());
+    }
 }
 
 void FrmCommChInfo::SetGridData()
@@ -604,8 +615,12 @@ void FrmCommChInfo::placeEditor(QWidget *editor, int row, int col)
 
 void FrmCommChInfo::selectComboText(QComboBox *combo, const QString &text)
 {
+    dropStoredEntry(combo);
     const int i = combo->findText(text, Qt::MatchExactly);
-    combo->setCurrentIndex(i >= 0 ? i : (combo->count() > 0 ? 0 : -1));
+    if (i < 0 && !text.isEmpty())
+        showStoredEntry(combo, text);  // the cell shows a value the list cannot
+    else
+        combo->setCurrentIndex(i >= 0 ? i : (combo->count() > 0 ? 0 : -1));
 }
 
 void FrmCommChInfo::EnterGridEdit()
@@ -695,7 +710,8 @@ void FrmCommChInfo::CommitEditor()
         }
         break;
     default:
-        if (QComboBox *cb = comboFor(editCol_); cb && !cb->isHidden() && cb->currentIndex() >= 0)
+        if (QComboBox *cb = comboFor(editCol_);
+            cb && !cb->isHidden() && cb->currentIndex() >= 0 && !isStoredEntry(cb, cb->currentIndex()))
             commit(editCol_, cb->currentIndex());
         break;
     }
@@ -720,6 +736,8 @@ void FrmCommChInfo::onComboActivated(int col, int index)
 {
     if (col != editCol_ || index < 0)
         return;
+    if (QComboBox *cb = comboFor(col); cb && isStoredEntry(cb, index))
+        return;  // what the record already holds
     commit(col, index);
 }
 

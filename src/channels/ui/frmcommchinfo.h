@@ -45,9 +45,9 @@ const QStringList &toneCodeTexts();
 // The full tone list with the given text for "no tone" at index 0.
 QStringList toneList(const QString &noTone);
 
-// The text a list cell shows for a stored value: out-of-range values show the
-// first entry, an empty list an empty cell.
-QString listCellText(const QStringList &list, int value);
+// The text a list cell shows for a stored value: `storedText` for a value the
+// list cannot show, an empty cell for an empty list.
+QString listCellText(const QStringList &list, int value, const QString &storedText);
 
 } // namespace chtable
 

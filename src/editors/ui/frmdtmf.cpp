@@ -3,6 +3,7 @@
 #include "editors/ui/registersmalleditors.h"
 #include "state/appstate.h"
 #include "shell/ui/dialogkit.h"
+#include "shell/ui/storedchoice.h"
 #include "shell/ui/mainwindow.h"
 #include "shell/ui/textinput.h"
 
@@ -61,6 +62,7 @@ QLabel *label(QWidget *parent, const QString &name)
 void setEntries(QComboBox *c, const QStringList &entries)
 {
     const QSignalBlocker block(c);
+    dropStoredEntry(c);
     const int at = c->currentIndex();
     c->clear();
     c->addItems(entries);
@@ -224,19 +226,24 @@ void FrmDTMF::Change_Language()
 void FrmDTMF::showData()
 {
     // Showing stores nothing: only the user's choices and typing reach the
-    // record (a value a list cannot show is shown as its first entry).
+    // record (a value a list cannot show is shown as an entry of its own).
     const DtmfData &d = state_.WorkData.dtmf();
 
     const std::array<Int, 4> timing{d.DtmfRate, d.FirstDigitTime, d.FirstDigitDelay, d.StarHashTime};
     for (int k = 0; k < 5; ++k) {
-        const int at = k < 4 ? dtmfTimingIndex(DtmfTiming(k), timing[k]) : listIndexOrFirst(d.DKey, combo1_[k]->count());
         const QSignalBlocker block(combo1_[k]);
-        combo1_[k]->setCurrentIndex(at);
+        if (k < 4) {
+            // The timing lists show milliseconds; so does their stored entry.
+            const int ms = timing[k] * kDtmfTimeUnitMs;
+            selectOrShowStored(combo1_[k], dtmfTimingEntries(DtmfTiming(k)).indexOf(ms), ms, state_);
+        } else {
+            selectOrShowStored(combo1_[k], d.DKey, d.DKey, state_);
+        }
     }
     const std::array<Int, 6> lists{d.DtmfSignal, d.CallAlert, d.AutoAnswer, d.SepCode, d.GroupCode, d.AutoResetTime};
     for (int k = 0; k < 6; ++k) {
         const QSignalBlocker block(combo2_[k]);
-        combo2_[k]->setCurrentIndex(listIndexOrFirst(lists[k], combo2_[k]->count()));
+        selectOrShowStored(combo2_[k], lists[k], lists[k], state_);
     }
     combo2_[2]->setEnabled(combo2_[1]->currentIndex() == 2);
     {
@@ -256,7 +263,7 @@ void FrmDTMF::showData()
 
 void FrmDTMF::storeCombo1(int k, int index)
 {
-    if (index < 0)
+    if (index < 0 || keepStored(combo1_[k], index))
         return;
     DtmfData &d = state_.WorkData.dtmf();
     switch (k) {
@@ -270,7 +277,7 @@ void FrmDTMF::storeCombo1(int k, int index)
 
 void FrmDTMF::storeCombo2(int k, int index)
 {
-    if (index < 0)
+    if (index < 0 || keepStored(combo2_[k], index))
         return;
     DtmfData &d = state_.WorkData.dtmf();
     switch (k) {
@@ -284,6 +291,16 @@ void FrmDTMF::storeCombo2(int k, int index)
     case 4: d.GroupCode = Int(index); break;
     default: d.AutoResetTime = Int(index); break;
     }
+}
+
+bool FrmDTMF::keepStored(QComboBox *c, int index)
+{
+    if (isStoredEntry(c, index))
+        return true;  // the stored entry stands for what the record already holds
+    // Any other entry replaces the value the stored entry stood for.
+    const QSignalBlocker block(c);
+    dropStoredEntry(c);
+    return false;
 }
 
 void FrmDTMF::storeText1(int k)
@@ -307,15 +324,17 @@ void FrmDTMF::refreshChannelEditCalls()
     auto *calls = edit->findChild<QComboBox *>(QStringLiteral("Combo2(8)"));
     if (!calls)
         return;
-    // A redraw of the list, not a choice of the user: the channel keeps its code.
+    // A redraw of the list, not a choice of the user: the channel keeps its
+    // code, shown as a stored entry while that code holds no digits.
     const QSignalBlocker block(calls);
-    const QString was = calls->currentText();
+    const QVariant stored = storedEntryValue(calls);
+    const int code = stored.isValid() ? stored.toInt() : calls->currentIndex() > 0 ? calls->currentText().toInt() : 0;
+    dropStoredEntry(calls);
     calls->clear();
     calls->addItem(state_.LangText(14013));
     for (int k : usedAutoDialNumbers(state_.WorkData.dtmf()))
         calls->addItem(QString::number(k));
-    const int at = calls->findText(was);
-    calls->setCurrentIndex(at < 0 ? 0 : at);
+    selectOrShowStored(calls, code == 0 ? 0 : calls->findText(QString::number(code)), code, state_);
 }
 
 } // namespace lx

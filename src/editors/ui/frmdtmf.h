@@ -35,6 +35,8 @@ private:
     void showData();
     void storeCombo1(int k, int index);
     void storeCombo2(int k, int index);
+    // True when `index` is the stored entry; otherwise drops that entry.
+    bool keepStored(QComboBox *c, int index);
     void storeText1(int k);
     void storeText2(int i);
     // The channel edit window's auto-dial list follows the used codes.

@@ -3,6 +3,7 @@
 #include "state/appstate.h"
 #include "shell/ui/dialogkit.h"
 #include "shell/ui/mainwindow.h"
+#include "shell/ui/storedchoice.h"
 #include "shell/ui/uiservices.h"
 
 #include <QComboBox>
@@ -30,8 +31,12 @@ FrmModelInfo::FrmModelInfo(FrmMain &main, QWidget *parent)
     labels_[1]->setBuddy(combo2_);
 
     combo1_->addItem(kModelShown);
-    const int model = combo1_->findText(ModelDisplayName(s.band.modelName));
-    combo1_->setCurrentIndex(model < 0 ? 0 : model);
+    const QString shownModel = ModelDisplayName(s.band.modelName);
+    const int model = combo1_->findText(shownModel);
+    if (model >= 0 || shownModel.trimmed().isEmpty())
+        combo1_->setCurrentIndex(std::max(0, model));
+    else
+        showStoredEntry(combo1_, s.LangText(28400).arg(shownModel));
     fillBands();
     for (QComboBox *c : {combo1_, combo2_})
         c->installEventFilter(this);
@@ -59,13 +64,18 @@ void FrmModelInfo::Change_Language()
 
 void FrmModelInfo::fillBands()
 {
+    dropStoredEntry(combo2_);
     combo2_->clear();
-    if (ModelStoredName(combo1_->currentText()) == kModelStored)
+    const bool storedModel = isStoredEntry(combo1_, combo1_->currentIndex());
+    if (storedModel || ModelStoredName(combo1_->currentText()) == kModelStored)
         combo2_->addItems(BandListTexts());
     combo2_->setCurrentIndex(combo2_->count() > 0 ? 0 : -1);
-    const int band = combo2_->findText(main_.state().band.BandText);
+    const QString bandText = main_.state().band.BandText;
+    const int band = combo2_->findText(bandText);
     if (band >= 0)
         combo2_->setCurrentIndex(band);
+    else if (combo2_->count() > 0 && !bandText.trimmed().isEmpty())
+        showStoredEntry(combo2_, main_.state().LangText(28400).arg(bandText));
 }
 
 bool FrmModelInfo::eventFilter(QObject *obj, QEvent *ev)
@@ -84,8 +94,10 @@ bool FrmModelInfo::eventFilter(QObject *obj, QEvent *ev)
 void FrmModelInfo::accept()
 {
     AppState &s = main_.state();
-    const QString model = ModelStoredName(combo1_->currentText());
-    const QString band = combo2_->currentText();
+    // A stored entry stands for what the configuration already holds.
+    const QString model =
+        isStoredEntry(combo1_, combo1_->currentIndex()) ? s.band.modelName : ModelStoredName(combo1_->currentText());
+    const QString band = isStoredEntry(combo2_, combo2_->currentIndex()) ? s.band.BandText : combo2_->currentText();
     const bool changed = model != s.band.modelName || band != s.band.BandText;
     // Without a band to choose there is nothing a new configuration could be built for.
     if (changed && !band.isEmpty()

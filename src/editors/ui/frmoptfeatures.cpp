@@ -1,6 +1,7 @@
 #include "editors/ui/frmoptfeatures.h"
 #include "state/appstate.h"
 #include "shell/ui/dialogkit.h"
+#include "shell/ui/storedchoice.h"
 #include "shell/ui/textinput.h"
 
 #include <QCheckBox>
@@ -47,8 +48,8 @@ FrmOptFeatures::FrmOptFeatures(AppState &state, QWidget *parent) : QWidget(paren
     layoutControls();
     Change_Language();
 
-    // Opening only shows the record: a value a list cannot show appears as the
-    // list's first entry and is stored only when the user chooses an entry.
+    // Opening only shows the record: a value a list cannot show appears as an
+    // entry of its own, and only the user's choice of another entry stores.
     fillChannelLists();
     ShowOptFeat();
     showChannelControls(channelControlsOnOpen(state_.WorkData));
@@ -200,22 +201,24 @@ void FrmOptFeatures::fillChannelLists()
     filling_ = true;
     const FreFileData &d = state_.WorkData;
     QComboBox *prio = combos_[IdPriorityCh];
+    dropStoredEntry(prio);
     prio->clear();
     prio->addItem(state_.LangText(14013), 0);
     for (int ch : priorityChoices(d))
         prio->addItem(QString::number(ch), ch);
     QComboBox *cur = combos_[IdCurCh];
+    dropStoredEntry(cur);
     cur->clear();
     for (int ch : currentChannelChoices(d))
         cur->addItem(QString::number(ch), ch);
     QComboBox *fm = combos_[IdCurFmCh];
+    dropStoredEntry(fm);
     fm->clear();
     for (int ch : fmChannelChoices(d))
         fm->addItem(QString::number(ch), ch);
-    // A channel that is not offered shows as the first entry, unstored.
-    prio->setCurrentIndex(std::max(0, prio->findData(int(d.opt().PriorityCh))));
-    cur->setCurrentIndex(cur->count() ? std::max(0, cur->findData(int(d.opt().CurCh))) : -1);
-    fm->setCurrentIndex(fm->count() ? std::max(0, fm->findData(int(d.opt().CurFmCh))) : -1);
+    // A channel that is not offered shows as an entry of its own.
+    for (auto [c, value] : {std::pair{prio, d.opt().PriorityCh}, {cur, d.opt().CurCh}, {fm, d.opt().CurFmCh}})
+        selectOrShowStored(c, c->findData(int(value)), value, state_);
     filling_ = was;
 }
 
@@ -227,7 +230,7 @@ void FrmOptFeatures::ShowOptFeat()
         const int id = settingIdOfCombo(i);
         if (isChannelList(i) || !fieldOf(id))
             continue;
-        combos_[i]->setCurrentIndex(positionForValue(id, o.*fieldOf(id), combos_[i]->count()));
+        showValue(combos_[i], id, o.*fieldOf(id));
     }
     for (int j = 0; j < kCheckCount; ++j) {
         const Int value = j == 5 ? o.FmEnable : o.*fieldOf(settingIdOfCheck(j));
@@ -237,6 +240,12 @@ void FrmOptFeatures::ShowOptFeat()
     filling_ = false;
     showDisplayModeDependents();
     updatePowerOnBoxesEnabled();
+}
+
+void FrmOptFeatures::showValue(QComboBox *c, int settingId, int value)
+{
+    dropStoredEntry(c);
+    selectOrShowStored(c, positionOfValue(settingId, value, c->count()), value, state_);
 }
 
 void FrmOptFeatures::showChannelControls(const ChannelControls &c)
@@ -253,8 +262,8 @@ void FrmOptFeatures::showDisplayModeDependents()
     const OptFeatData &o = opt();
     QComboBox *work = combos_[IdRadioWorkMode];
     QComboBox *sub = combos_[30];
-    work->setCurrentIndex(positionForValue(IdRadioWorkMode, o.RadioWorkMode, work->count()));
-    sub->setCurrentIndex(positionForValue(IdChDispSub, o.ChDispSub, sub->count()));
+    showValue(work, IdRadioWorkMode, o.RadioWorkMode);
+    showValue(sub, IdChDispSub, o.ChDispSub);
     const bool channelDisplay = o.ChDispMode == 1;
     work->setEnabled(!channelDisplay && workModeUsable(state_.WorkData));
     sub->setVisible(channelDisplay);
@@ -300,8 +309,15 @@ void FrmOptFeatures::SaveOptFeat(int id)
         return;
     QComboBox *c = combos_[combo];
     const int pos = c->currentIndex();
-    if (pos < 0 || !fieldOf(id))
-        return;
+    if (pos < 0 || !fieldOf(id) || isStoredEntry(c, pos))
+        return;  // the stored entry stands for what the record already holds
+    {
+        // The record no longer holds the value the stored entry stood for.
+        const bool was = filling_;
+        filling_ = true;
+        dropStoredEntry(c);
+        filling_ = was;
+    }
     switch (id) {
     case IdPriorityCh:
     case IdCurCh:
@@ -330,8 +346,8 @@ void FrmOptFeatures::ReshowByCh()
     fillChannelLists();
     filling_ = true;
     const OptFeatData &o = opt();
-    combos_[IdRadioWorkMode]->setCurrentIndex(positionForValue(IdRadioWorkMode, o.RadioWorkMode, 2));
-    combos_[IdFmWorkMode]->setCurrentIndex(positionForValue(IdFmWorkMode, o.FmWorkMode, 2));
+    showValue(combos_[IdRadioWorkMode], IdRadioWorkMode, o.RadioWorkMode);
+    showValue(combos_[IdFmWorkMode], IdFmWorkMode, o.FmWorkMode);
     filling_ = false;
     showChannelControls(channelControlsAfterChange(state_.WorkData, before));
 }

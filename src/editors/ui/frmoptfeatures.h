@@ -45,6 +45,8 @@ private:
     void layoutControls();
     void fillChannelLists();
     void ShowOptFeat();
+    // Selects the entry standing for `value`, or shows it as a stored entry.
+    void showValue(QComboBox *c, int settingId, int value);
     void showChannelControls(const optfeat::ChannelControls &c);
     void showDisplayModeDependents();
     void showPowerOnBoxes();

@@ -4,6 +4,7 @@
 #include "state/appstate.h"
 #include "shell/ui/dialogkit.h"
 #include "shell/ui/mainwindow.h"
+#include "shell/ui/storedchoice.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -143,8 +144,9 @@ void FrmRadioInfo::ShowByData()
     model_->clear();
     model_->addItem(r.InfoModel);
     model_->setCurrentIndex(0);
-    // A band the table does not know has no text to show: nothing is selected.
-    band_->setCurrentIndex(band_->findText(BandTextOf(r.InfoBandIdx)));
+    // A band code the table does not know shows as the code itself.
+    const QString bandText = BandTextOf(r.InfoBandIdx);
+    selectOrShowStored(band_, bandText.isEmpty() ? -1 : band_->findText(bandText), r.InfoBandIdx, state_);
 
     // The radio's texts are in the code page of the PC that programmed it.
     const bool chinese = state_.language.number == 2;

@@ -352,11 +352,13 @@ private slots:
         auto *e = open();
         e->showChannel(3);
         QComboBox *c = combo2(e, 8);
-        QCOMPARE(c->count(), 3);
+        QCOMPARE(c->count(), 4);
         QCOMPARE(c->itemText(0), state.LangText(14013));
         QCOMPARE(c->itemText(1), QStringLiteral("2"));
         QCOMPARE(c->itemText(2), QStringLiteral("5"));
-        QCOMPARE(c->currentIndex(), 0);  // code 3 holds no digits
+        // Code 3 holds no digits: the channel's value shows as stored.
+        QCOMPARE(c->itemText(3), state.LangText(28400).arg(3));
+        QCOMPARE(c->currentIndex(), 3);
         pick(c, 2);
         QCOMPARE(int(ch(3).Call), 5);
         pick(c, 0);
@@ -373,8 +375,9 @@ private slots:
         state.WorkData.Ch[state.WorkData.ChCount++] = c;
         auto *e = open();
         e->showChannel(1);
-        QCOMPARE(combo2(e, 5)->count(), 1);
-        QCOMPARE(combo2(e, 5)->currentText(), state.LangText(15040));
+        QCOMPARE(combo2(e, 5)->itemText(0), state.LangText(15040));
+        QCOMPARE(combo2(e, 5)->count(), 2);  // and the stored 2
+        QCOMPARE(combo2(e, 5)->currentText(), state.LangText(28400).arg(2));
     }
 
     void featureFlagTwoLocksVoiceEncryption()

@@ -205,19 +205,19 @@ private slots:
         QTest::addColumn<QString>("band");
         QTest::addColumn<int>("col");
         QTest::addColumn<int>("value");
-        QTest::addColumn<QString>("shown");  // a text, or "#id" for a language text
+        QTest::addColumn<QString>("shown");  // a text, "#id" for a language text, "$N" for N shown as stored
         QTest::newRow("no tone") << "400 - 470 MHz" << 4 << 0 << "#14013";
         QTest::newRow("ctcss") << "400 - 470 MHz" << 5 << 1 << "67.0";
         QTest::newRow("dcs normal first") << "400 - 470 MHz" << 4 << 51 << "D000N";
         QTest::newRow("dcs inverted") << "400 - 470 MHz" << 4 << 600 << "D045I";
         QTest::newRow("dcs inverted last") << "400 - 470 MHz" << 5 << 1074 << "D777I";
-        QTest::newRow("tone out of range") << "400 - 470 MHz" << 4 << 2000 << "#14013";
+        QTest::newRow("tone out of range") << "400 - 470 MHz" << 4 << 2000 << "$2000";
         QTest::newRow("power high") << "400 - 470 MHz" << 6 << 1 << "#14014";
-        QTest::newRow("power out of range") << "400 - 470 MHz" << 6 << -3 << "#14016";
+        QTest::newRow("power out of range") << "400 - 470 MHz" << 6 << -3 << "$-3";
         QTest::newRow("skip") << "400 - 470 MHz" << 7 << 1 << "#14018";
         QTest::newRow("dtmf signalling") << "400 - 470 MHz" << 8 << 1 << "#14019";
         QTest::newRow("25 kHz") << "400 - 470 MHz" << 9 << 2 << "#14022";
-        QTest::newRow("one spacing only") << "245 - 246 MHz" << 9 << 2 << "#14020";
+        QTest::newRow("one spacing only") << "245 - 246 MHz" << 9 << 2 << "$2";
     }
 
     void cellShowsStoredValue()
@@ -231,7 +231,9 @@ private slots:
         Int *fields[] = {&e.CTCSS_DCS_Decode, &e.CTCSS_DCS_Encode, &e.TXPower, &e.ScanSkip, &e.OptSignal, &e.W_N};
         *fields[col - 4] = Int(value);
         table()->redrawChannel(3);
-        const QString expected = shown.startsWith('#') ? state.LangText(shown.mid(1).toInt()) : shown;
+        const QString expected = shown.startsWith('#')   ? state.LangText(shown.mid(1).toInt())
+                                 : shown.startsWith('$') ? state.LangText(28400).arg(shown.mid(1))
+                                                         : shown;
         QCOMPARE(cell(3, col), expected);
         QCOMPARE(combo(5)->count(), band.startsWith(QLatin1String("245")) ? 1 : 3);
     }

@@ -68,7 +68,13 @@ class TestDtmf : public QObject {
         return c;
     }
     // "#id" in a data table stands for that language text.
-    QString text(const QString &t) const { return t.startsWith(QLatin1Char('#')) ? state.LangText(t.mid(1).toInt()) : t; }
+    // "#id" is a language text, "$N" the entry that shows a stored N.
+    QString text(const QString &t) const
+    {
+        if (t.startsWith(QLatin1Char('$')))
+            return state.LangText(28400).arg(t.mid(1));
+        return t.startsWith(QLatin1Char('#')) ? state.LangText(t.mid(1).toInt()) : t;
+    }
     // A record whose every DTMF value is one the window can show.
     void showable()
     {
@@ -161,25 +167,26 @@ private slots:
         QVERIFY(state.WorkData.dtmf() == before);
     }
 
-    // A value a list cannot show shows as its first entry; opening stores nothing.
+    // A value a list cannot show shows as an entry of its own; opening stores
+    // nothing, and choosing entry 0 stores what it stands for.
     void openingStoresWhatTheListsShow_data()
     {
         QTest::addColumn<int>("field");   // position in kDtmfInts
         QTest::addColumn<int>("stored");
         QTest::addColumn<QString>("control");
         QTest::addColumn<QString>("shown");
-        QTest::addColumn<int>("storedBack");
-        QTest::newRow("rate 0") << 0 << 0 << "Combo1(0)" << "50" << 1;
-        QTest::newRow("first digit time 3") << 1 << 3 << "Combo1(1)" << "0" << 0;
-        QTest::newRow("first digit delay 0") << 2 << 0 << "Combo1(2)" << "300" << 6;
-        QTest::newRow("star and hash 4") << 3 << 4 << "Combo1(3)" << "0" << 0;
-        QTest::newRow("D key 17") << 4 << 17 << "Combo1(4)" << "#18040" << 0;
-        QTest::newRow("signalling 2") << 6 << 2 << "Combo2(0)" << "#18041" << 0;
-        QTest::newRow("call alert -1") << 7 << -1 << "Combo2(1)" << "#18043" << 0;
-        QTest::newRow("auto answer 3") << 8 << 3 << "Combo2(2)" << "#18046" << 0;
-        QTest::newRow("separator 16") << 9 << 16 << "Combo2(3)" << "0" << 0;
-        QTest::newRow("group 7") << 10 << 7 << "Combo2(4)" << "#18043" << 0;
-        QTest::newRow("reset 16") << 11 << 16 << "Combo2(5)" << "#18043" << 0;
+        QTest::addColumn<int>("firstEntry");
+        QTest::newRow("rate 0") << 0 << 0 << "Combo1(0)" << "$0" << 1;
+        QTest::newRow("first digit time 3") << 1 << 3 << "Combo1(1)" << "$150" << 0;
+        QTest::newRow("first digit delay 0") << 2 << 0 << "Combo1(2)" << "$0" << 6;
+        QTest::newRow("star and hash 4") << 3 << 4 << "Combo1(3)" << "$200" << 0;
+        QTest::newRow("D key 17") << 4 << 17 << "Combo1(4)" << "$17" << 0;
+        QTest::newRow("signalling 2") << 6 << 2 << "Combo2(0)" << "$2" << 0;
+        QTest::newRow("call alert -1") << 7 << -1 << "Combo2(1)" << "$-1" << 0;
+        QTest::newRow("auto answer 3") << 8 << 3 << "Combo2(2)" << "$3" << 0;
+        QTest::newRow("separator 16") << 9 << 16 << "Combo2(3)" << "$16" << 0;
+        QTest::newRow("group 7") << 10 << 7 << "Combo2(4)" << "$7" << 0;
+        QTest::newRow("reset 16") << 11 << 16 << "Combo2(5)" << "$16" << 0;
     }
     void openingStoresWhatTheListsShow()
     {
@@ -187,18 +194,21 @@ private slots:
         QFETCH(int, stored);
         QFETCH(QString, control);
         QFETCH(QString, shown);
-        QFETCH(int, storedBack);
+        QFETCH(int, firstEntry);
         DtmfData &d = state.WorkData.dtmf();
         d.*kDtmfInts[std::size_t(field)] = Int(stored);
+        const DtmfData before = d;
         QWidget *win = open();
-        QCOMPARE(this->control<QComboBox>(win, control)->currentText(), text(shown));
-        QCOMPARE(int(d.*kDtmfInts[std::size_t(field)]), stored);
-        // Choosing that entry stores what it stands for.
         auto *c = this->control<QComboBox>(win, control);
-        const int at = c->currentIndex();
-        c->setCurrentIndex(at + 1 < c->count() ? at + 1 : 0);
-        c->setCurrentIndex(at);
-        QCOMPARE(int(d.*kDtmfInts[std::size_t(field)]), storedBack);
+        QCOMPARE(c->currentText(), text(shown));
+        QCOMPARE(c->currentIndex(), c->count() - 1);
+        QVERIFY(state.WorkData.dtmf() == before);
+        const int entries = c->count();
+        c->setCurrentIndex(0);
+        QCOMPARE(int(d.*kDtmfInts[std::size_t(field)]), firstEntry);
+        // The record no longer holds the value the stored entry stood for.
+        QCOMPARE(c->count(), entries - 1);
+        win->close();
     }
 
     void openingKeepsStoredCodesAsTheyAre()
@@ -358,7 +368,7 @@ private slots:
     {
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("after");
-        QTest::newRow("showing the removed code") << "5" << "#14013";
+        QTest::newRow("showing the removed code") << "5" << "$5";
         QTest::newRow("showing another code") << "16" << "16";
     }
     void autoDialListOfChannelEditFollows()
@@ -374,7 +384,9 @@ private slots:
         QStringList items;
         for (int i = 0; i < edit->calls->count(); ++i)
             items << edit->calls->itemText(i);
-        QCOMPARE(items, (QStringList{state.LangText(14013), "1", "16"}));
+        // The channel keeps its code: one that lost its digits shows as stored.
+        const QStringList codes{state.LangText(14013), "1", "16"};
+        QCOMPARE(items, after.startsWith('$') ? codes + QStringList{text(after)} : codes);
         QCOMPARE(edit->calls->currentText(), text(after));
     }
 };

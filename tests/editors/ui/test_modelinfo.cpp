@@ -97,7 +97,8 @@ private slots:
         QTest::newRow("current band") << "LX904P" << "400 - 470 MHz" << "400 - 470 MHz";
         QTest::newRow("last band") << "LX904P" << "430 - 470 MHz" << "430 - 470 MHz";
         QTest::newRow("other model name") << "ABC" << "136 - 150 MHz" << "136 - 150 MHz";
-        QTest::newRow("unknown band") << "LX904P" << "" << "136 - 174 MHz";
+        QTest::newRow("no band") << "LX904P" << "" << "136 - 174 MHz";
+        QTest::newRow("unknown band") << "LX904P" << "500 - 510 MHz" << "500 - 510 MHz (stored)";
     }
     void showsModelAndBand()
     {
@@ -109,9 +110,13 @@ private slots:
         FrmModelInfo d(*w);
         const auto *c1 = d.findChild<QComboBox *>(QStringLiteral("Combo1"));
         const auto *c2 = d.findChild<QComboBox *>(QStringLiteral("Combo2"));
-        QCOMPARE(items(c1), QStringList{"LX-904P"});
-        QCOMPARE(c1->currentIndex(), 0);
-        QCOMPARE(items(c2), BandListTexts());
+        // A model or band the lists do not hold shows as stored.
+        const bool otherModel = model != QLatin1String("LX904P");
+        const QStringList models = otherModel ? QStringList{"LX-904P", model + " (stored)"} : QStringList{"LX-904P"};
+        QCOMPARE(items(c1), models);
+        QCOMPARE(c1->currentIndex(), otherModel ? 1 : 0);
+        const bool storedBand = selectedBand.endsWith(QLatin1String("(stored)"));
+        QCOMPARE(items(c2), storedBand ? BandListTexts() + QStringList{selectedBand} : BandListTexts());
         QCOMPARE(c2->currentText(), selectedBand);
         QCOMPARE(d.windowTitle(), state.LangText(13000));
         QCOMPARE(d.findChild<QLabel *>(QStringLiteral("Label1(0)"))->text(), state.LangText(13001));

@@ -46,6 +46,8 @@ void setChannels(FreFileData &d, const QList<int> &channels, const QList<int> &f
         d.RadioFre[i].FmEmpty = fm.contains(i + 1) ? 0 : 1;
 }
 
+QString stored(int value) { return QStringLiteral("%1 (stored)").arg(value); }
+
 QStringList itemTexts(const QComboBox *c)
 {
     QStringList t;
@@ -130,7 +132,7 @@ private slots:
         QVERIFY(!main->FindWindowByName(QStringLiteral("FrmOptFeatures")));
     }
 
-    // Values the lists cannot show appear as a list's first entry and stay in
+    // Values the lists cannot show appear as entries of their own and stay in
     // the record until the user chooses; opening and closing store nothing.
     void openingStoresNothing()
     {
@@ -146,10 +148,10 @@ private slots:
         const QByteArray before = recordToBytes(state.WorkData);
         FrmOptFeatures *w = open();
         QVERIFY(w);
-        QCOMPARE(combo(w, 0)->currentIndex(), 0);
-        QCOMPARE(combo(w, 17)->currentText(), QStringLiteral("3"));
-        QCOMPARE(combo(w, 18)->currentText(), QStringLiteral("1"));
-        QCOMPARE(combo(w, 2)->currentIndex(), 0);
+        QCOMPARE(combo(w, 0)->currentText(), stored(12));
+        QCOMPARE(combo(w, 17)->currentText(), stored(7));
+        QCOMPARE(combo(w, 18)->currentText(), stored(2));
+        QCOMPARE(combo(w, 2)->currentText(), stored(8));
         QVERIFY(!check(w, 0)->isChecked());
         QCOMPARE(recordToBytes(state.WorkData), before);
         QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("CommandClose")), Qt::LeftButton);
@@ -163,6 +165,11 @@ private slots:
         QTest::mouseClick(check(w, 0), Qt::LeftButton);
         QCOMPARE(opt().VoxTone, Int(1));
         QCOMPARE(opt().FreStep, Int(12));
+        // Once another entry is stored, the stored entry has nothing to stand for.
+        const int entries = combo(w, 0)->count();
+        combo(w, 0)->setCurrentIndex(1);
+        QCOMPARE(int(opt().FreStep), 1);
+        QCOMPARE(combo(w, 0)->count(), entries - 1);
     }
 
     void showsTheRecord_data()
@@ -345,11 +352,12 @@ private slots:
         QCOMPARE(combo(w, 17)->currentText(), QStringLiteral("3"));
         QVERIFY(combo(w, 17)->isEnabled() && combo(w, 13)->isEnabled());
 
-        // Nothing left: the lists empty and the work modes drop to their first entry.
+        // Nothing left: the lists hold only what the record still names, and the
+        // work modes drop to their first entry.
         setChannels(state.WorkData, {}, {});
         w->ReshowByCh();
-        QCOMPARE(combo(w, 17)->count(), 0);
-        QCOMPARE(combo(w, 18)->count(), 0);
+        QCOMPARE(itemTexts(combo(w, 17)), QStringList{stored(opt().CurCh)});
+        QCOMPARE(itemTexts(combo(w, 18)), QStringList{stored(opt().CurFmCh)});
         QVERIFY(!combo(w, 17)->isEnabled() && !combo(w, 13)->isEnabled());
         QVERIFY(!combo(w, 18)->isEnabled() && !combo(w, 14)->isEnabled());
         QCOMPARE(opt().RadioWorkMode, Int(0));
@@ -372,7 +380,7 @@ private slots:
         opt().RadioWorkMode = 1;
         FrmOptFeatures *w = open();
         QVERIFY(w);
-        QCOMPARE(combo(w, 17)->count(), 0);
+        QCOMPARE(itemTexts(combo(w, 17)), QStringList{stored(opt().CurCh)});
         QVERIFY(!combo(w, 17)->isEnabled());
         QVERIFY(!combo(w, 13)->isEnabled());
         // Shown as stored; the work mode drops only when channels go while open.

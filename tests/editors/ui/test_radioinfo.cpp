@@ -147,11 +147,13 @@ private slots:
         QVERIFY(win.findChild<QGroupBox *>(QStringLiteral("Frame1"))->findChild<QLineEdit *>(QStringLiteral("Text1(8)")));
     }
 
-    void unknownBandSelectsNothing()
+    void unknownBandShowsItsCode()
     {
         state.radioInfo.InfoBandIdx = 7;
         FrmRadioInfo win(state);
-        QCOMPARE(win.findChild<QComboBox *>(QStringLiteral("Combo1(1)"))->currentIndex(), -1);
+        const auto *band = win.findChild<QComboBox *>(QStringLiteral("Combo1(1)"));
+        QCOMPARE(band->currentText(), state.LangText(28400).arg(7));
+        QCOMPARE(band->count(), BandListTexts().size() + 1);
     }
 
     void readEndingWellShowsTheArea_data()
