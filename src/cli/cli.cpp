@@ -100,6 +100,11 @@ Registrar::Registrar(const char *name, const char *usage, CommandFn fn, AppFacto
     registry().append({QString::fromLatin1(name), QString::fromLatin1(usage), std::move(fn), std::move(makeApp)});
 }
 
+Registrar::Registrar(const char *name, const QString &usage, CommandFn fn, AppFactory makeApp)
+{
+    registry().append({QString::fromLatin1(name), usage, std::move(fn), std::move(makeApp)});
+}
+
 std::unique_ptr<QCoreApplication> makeApplication(int &argc, char **argv)
 {
     // The command name follows the --app-dir and --lang options, as main() reads them.

@@ -76,6 +76,8 @@ struct Command {
 
 struct Registrar {
     Registrar(const char *name, const char *usage, CommandFn fn, AppFactory makeApp = {});
+    // For a usage text built from the core's tables, so it cannot drift from them.
+    Registrar(const char *name, const QString &usage, CommandFn fn, AppFactory makeApp = {});
 };
 const QList<Command> &commands();
 
