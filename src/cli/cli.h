@@ -32,6 +32,10 @@ private:
     bool yes_;
 };
 
+// The text id the command line shows for a message id: its own wording where
+// the shared text speaks of windows, menus or clicking.
+int cliTextId(int id);
+
 struct Command;
 
 struct Context {

@@ -33,6 +33,8 @@ private slots:
     void valuesInTheUnitsTheLabelsName();
     void fileTextIsEscaped();
     void diffAndDumpAgree();
+    void messagesSpeakOfOptions_data();
+    void messagesSpeakOfOptions();
     void startupWritesNoSettings();
 };
 
@@ -144,6 +146,31 @@ void TestCliDump::diffAndDumpAgree()
         QString label = d.label.startsWith(ch1) ? d.label.mid(ch1.size()) : d.label.section(QStringLiteral(": "), -1);
         QVERIFY2(lines.contains(QStringLiteral("  ") + label + QStringLiteral(": ") + d.b), qPrintable(d.label + QStringLiteral(": ") + d.b));
     }
+}
+
+// Messages the windows word by their buttons and menus reach the command line
+// as options and commands.
+void TestCliDump::messagesSpeakOfOptions_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<int>("id");
+    for (const char *lang : {"en", "zh"})
+        for (int id : {9003, 9004, 9005, 9012, 9014, 9030})
+            QTest::addRow("%s %d", lang, id) << QString::fromLatin1(lang) << id;
+}
+
+void TestCliDump::messagesSpeakOfOptions()
+{
+    QFETCH(QString, lang);
+    QFETCH(int, id);
+    test::TestAppDir app;
+    AppState s;
+    cli::initState(s, AppPaths(app.appDir()), lang);
+    const QString t = cli::CliPrompt(s, false).textOf(Prompt{id, {}, Buttons::OkCancel, Icon::Question});
+    QVERIFY2(!t.isEmpty() && t != s.LangText(id), qPrintable(t));
+    for (const char *window : {"click", "Click", " > ", "单击", "“设置", "“机型"})
+        QVERIFY2(!t.contains(QString::fromUtf8(window)), qPrintable(t));
+    QVERIFY2(t.contains(QLatin1String("--")) || t.contains(QLatin1String("lx904p-cli ")), qPrintable(t));
 }
 
 void TestCliDump::startupWritesNoSettings()
