@@ -51,6 +51,8 @@ add_custom_target(lx_dist ALL DEPENDS ${CMAKE_BINARY_DIR}/dist/lx904p.png ${LX_M
 
 if(LX_BUILD_GUI)
   install(FILES ${LX_DIST}/lx904p.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  # The type of configuration files, so a file manager opens them with the program.
+  install(FILES ${LX_DIST}/lx904p-mime.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages RENAME lx904p.xml)
   install(FILES ${LX_DIST}/lx904p.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
   install(FILES ${CMAKE_BINARY_DIR}/dist/lx904p.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps)
   install(FILES ${LX_DIST}/io.github.lx904p.lx904p.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
