@@ -27,19 +27,37 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/dist/lx904p.png
   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/dist
   COMMAND ${LX_RSVG_CONVERT} -w 256 -h 256 -o ${CMAKE_BINARY_DIR}/dist/lx904p.png ${LX_DIST}/lx904p.svg
   DEPENDS ${LX_DIST}/lx904p.svg VERBATIM)
-add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/dist/lx904p-cli.1.gz
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/dist
-  COMMAND ${LX_GZIP} -9nc ${LX_DIST}/lx904p-cli.1 > ${CMAKE_BINARY_DIR}/dist/lx904p-cli.1.gz
-  DEPENDS ${LX_DIST}/lx904p-cli.1)
-add_custom_target(lx_dist ALL DEPENDS ${CMAKE_BINARY_DIR}/dist/lx904p.png ${CMAKE_BINARY_DIR}/dist/lx904p-cli.1.gz)
+# The manual pages carry each program's own --help text (cmake/LxManPage.cmake).
+set(LX_MAN_PAGES lx904p-cli lx904p-sim)
+if(LX_BUILD_GUI)
+  list(APPEND LX_MAN_PAGES lx904p)
+endif()
+set(LX_MAN_FILES)
+foreach(prog IN LISTS LX_MAN_PAGES)
+  set(page ${CMAKE_BINARY_DIR}/dist/${prog}.1)
+  set(commands OFF)
+  if(prog STREQUAL "lx904p-cli")
+    set(commands ON)
+  endif()
+  add_custom_command(OUTPUT ${page}.gz
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/dist
+    COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${prog}> -DTEMPLATE=${LX_DIST}/${prog}.1 -DOUTPUT=${page}
+            -DCOMMANDS=${commands} -P ${CMAKE_SOURCE_DIR}/cmake/LxManPage.cmake
+    COMMAND ${LX_GZIP} -9nf ${page}
+    DEPENDS ${prog} ${LX_DIST}/${prog}.1 ${CMAKE_SOURCE_DIR}/cmake/LxManPage.cmake VERBATIM)
+  list(APPEND LX_MAN_FILES ${page}.gz)
+endforeach()
+add_custom_target(lx_dist ALL DEPENDS ${CMAKE_BINARY_DIR}/dist/lx904p.png ${LX_MAN_FILES})
 
 if(LX_BUILD_GUI)
   install(FILES ${LX_DIST}/lx904p.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  # The type of configuration files, so a file manager opens them with the program.
+  install(FILES ${LX_DIST}/lx904p-mime.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages RENAME lx904p.xml)
   install(FILES ${LX_DIST}/lx904p.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
   install(FILES ${CMAKE_BINARY_DIR}/dist/lx904p.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps)
   install(FILES ${LX_DIST}/io.github.lx904p.lx904p.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 endif()
-install(FILES ${CMAKE_BINARY_DIR}/dist/lx904p-cli.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${LX_MAN_FILES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 # The .deb (scripts/package). Library dependencies come from dpkg-shlibdeps;
 # the Qt platform plugins are loaded at run time, so no library names them.

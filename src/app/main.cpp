@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QEvent>
+#include <QFileInfo>
 #include <QTextStream>
 #include <QTimer>
 
@@ -72,7 +73,19 @@ int main(int argc, char **argv)
     cmd.addOption(appDirOpt);
     cmd.addOption(portOpt);
     cmd.addOption(exitOpt);
-    cmd.process(app);
+    cmd.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("A configuration file (.dat) to open."),
+                              QStringLiteral("[FILE]"));
+    // The arguments as bytes: a file name that is not UTF-8 must reach the
+    // system unchanged.
+    QStringList args;
+    for (int i = 0; i < argc; ++i)
+        args << lx::decodeFileName(QByteArray(argv[i]));
+    cmd.process(args);
+    const QStringList files = cmd.positionalArguments();
+    if (files.size() > 1) {
+        QTextStream(stderr) << "lx904p: one configuration file at a time, not " << files.size() << '\n';
+        return 2;
+    }
 
     lx::AppState state;
     lx::StartupEnv env;
@@ -94,5 +107,13 @@ int main(int argc, char **argv)
         app.installEventFilter(&exitAfterStart);
     w.load();
     w.show();
+    if (!files.isEmpty()) {
+        // A file manager's choice: a missing file is said on stderr, and the
+        // program starts with a new configuration as without one.
+        if (QFileInfo(files.first()).isFile())
+            w.openFile(files.first(), false);
+        else
+            QTextStream(stderr) << "lx904p: cannot open " << files.first() << ": no such file\n";
+    }
     return app.exec();
 }

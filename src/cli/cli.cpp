@@ -14,9 +14,28 @@
 
 namespace lx::cli {
 
+// Messages that tell a window's user what to click or where a menu is: the
+// command line says which option to pass or which command to run instead.
+int cliTextId(int id)
+{
+    switch (id) {
+    case 9003: return 28610;
+    case 9004: return 28611;
+    case 9005: return 28612;
+    case 9012: return 28613;
+    case 9014: return 28614;
+    case 9030: return 28615;
+    default: return id;
+    }
+}
+
 QString CliPrompt::textOf(const Prompt &p) const
 {
-    QString t = p.text.isEmpty() ? state_.LangText(p.id) : p.text;
+    QString t = p.text;
+    if (t.isEmpty())
+        t = state_.LangText(cliTextId(p.id));
+    if (t.isEmpty())
+        t = state_.LangText(p.id);
     if (t.isEmpty() && p.id)
         t = QStringLiteral("message %1").arg(p.id);
     t.replace(QLatin1String("\r\n"), QLatin1String(" "));
@@ -98,6 +117,11 @@ static QList<Command> &registry()
 Registrar::Registrar(const char *name, const char *usage, CommandFn fn, AppFactory makeApp)
 {
     registry().append({QString::fromLatin1(name), QString::fromLatin1(usage), std::move(fn), std::move(makeApp)});
+}
+
+Registrar::Registrar(const char *name, const QString &usage, CommandFn fn, AppFactory makeApp)
+{
+    registry().append({QString::fromLatin1(name), usage, std::move(fn), std::move(makeApp)});
 }
 
 std::unique_ptr<QCoreApplication> makeApplication(int &argc, char **argv)

@@ -32,6 +32,10 @@ private:
     bool yes_;
 };
 
+// The text id the command line shows for a message id: its own wording where
+// the shared text speaks of windows, menus or clicking.
+int cliTextId(int id);
+
 struct Command;
 
 struct Context {
@@ -76,6 +80,8 @@ struct Command {
 
 struct Registrar {
     Registrar(const char *name, const char *usage, CommandFn fn, AppFactory makeApp = {});
+    // For a usage text built from the core's tables, so it cannot drift from them.
+    Registrar(const char *name, const QString &usage, CommandFn fn, AppFactory makeApp = {});
 };
 const QList<Command> &commands();
 

@@ -1,7 +1,30 @@
 #include "cli/cli.h"
+#include "model/band.h"
 #include "state/newconfig.h"
 
 namespace lx::cli {
+
+namespace {
+
+// The band table's indices, in index order (they are sparse).
+QList<int> bandIndices()
+{
+    QList<int> l;
+    for (int i = 0; i < 256; ++i)
+        if (IsKnownBand(i))
+            l << i;
+    return l;
+}
+
+QString bandLines()
+{
+    QString t;
+    for (int i : bandIndices())
+        t += QStringLiteral("                %1  %2\n").arg(i, 2).arg(BandTextOf(i));
+    return t;
+}
+
+} // namespace
 
 static int runNew(Context &c)
 {
@@ -17,8 +40,12 @@ static int runNew(Context &c)
     if (const auto band = a.value(QStringLiteral("--band"))) {
         bool ok = false;
         const int idx = band->toInt(&ok);
-        if (!ok || !IsKnownBand(idx))
-            return usageError(c, QStringLiteral("unknown band index %1 (known: 0-6, 16, 48-55)").arg(*band));
+        if (!ok || !IsKnownBand(idx)) {
+            QStringList known;
+            for (int i : bandIndices())
+                known << QStringLiteral("%1 (%2)").arg(i).arg(BandTextOf(i));
+            return usageError(c, QStringLiteral("unknown band index %1; known: %2").arg(*band, known.join(QLatin1String(", "))));
+        }
         SetBandFromIndex(c.state.band, idx);
         NewConfiguration(c.state);
     }
@@ -26,10 +53,13 @@ static int runNew(Context &c)
 }
 
 static Registrar reg("new",
-                     "new [--band INDEX] -o OUT.dat\n"
-                     "  a new configuration, as the desktop program's New makes it\n"
-                     "  --band INDEX  the band (0-6, 16, 48-55); the default band otherwise\n"
-                     "  -o OUT.dat    the data file to write (- for standard output)",
+                     QStringLiteral("new [--band INDEX] -o OUT.dat\n"
+                                    "  a new configuration, as the desktop program's New makes it\n"
+                                    "  --band INDEX  the band, by its number; %1 (%2) otherwise:\n")
+                             .arg(BandState().index())
+                             .arg(BandState().BandText) +
+                         bandLines() +
+                         QStringLiteral("  -o OUT.dat    the data file to write (- for standard output)"),
                      runNew);
 
 } // namespace lx::cli

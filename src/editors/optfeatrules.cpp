@@ -15,37 +15,6 @@ int settled(int id, int value)
 
 } // namespace
 
-QList<int> priorityChoices(const FreFileData &d)
-{
-    QList<int> l;
-    const int n = usedChannelCount(d);
-    for (int i = 0; i < n; ++i)
-        if (d.Ch[i].ChNo >= 1 && d.Ch[i].ChNo <= 128 && d.Ch[i].ScanSkip == 0)
-            l << d.Ch[i].ChNo;
-    std::sort(l.begin(), l.end());
-    return l;
-}
-
-QList<int> currentChannelChoices(const FreFileData &d)
-{
-    QList<int> l;
-    const int n = usedChannelCount(d);
-    for (int i = 0; i < n; ++i)
-        if (d.Ch[i].ChNo >= 1 && d.Ch[i].ChNo <= 128)
-            l << d.Ch[i].ChNo;
-    std::sort(l.begin(), l.end());
-    return l;
-}
-
-QList<int> fmChannelChoices(const FreFileData &d)
-{
-    QList<int> l;
-    for (int i = 0; i < kFmChannels; ++i)
-        if (d.RadioFre[i].FmEmpty == 0)
-            l << i + 1;
-    return l;
-}
-
 std::optional<int> shownChannel(const QList<int> &offered, int wanted)
 {
     if (offered.isEmpty())

@@ -18,12 +18,6 @@ namespace lx::optfeat {
 // The power-on display entry that lets the character boxes be edited.
 constexpr int kPowerOnTextEntry = 2;
 
-// The channel numbers the channel lists offer, ascending. The priority list
-// shows an "off" entry before them.
-QList<int> priorityChoices(const FreFileData &d);      // memory channels not skipped by scan
-QList<int> currentChannelChoices(const FreFileData &d); // memory channels
-QList<int> fmChannelChoices(const FreFileData &d);      // FM channels in use, 1..20
-
 // What a channel list shows, and therefore stores, for a wanted number: the
 // number when offered, else the first entry; nothing for an empty list.
 std::optional<int> shownChannel(const QList<int> &offered, int wanted);

@@ -62,6 +62,12 @@ Int OptFeatData::*fieldOf(int settingId);
 // The list position whose entry stands for a stored value in a fixed list of
 // `count` entries, or -1 when no entry does (the PF1 lists have none for 3).
 int positionOfValue(int settingId, int value, int count);
+// The channel numbers the channel lists offer, ascending. The priority list
+// shows an "off" entry before them.
+QList<int> priorityChoices(const FreFileData &d);      // memory channels not skipped by scan
+QList<int> currentChannelChoices(const FreFileData &d); // memory channels
+QList<int> fmChannelChoices(const FreFileData &d);      // FM channels in use, 1..20
+
 // The list position that shows a stored value: -1 (no selection) for an empty
 // list, entry 0 for a value the list cannot show.
 int positionForValue(int settingId, int value, int count);

@@ -10,6 +10,7 @@
 #include "state/fileio.h"
 #include "state/newconfig.h"
 #include "state/appstate.h"
+#include "state/datafile.h"
 #include "sim/simradio.h"
 
 #include <QCommandLineParser>
@@ -189,7 +190,11 @@ int main(int argc, char **argv)
     const QCommandLineOption info(QStringLiteral("info"), QStringLiteral("The 512-byte radio-information area to start with."), QStringLiteral("F"));
     const QCommandLineOption save(QStringLiteral("save"), QStringLiteral("Write the image here after each completed write and on exit."), QStringLiteral("F"));
     const QCommandLineOption model(QStringLiteral("model"), QStringLiteral("Model name (LX904P)."), QStringLiteral("M"), QStringLiteral("LX904P"));
-    const QCommandLineOption band(QStringLiteral("band"), QStringLiteral("Band index (16)."), QStringLiteral("N"), QStringLiteral("16"));
+    // Unless told otherwise the radio is of the band a new configuration has,
+    // so a fresh configuration can be written to it as it is.
+    const QString newBand = QString::number(BandState().index());
+    const QCommandLineOption band(QStringLiteral("band"), QStringLiteral("Band index (%1).").arg(newBand), QStringLiteral("N"), newBand);
+    const QCommandLineOption bandOf(QStringLiteral("band-of"), QStringLiteral("Take the band of this configuration file (.dat) instead of --band."), QStringLiteral("F"));
     const QCommandLineOption version(QStringLiteral("version"), QStringLiteral("Radio version (V100)."), QStringLiteral("V"), QStringLiteral("V100"));
     const QCommandLineOption features(QStringLiteral("features"), QStringLiteral("Feature byte (0)."), QStringLiteral("B"), QStringLiteral("0"));
     const QCommandLineOption features2(QStringLiteral("features2"), QStringLiteral("Second feature byte (0)."), QStringLiteral("B"), QStringLiteral("0"));
@@ -206,7 +211,7 @@ int main(int argc, char **argv)
     const QCommandLineOption silent(QStringLiteral("silent"), QStringLiteral("Never answer."));
     const QCommandLineOption replyDelay(QStringLiteral("reply-delay"), QStringLiteral("The radio answers MS after the cable's echo, in a read of its own (0)."), QStringLiteral("MS"), QStringLiteral("0"));
     const QCommandLineOption verbose(QStringLiteral("verbose"), QStringLiteral("Report each session on stderr."));
-    p.addOptions({device, image, info, save, model, band, version, features, features2, password, passwordFile,
+    p.addOptions({device, image, info, save, model, band, bandOf, version, features, features2, password, passwordFile,
                   echo, baudDelay, dropReply, badChecksum, wrongAddress, nakWrite, corruptWrite, ignoreHandshakes, silent,
                   replyDelay, verbose});
     if (!p.parse(app.arguments()))
@@ -226,6 +231,20 @@ int main(int argc, char **argv)
     o.band = p.value(band).toInt(&ok);
     if (!ok || o.band < 0 || o.band > 255)
         return fail(QStringLiteral("--band needs a number from 0 to 255"), 2);
+    if (p.isSet(bandOf)) {
+        if (p.isSet(band))
+            return fail(QStringLiteral("--band and --band-of both name the band; give one"), 2);
+        QByteArray b;
+        FreFileData d;
+        QString why;
+        if (const Status st = readFile(p.value(bandOf), b, kDataFileSize + 1); !st)
+            return fail(st.error, 2);
+        if (!recordFromBytes(b, d, &why))
+            return fail(QStringLiteral("%1: %2").arg(p.value(bandOf), why), 2);
+        o.band = d.ModelInfo.BandIdx;
+        if (o.band < 0 || o.band > 255)
+            return fail(QStringLiteral("%1 holds band index %2, not one a radio reports").arg(p.value(bandOf)).arg(o.band), 2);
+    }
     o.version = p.value(version);
     if (!parseByte(p.value(features), o.features) || !parseByte(p.value(features2), o.features2))
         return fail(QStringLiteral("--features needs a byte value (0..255 or 0x..)"), 2);

@@ -59,7 +59,7 @@ private slots:
         const DiffLine *sql = find(en, QStringLiteral("Function Settings: Squelch Level"));
         QVERIFY(sql);
         QCOMPARE(sql->b, QString::number(a.opt().SqlLevel + 1));
-        QVERIFY(find(en, s.LangText(12006) + QStringLiteral(" 2")));
+        QVERIFY(find(en, s.LangText(20000) + QStringLiteral(" 2")));
 
         // The same in Chinese.
         ChooseLanguage(s, 2);

@@ -17,7 +17,8 @@ for f in bin/lx904p bin/lx904p-cli bin/lx904p-sim \
          share/lx904p/Version.ini share/lx904p/CTCSS_DCS.ini share/lx904p/language/mysetup.ini \
          share/lx904p/language/english.ini share/lx904p/language/chinese.ini \
          share/applications/lx904p.desktop share/icons/hicolor/scalable/apps/lx904p.svg \
-         share/icons/hicolor/256x256/apps/lx904p.png share/man/man1/lx904p-cli.1.gz; do
+         share/icons/hicolor/256x256/apps/lx904p.png share/man/man1/lx904p-cli.1.gz \
+         share/man/man1/lx904p.1.gz share/man/man1/lx904p-sim.1.gz; do
   [ -f "$root/$f" ] || fail "not installed: $f"
 done
 metainfo=$(ls "$root"/share/metainfo/*.metainfo.xml)
@@ -32,7 +33,9 @@ appstreamcli validate --no-net "$metainfo" >"$work/as.log" 2>&1 || { cat "$work/
 grep -q 'PNG image data, 256 x 256' <(file "$root/share/icons/hicolor/256x256/apps/lx904p.png") || fail "icon is not a 256 px PNG"
 gzip -dc "$root/share/man/man1/lx904p-cli.1.gz" | grep -q '^\.TH LX904P-CLI 1' || fail "man page"
 exec_line=$(sed -n 's/^Exec=//p' "$root/share/applications/lx904p.desktop")
-[ "$exec_line" = lx904p ] || fail "menu entry starts '$exec_line'"
+[ "$exec_line" = "lx904p %f" ] || fail "menu entry starts '$exec_line'"
+grep -qx 'MimeType=application/x-lx904p-dat;' "$root/share/applications/lx904p.desktop" || fail "menu entry names no file type"
+grep -q 'type="application/x-lx904p-dat"' "$root/share/mime/packages/lx904p.xml" || fail "file type not installed"
 
 snapshot() { (cd "$root" && find . -printf '%p %y %m %s\n' | sort && find . -type f -exec sha256sum {} + | sort); }
 snapshot >"$work/before"
@@ -57,6 +60,11 @@ cmp -s "$config/mysetup.ini" "$root/share/lx904p/language/mysetup.ini" || fail "
 grep -qx 'IsFirstRun=0' "$config/mysetup.ini" || fail "the program did not write its settings to $config/mysetup.ini"
 [ -f "$config/Setting.ini" ] || fail "Setting.ini is not in $config"
 [ -f "$config/lx904p.settings" ] || fail "the window placement is not in $config"
+# A file named on the command line (as the menu entry passes one) is opened:
+# it heads the recent files.
+"$root/bin/lx904p-cli" new --band 48 -o "$work/out/given.dat" || fail "lx904p-cli new --band 48"
+"$root/bin/lx904p" --exit-after-start "$work/out/given.dat" 2>"$work/gui.err" || { cat "$work/gui.err" >&2; fail "installed lx904p FILE"; }
+tr -d '\0' <"$config/lx904p.settings" | grep -q "given.dat" || fail "lx904p FILE did not open the file"
 
 snapshot >"$work/after"
 diff -u "$work/before" "$work/after" >&2 || fail "files under the prefix changed"

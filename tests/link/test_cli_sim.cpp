@@ -86,6 +86,8 @@ private slots:
     void passwordFileReadableByOthersWarns_data();
     void passwordFileReadableByOthersWarns();
     void interruptedPromptGivesTheEchoBack();
+    void simulatorTakesTheBandOfAFile_data();
+    void simulatorTakesTheBandOfAFile();
 
 private:
     TestAppDir app_;
@@ -420,6 +422,35 @@ void TestCliSim::manyRadiosAtOnce()
     QCOMPARE(cli(app_.appDir(), {"read", "--port", ra.port(), "--port", rb.port(), "--yes"}).code, 2);
 }
 
+// The demo radio: a new configuration can be written to a simulator started
+// without a band, and one of another band to a simulator given that file.
+void TestCliSim::simulatorTakesTheBandOfAFile_data()
+{
+    QTest::addColumn<QStringList>("newArgs");
+    QTest::addColumn<bool>("bandOf");
+    QTest::addColumn<int>("code");
+    QTest::newRow("default band, default radio") << QStringList{} << false << 0;
+    QTest::newRow("400-470 MHz, default radio") << QStringList{"--band", "48"} << false << 1;
+    QTest::newRow("400-470 MHz, radio of the file") << QStringList{"--band", "48"} << true << 0;
+    QTest::newRow("136-174 MHz, radio of the file") << QStringList{"--band", "0"} << true << 0;
+}
+
+void TestCliSim::simulatorTakesTheBandOfAFile()
+{
+    QFETCH(QStringList, newArgs);
+    QFETCH(bool, bandOf);
+    QFETCH(int, code);
+    const QString dat = tmp_.filePath(QStringLiteral("demo.dat"));
+    QFile::remove(dat);
+    Run r = cli(app_.appDir(), QStringList{"new", "-o", dat} + newArgs);
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    Sim sim(bandOf ? QStringList{"--band-of", dat} : QStringList{});
+    QVERIFY(!sim.port().isEmpty());
+    r = cli(app_.appDir(), {"write", "--port", sim.port(), "--yes", dat});
+    QVERIFY2(r.code == code, qPrintable(r.err));
+    QCOMPARE(sim.stop(), 0);
+}
+
 void TestCliSim::simulatorHelpAll()
 {
     for (const char *opt : {"--help", "--help-all"}) {
@@ -431,6 +462,14 @@ void TestCliSim::simulatorHelpAll()
         QVERIFY(out.contains("--baud-delay"));
         QVERIFY(!out.startsWith("PORT "));  // the simulator did not start
     }
+    // A file that is no configuration starts no radio.
+    const QString notDat = tmp_.filePath(QStringLiteral("not.dat"));
+    QVERIFY(writeAll(notDat, "hello"));
+    QProcess p;
+    p.start(kBin + QStringLiteral("/lx904p-sim"), {QStringLiteral("--band-of"), notDat});
+    QVERIFY(p.waitForFinished(10000));
+    QCOMPARE(p.exitCode(), 2);
+    QVERIFY(!p.readAllStandardOutput().startsWith("PORT "));
 }
 
 void TestCliSim::badPasswordFileFailsBeforeTheTransfer_data()

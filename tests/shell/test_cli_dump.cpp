@@ -2,6 +2,7 @@
 
 #include "cli/cli.h"
 #include "cli/dump.h"
+#include "exchange/diff.h"
 #include "state/lang.h"
 #include "support/testenv.h"
 
@@ -30,6 +31,10 @@ private slots:
     void labelsFollowTheLanguage();
     void missingTextFallsBackToFieldName();
     void valuesInTheUnitsTheLabelsName();
+    void fileTextIsEscaped();
+    void diffAndDumpAgree();
+    void messagesSpeakOfOptions_data();
+    void messagesSpeakOfOptions();
     void startupWritesNoSettings();
 };
 
@@ -55,9 +60,10 @@ void TestCliDump::labelsFollowTheLanguage()
     QVERIFY(lines.contains(text(13001) + QStringLiteral(": LX-904P")));
     QVERIFY(lines.contains(text(12001) + QStringLiteral(": 2")));
     QVERIFY(lines.contains(QStringLiteral("  ") + text(16002) + QStringLiteral(": 0")));
-    const QString channel1 = text(14001) + QStringLiteral(" 1: ") + text(15002) + QStringLiteral(" 245.50000, ");
-    QVERIFY2(std::any_of(lines.begin(), lines.end(), [&](const QString &l) { return l.startsWith(channel1); }),
-             qPrintable(channel1));
+    const qsizetype channel1 = lines.indexOf(text(14001) + QStringLiteral(" 1:"));
+    QVERIFY(channel1 >= 0);
+    QCOMPARE(lines.value(channel1 + 1), QStringLiteral("  ") + text(15002) + QStringLiteral(": 245.50000"));
+    QVERIFY(lines.contains(QStringLiteral("  ") + text(15007) + QStringLiteral(": ") + text(15046)));
 }
 
 void TestCliDump::missingTextFallsBackToFieldName()
@@ -68,9 +74,9 @@ void TestCliDump::missingTextFallsBackToFieldName()
     cli::initState(s, AppPaths(app.appDir()), QStringLiteral("en"));
     const QStringList lines = dumpLines(s);
     QVERIFY(lines.contains(QStringLiteral("Model: LX-904P")));
-    QVERIFY(lines.contains(QStringLiteral("  Step: 0")));
+    QVERIFY(lines.contains(QStringLiteral("  Step: 5K")));
     QVERIFY(lines.contains(QStringLiteral("  SqlLevel: 0")));
-    QVERIFY(lines.contains(QStringLiteral("  PttIdBot: \"\" length 0")));
+    QVERIFY(lines.contains(QStringLiteral("  PttIdBot: \"\"")));
 }
 
 void TestCliDump::valuesInTheUnitsTheLabelsName()
@@ -89,12 +95,82 @@ void TestCliDump::valuesInTheUnitsTheLabelsName()
         return QStringLiteral("  ") + s.LangText(id) + QStringLiteral(": ") + value;
     };
     const QStringList lines = dumpLines(s);
-    QVERIFY(lines.contains(line(16020, QStringLiteral("240"))));   // TOT in seconds
-    QVERIFY(lines.contains(line(16021, s.LangText(16074))));      // scan pause entry
-    QVERIFY(lines.contains(line(16026, QStringLiteral("1.5"))));   // VOX delay in seconds
-    QVERIFY(lines.contains(line(16002, QStringLiteral("7"))));     // a plain setting as stored
-    QVERIFY(lines.contains(line(18005, QStringLiteral("100"))));   // DTMF rate in ms
-    QVERIFY(lines.contains(line(18007, QStringLiteral("300"))));
+    QVERIFY(lines.contains(line(16020, QStringLiteral("240 (8)"))));   // TOT in seconds, the code after it
+    QVERIFY(lines.contains(line(16021, s.LangText(16074) + QStringLiteral(" (1)"))));  // scan pause entry
+    QVERIFY(lines.contains(line(16026, QStringLiteral("1.5 (2)"))));   // VOX delay in seconds
+    QVERIFY(lines.contains(line(16002, QStringLiteral("7"))));         // a plain setting as stored
+    QVERIFY(lines.contains(line(18005, QStringLiteral("100 (2)"))));   // DTMF rate in ms
+    QVERIFY(lines.contains(line(18007, QStringLiteral("300 (6)"))));
+}
+
+// A name or message from a file cannot drive the terminal it is dumped on.
+void TestCliDump::fileTextIsEscaped()
+{
+    test::TestAppDir app;
+    AppState s;
+    cli::initState(s, AppPaths(app.appDir()), QStringLiteral("en"));
+    s.WorkData.Ch[0].ChName.set("A\x1b[2J");
+    s.WorkData.msg().MsgLine[0].set("B\a");
+    const QStringList lines = dumpLines(s);
+    QVERIFY(lines.contains(QStringLiteral("  ") + s.LangText(15004) + QStringLiteral(": \"A\\x1b[2J\"")));
+    QVERIFY(lines.contains(QStringLiteral("  ") + s.LangText(20000) + QStringLiteral(" 1: \"B\\x07\"")));
+    for (const QString &l : lines)
+        QVERIFY(!l.contains(QChar(0x1b)) && !l.contains(QChar(0x07)));
+}
+
+// What diff says a file holds is what dump prints for it, under the same label.
+void TestCliDump::diffAndDumpAgree()
+{
+    test::TestAppDir app;
+    AppState s;
+    cli::initState(s, AppPaths(app.appDir()), QStringLiteral("en"));
+    const FreFileData a = s.WorkData;
+    OptFeatData &o = s.WorkData.opt();
+    o.Tot = 2;
+    o.BeepVolume = 3;
+    o.PriorityCh = 99;
+    s.WorkData.dtmf().DtmfRate = 4;
+    s.WorkData.dtmf().AutoAnswer = 1;
+    ChInfo &c = s.WorkData.Ch[0];
+    c.TXPower = 1;
+    c.W_N = 2;
+    c.RxStep625 = 1;
+    c.ChName.set("X\x1b");
+    const QStringList lines = dumpLines(s);
+    const auto text = [&](int id) { return s.LangText(id); };
+    const QList<exchange::DiffLine> diff = exchange::DiffConfigurations(a, s.WorkData, text);
+    QVERIFY(!diff.isEmpty());
+    const QString ch1 = s.LangText(14001) + QStringLiteral(" 1 ");
+    for (const exchange::DiffLine &d : diff) {
+        // "CH 1 Label", "Section: Label": dump prints the label under its heading.
+        QString label = d.label.startsWith(ch1) ? d.label.mid(ch1.size()) : d.label.section(QStringLiteral(": "), -1);
+        QVERIFY2(lines.contains(QStringLiteral("  ") + label + QStringLiteral(": ") + d.b), qPrintable(d.label + QStringLiteral(": ") + d.b));
+    }
+}
+
+// Messages the windows word by their buttons and menus reach the command line
+// as options and commands.
+void TestCliDump::messagesSpeakOfOptions_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<int>("id");
+    for (const char *lang : {"en", "zh"})
+        for (int id : {9003, 9004, 9005, 9012, 9014, 9030})
+            QTest::addRow("%s %d", lang, id) << QString::fromLatin1(lang) << id;
+}
+
+void TestCliDump::messagesSpeakOfOptions()
+{
+    QFETCH(QString, lang);
+    QFETCH(int, id);
+    test::TestAppDir app;
+    AppState s;
+    cli::initState(s, AppPaths(app.appDir()), lang);
+    const QString t = cli::CliPrompt(s, false).textOf(Prompt{id, {}, Buttons::OkCancel, Icon::Question});
+    QVERIFY2(!t.isEmpty() && t != s.LangText(id), qPrintable(t));
+    for (const char *window : {"click", "Click", " > ", "单击", "“设置", "“机型"})
+        QVERIFY2(!t.contains(QString::fromUtf8(window)), qPrintable(t));
+    QVERIFY2(t.contains(QLatin1String("--")) || t.contains(QLatin1String("lx904p-cli ")), qPrintable(t));
 }
 
 void TestCliDump::startupWritesNoSettings()

@@ -2,6 +2,7 @@
 // a full disk, names that are not UTF-8, standard output, its own help, one
 // language per run and a quiet stderr.
 
+#include "model/band.h"
 #include "state/lang.h"
 #include "support/testenv.h"
 
@@ -279,6 +280,24 @@ private slots:
         const Run print = cli({QStringLiteral("print"), QStringLiteral("--help")});
         QVERIFY(print.out.contains("--sections LIST"));
         QVERIFY(print.out.contains("channel-table"));
+    }
+
+    // A user choosing a band sees each number with its frequency range.
+    void newListsEveryBand()
+    {
+        const Run r = cli({QStringLiteral("new"), QStringLiteral("--help")});
+        QCOMPARE(r.code, 0);
+        const QString help = QString::fromUtf8(r.out);
+        const QStringList bands = BandListTexts();
+        QCOMPARE(bands.size(), 16);
+        for (const QString &band : bands) {
+            const QRegularExpression line(QStringLiteral("^ +%1  %2$").arg(BandIndex(band)).arg(QRegularExpression::escape(band)),
+                                          QRegularExpression::MultilineOption);
+            QVERIFY2(line.match(help).hasMatch(), qPrintable(band));
+        }
+        const Run bad = cli({QStringLiteral("new"), QStringLiteral("--band"), QStringLiteral("7"), QStringLiteral("-o"), path("b.dat")});
+        QCOMPARE(bad.code, 2);
+        QVERIFY2(bad.err.contains(QLatin1String("48 (400 - 470 MHz)")), qPrintable(bad.err));
     }
 
     // The desktop program's stored language does not carry over; --lang chooses.
