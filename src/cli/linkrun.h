@@ -44,6 +44,7 @@ inline std::unique_ptr<QCoreApplication> makeLinkApplication(int &argc, char **a
     // The kernel may also let each wait overrun by its timer slack (50 us by
     // default): once per block pause, 320 times a write.
     prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+    link::removeLocksWhenKilled();
     return std::make_unique<QCoreApplication>(argc, argv);
 }
 
@@ -268,7 +269,7 @@ private:
             sa.sa_handler = &HiddenInput::interrupted;
             sigemptyset(&sa.sa_mask);
             for (std::size_t i = 0; i < std::size(kSignals); ++i)
-                sigaction(kSignals[i], &sa, &previous_[i]);
+                sigaction(kSignals[i], &sa, &previous()[i]);
             termios quiet = *old;
             quiet.c_lflag &= ~tcflag_t(ECHO);
             tcsetattr(0, TCSANOW, &quiet);
@@ -283,7 +284,7 @@ private:
             tcsetattr(0, TCSANOW, &saved());
             active() = 0;
             for (std::size_t i = 0; i < std::size(kSignals); ++i)
-                sigaction(kSignals[i], &previous_[i], nullptr);
+                sigaction(kSignals[i], &previous()[i], nullptr);
         }
 
     private:
@@ -298,15 +299,22 @@ private:
             static volatile std::sig_atomic_t a = 0;
             return a;
         }
-        // Only async-signal-safe calls here.
+        static struct sigaction *previous()
+        {
+            static struct sigaction p[std::size(kSignals)] {};
+            return p;
+        }
+        // Only async-signal-safe calls here. The signal then goes where it
+        // went before the prompt (which may remove the port's lock first).
         static void interrupted(int sig)
         {
             if (active())
                 tcsetattr(0, TCSANOW, &saved());
-            signal(sig, SIG_DFL);
+            for (std::size_t i = 0; i < std::size(kSignals); ++i)
+                if (kSignals[i] == sig)
+                    sigaction(sig, &previous()[i], nullptr);
             raise(sig);
         }
-        struct sigaction previous_[std::size(kSignals)] {};
         bool hiding_ = false;
     };
 

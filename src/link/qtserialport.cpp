@@ -5,7 +5,13 @@
 #include <QThread>
 
 #ifdef Q_OS_UNIX
+#include <atomic>
+#include <csignal>
+#include <cstring>
+#include <pwd.h>
+#include <sys/stat.h>
 #include <termios.h>
+#include <unistd.h>
 #endif
 
 namespace lx::link {
@@ -40,6 +46,125 @@ bool parseLineSettings(const QString &text, LineSettings &out)
     return true;
 }
 
+QString serialLockFile(const QString &device)
+{
+#ifdef Q_OS_UNIX
+    // The folders and the choice QSerialPort makes, in its order.
+    static const char *const folders[] = {"/var/lock", "/etc/locks", "/var/spool/locks", "/var/spool/uucp",
+                                          "/tmp", "/var/tmp", "/var/lock/lockdev", "/run/lock"};
+    QString name = device;
+    if (name.startsWith(QLatin1String("/dev/")))
+        name.remove(0, 5);
+    name.replace(QLatin1Char('/'), QLatin1Char('_'));
+    for (const char *f : folders) {
+        const QFileInfo dir(QString::fromLatin1(f));
+        const QString path = dir.filePath() + QStringLiteral("/LCK..") + name;
+        if (dir.isReadable() && (QFileInfo::exists(path) || dir.isWritable()))
+            return path;
+    }
+#else
+    Q_UNUSED(device);
+#endif
+    return {};
+}
+
+LockHolder lockHolder(const QString &lockFile)
+{
+    LockHolder h;
+#ifdef Q_OS_UNIX
+    QFile f(lockFile);
+    struct stat st {};
+    if (lockFile.isEmpty() || ::lstat(QFile::encodeName(lockFile).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return h;
+    h.exists = true;
+    if (const passwd *pw = ::getpwuid(st.st_uid))
+        h.owner = QString::fromLocal8Bit(pw->pw_name);
+    else
+        h.owner = QString::number(st.st_uid);
+    if (!f.open(QIODevice::ReadOnly))
+        return h;
+    // Qt writes the number on a line of its own, other programs pad it to ten
+    // characters; a binary pid is too old a form to meet.
+    const QByteArray first = f.read(64).split('\n').value(0).trimmed();
+    bool ok = false;
+    h.pid = first.toLongLong(&ok);
+    if (ok && h.pid > 0)
+        h.ended = ::kill(pid_t(h.pid), 0) != 0 && errno == ESRCH;
+#else
+    Q_UNUSED(lockFile);
+#endif
+    return h;
+}
+
+namespace {
+
+#ifdef Q_OS_UNIX
+// The lock files this process holds, for the signal handler: fixed storage,
+// read there without allocation.
+constexpr int kHeldLocks = 32;
+char heldLocks[kHeldLocks][256];
+std::atomic<bool> heldUsed[kHeldLocks];
+struct sigaction previousActions[NSIG];
+
+int holdLock(const QString &path)
+{
+    const QByteArray bytes = QFile::encodeName(path);
+    if (bytes.isEmpty() || bytes.size() >= int(sizeof heldLocks[0]))
+        return -1;
+    // Only a file that names this process is ever removed.
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly) || f.read(64).split('\n').value(0).trimmed().toLongLong() != ::getpid())
+        return -1;
+    for (int i = 0; i < kHeldLocks; ++i)
+        if (!heldUsed[i].load()) {
+            std::memcpy(heldLocks[i], bytes.constData(), size_t(bytes.size()) + 1);
+            heldUsed[i].store(true);
+            return i;
+        }
+    return -1;
+}
+
+void releaseLock(int slot)
+{
+    if (slot >= 0)
+        heldUsed[slot].store(false);
+}
+
+void removeHeldLocks(int sig)
+{
+    for (int i = 0; i < kHeldLocks; ++i)
+        if (heldUsed[i].load())
+            ::unlink(heldLocks[i]);
+    // Then the signal does what it did before: ends the process, or leaves a core.
+    ::sigaction(sig, &previousActions[sig], nullptr);
+    ::raise(sig);
+}
+#endif
+
+} // namespace
+
+void removeLocksWhenKilled()
+{
+#ifdef Q_OS_UNIX
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    struct sigaction sa {};
+    sa.sa_handler = &removeHeldLocks;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESETHAND;
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGABRT, SIGFPE, SIGILL}) {
+        struct sigaction old {};
+        ::sigaction(sig, nullptr, &old);
+        if (old.sa_handler == SIG_IGN)  // e.g. nohup: stays ignored
+            continue;
+        previousActions[sig] = old;
+        ::sigaction(sig, &sa, nullptr);
+    }
+#endif
+}
+
 QString openFailureText(const QString &port, QSerialPort::SerialPortError e, const QString &systemText)
 {
     switch (e) {
@@ -68,6 +193,9 @@ QtSerialPort::QtSerialPort(QObject *parent) : QObject(parent)
 
 QtSerialPort::~QtSerialPort()
 {
+#ifdef Q_OS_UNIX
+    releaseLock(lockSlot_);
+#endif
     // Nothing hears this port any more: closing it may still report errors.
     onEvent = nullptr;
     disconnect(&port_, nullptr, this, nullptr);
@@ -112,17 +240,34 @@ Status QtSerialPort::open()
     }
     if (!port_.open(QIODevice::ReadWrite)) {
         const QSerialPort::SerialPortError e = port_.error();
-        const QString text = openFailureText(config_.name, e, port_.errorString());
+        QString text = openFailureText(config_.name, e, port_.errorString());
         port_.clearError();
+#ifdef Q_OS_UNIX
+        // QSerialPort takes over a stale lock it may remove; one of another
+        // user in the shared lock folder it may not, and says only "locked".
+        const QString lock = serialLockFile(config_.name);
+        if (const LockHolder h = lockHolder(lock); e == QSerialPort::PermissionError && h.exists && h.ended)
+            text = QStringLiteral("%1: the lock file %2 was left by process %3, which has ended; it belongs to %4 and "
+                                  "only %4 or an administrator may remove it (rm %2).")
+                       .arg(config_.name, lock, QString::number(h.pid), h.owner);
+#endif
         return Status::failure(text);
     }
+#ifdef Q_OS_UNIX
+    lockSlot_ = holdLock(serialLockFile(config_.name));
+#endif
     return Status::success();
 }
 
 void QtSerialPort::close()
 {
-    if (!port_.isOpen())
+    if (!port_.isOpen()) {
+#ifdef Q_OS_UNIX
+        releaseLock(lockSlot_);
+        lockSlot_ = -1;
+#endif
         return;
+    }
     // Frames are small; let the last one ("END") leave before the port goes,
     // but never wait on a line that takes nothing: QSerialPort's own blocking
     // wait can keep polling a hung-up line long past its timeout.
@@ -131,6 +276,10 @@ void QtSerialPort::close()
         if (!port_.flush())
             QThread::msleep(2);
     port_.close();
+#ifdef Q_OS_UNIX
+    releaseLock(lockSlot_);
+    lockSlot_ = -1;
+#endif
 }
 
 // Reads what is buffered by its size: readAll() on a serial port first makes
@@ -186,7 +335,7 @@ void QtSerialPort::portError(QSerialPort::SerialPortError e)
         return;
     if (e == QSerialPort::ResourceError && port_.isOpen()) {
         // The device went away (a USB cable pulled): the next transfer opens it anew.
-        port_.close();
+        close();
     }
     if (onEvent)
         onEvent(PortEvent::Other);

@@ -34,7 +34,28 @@ private:
     QSerialPort port_;
     PortConfig config_;
     int threshold_ = 1;
+    int lockSlot_ = -1;  // the lock file held open, for removeLocksWhenKilled()
 };
+
+// The lock file QSerialPort makes for a device (LCK..name in the first usable
+// lock folder), where it is or would be; empty where ports have none.
+QString serialLockFile(const QString &device);
+
+// What stands in the lock file of a device: the process that made it, and
+// whether that process is gone (the file is stale).
+struct LockHolder {
+    bool exists = false;
+    qint64 pid = 0;
+    bool ended = false;
+    QString owner;  // the user the file belongs to
+};
+LockHolder lockHolder(const QString &lockFile);
+
+// From now on a signal that ends the process (Ctrl-C, a kill, a crash)
+// first removes the lock files of the ports this process holds open, so that
+// a run that dies does not lock others out of the port: a stale lock in the
+// shared lock folder can only be removed by its owner.
+void removeLocksWhenKilled();
 
 // The reason an open failed, for the user: the port, the system's words, and
 // what to do about the usual causes.

@@ -4,6 +4,7 @@
 #include "codec/image_codec.h"
 #include "state/datafile.h"
 #include "state/lang.h"
+#include "link/qtserialport.h"
 #include "simprocess.h"
 #include "support/testenv.h"
 
@@ -18,6 +19,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -88,6 +90,8 @@ private slots:
     void interruptedPromptGivesTheEchoBack();
     void simulatorTakesTheBandOfAFile_data();
     void simulatorTakesTheBandOfAFile();
+    void killedRunLeavesNoLock_data();
+    void killedRunLeavesNoLock();
 
 private:
     TestAppDir app_;
@@ -579,6 +583,45 @@ void TestCliSim::interruptedPromptGivesTheEchoBack()
     ::close(slave);
     ::close(master);
     QVERIFY(!QFile::exists(tmp_.filePath("prompt.dat")));
+}
+
+void TestCliSim::killedRunLeavesNoLock_data()
+{
+    QTest::addColumn<int>("sig");
+    QTest::newRow("Ctrl-C") << int(SIGINT);
+    QTest::newRow("killed") << int(SIGTERM);
+    QTest::newRow("hung up") << int(SIGHUP);
+    QTest::newRow("crashed") << int(SIGSEGV);
+}
+
+void TestCliSim::killedRunLeavesNoLock()
+{
+    QFETCH(int, sig);
+    // A paced line keeps the transfer going long enough to be caught in it.
+    Sim sim({"--baud-delay"});
+    QVERIFY(!sim.port().isEmpty());
+    const QString lock = link::serialLockFile(sim.port());
+    QVERIFY(!lock.isEmpty());
+    QProcess p;
+    p.setChildProcessModifier([] {
+        const rlimit none{0, 0};
+        ::setrlimit(RLIMIT_CORE, &none);  // the crash leaves no core file behind
+    });
+    p.start(kBin + QStringLiteral("/lx904p-cli"),
+            {"--app-dir", app_.appDir(), "read", "--port", sim.port(), "--yes", "-o", tmp_.filePath("killed.dat")});
+    QVERIFY(p.waitForStarted(10000));
+    QByteArray err;
+    QVERIFY(QTest::qWaitFor([&] {
+        err += p.readAllStandardError();
+        return err.contains("Reading from Radio: 10%") || p.state() != QProcess::Running;
+    }, 60000));
+    QVERIFY2(p.state() == QProcess::Running, err.constData());
+    QCOMPARE(link::lockHolder(lock).pid, qint64(p.processId()));
+    ::kill(pid_t(p.processId()), sig);
+    QVERIFY(p.waitForFinished(10000));
+    QCOMPARE(p.exitStatus(), QProcess::CrashExit);  // the signal still ends it
+    QVERIFY2(!QFile::exists(lock), qPrintable(lock));
+    QVERIFY(!QFile::exists(tmp_.filePath("killed.dat")));
 }
 
 QTEST_GUILESS_MAIN(TestCliSim)

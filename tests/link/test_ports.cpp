@@ -8,10 +8,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QCoreApplication>
+#include <QProcess>
+#include <QSysInfo>
 #include <QTest>
 
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace lx;
@@ -31,6 +35,8 @@ private slots:
     void openFailureNamesPortAndReason();
     void oneDeviceUnderTwoNames_data();
     void oneDeviceUnderTwoNames();
+    void staleLockIsTakenOver();
+    void staleLockOfAnotherUserIsNamed();
 };
 
 void TestPorts::comNumbers_data()
@@ -234,6 +240,74 @@ void TestPorts::oneDeviceUnderTwoNames()
     int first = -1;
     QCOMPARE(repeatedPort(ports, &first), repeated);
     QCOMPARE(first, earlier);
+}
+
+namespace {
+// The number of a process that has ended.
+qint64 endedPid()
+{
+    QProcess p;
+    p.start(QStringLiteral("/bin/true"), {});
+    p.waitForFinished(10000);
+    return p.processId() > 0 ? p.processId() : 999999;
+}
+QByteArray lockFor(qint64 pid)
+{
+    return QByteArray::number(pid) + "\nlx904p-cli\n" + QSysInfo::machineHostName().toLocal8Bit() + "\n";
+}
+} // namespace
+
+void TestPorts::staleLockIsTakenOver()
+{
+    const Pty pty;
+    QVERIFY(!pty.name.isEmpty());
+    const QString lock = serialLockFile(pty.name);
+    QVERIFY(!lock.isEmpty());
+    const qint64 ended = endedPid();
+    {
+        QFile f(lock);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(lockFor(ended));
+    }
+    const LockHolder stale = lockHolder(lock);
+    QVERIFY(stale.exists && stale.ended);
+    QCOMPARE(stale.pid, ended);
+
+    QtSerialPort port;
+    port.setConfig(PortConfig{pty.name, FlowNone, kLineSettings});
+    const Status st = port.open();
+    QVERIFY2(st.ok, qPrintable(st.error));
+    // The lock is this process's now, at the place it is looked for.
+    const LockHolder held = lockHolder(lock);
+    QVERIFY(held.exists && !held.ended);
+    QCOMPARE(held.pid, qint64(QCoreApplication::applicationPid()));
+    port.close();
+    QVERIFY(!QFile::exists(lock));
+}
+
+void TestPorts::staleLockOfAnotherUserIsNamed()
+{
+    if (::geteuid() != 0)
+        QSKIP("needs root to leave a lock as one user and open the port as another");
+    const Pty pty;
+    QVERIFY(!pty.name.isEmpty());
+    QVERIFY(::chmod(QFile::encodeName(pty.name).constData(), 0666) == 0);
+    const QString lock = serialLockFile(pty.name);
+    {
+        QFile f(lock);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(lockFor(endedPid()));
+    }
+    QtSerialPort port;
+    port.setConfig(PortConfig{pty.name, FlowNone, kLineSettings});
+    QVERIFY(::seteuid(65534) == 0);  // nobody: may not remove root's file in the shared lock folder
+    const Status st = port.open();
+    QVERIFY(::seteuid(0) == 0);
+    QFile::remove(lock);
+    QVERIFY(!st.ok);
+    QVERIFY2(st.error.contains(lock) && st.error.contains(QLatin1String("which has ended"))
+                 && st.error.contains(QLatin1String("root")),
+             qPrintable(st.error));
 }
 
 QTEST_GUILESS_MAIN(TestPorts)
