@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 using namespace lx;
 using namespace lx::test;
 
@@ -73,6 +75,7 @@ private slots:
     void sameBandFamilyNeedsYesAll();
     void manyRadiosAtOnce();
     void simulatorHelpAll();
+    void simulatorPasswordFileMustBeAFile();
 
 private:
     TestAppDir app_;
@@ -398,5 +401,22 @@ void TestCliSim::simulatorHelpAll()
     }
 }
 
+// A pipe nobody writes to or a folder given as the password file is refused at
+// once, before the simulated radio starts.
+void TestCliSim::simulatorPasswordFileMustBeAFile()
+{
+    const QString fifo = tmp_.filePath(QStringLiteral("pw.fifo"));
+    QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+    for (const QString &file : {fifo, tmp_.path()}) {
+        QProcess p;
+        p.start(kBin + QStringLiteral("/lx904p-sim"), {QStringLiteral("--password-file"), file});
+        QVERIFY(p.waitForFinished(10000));
+        QCOMPARE(p.exitCode(), 2);
+        QVERIFY(!p.readAllStandardOutput().startsWith("PORT "));
+        QVERIFY(p.readAllStandardError().contains(QFile::encodeName(file)));
+    }
+}
+
 QTEST_GUILESS_MAIN(TestCliSim)
+
 #include "test_cli_sim.moc"
