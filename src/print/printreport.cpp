@@ -4,9 +4,9 @@
 #include "model/optfeatlists.h"
 #include "model/radiotext.h"
 #include "state/appstate.h"
+#include "state/fileio.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QLocale>
@@ -96,14 +96,10 @@ QString reportDateTime(const QDateTime &t, int language)
 ToneList readToneList(const QString &path)
 {
     ToneList t;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        t.error = f.errorString();
-        return t;
-    }
-    const QByteArray all = f.readAll();
-    if (f.error() != QFileDevice::NoError) {
-        t.error = f.errorString();
+    // A few hundred short lines; anything far larger is no tone list.
+    QByteArray all;
+    if (const Status st = readFile(path, all, 1024 * 1024); !st) {
+        t.error = st.error;
         return t;
     }
     for (QByteArray line : all.split('\n')) {

@@ -15,7 +15,6 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QFile>
 
 #include <cerrno>
 #include <chrono>
@@ -249,10 +248,11 @@ int main(int argc, char **argv)
     if (!parseByte(p.value(features), o.features) || !parseByte(p.value(features2), o.features2))
         return fail(QStringLiteral("--features needs a byte value (0..255 or 0x..)"), 2);
     if (p.isSet(passwordFile)) {
-        QFile f(p.value(passwordFile));
-        if (!f.open(QIODevice::ReadOnly))
-            return fail(QStringLiteral("cannot read %1: %2").arg(f.fileName(), f.errorString()), 2);
-        o.password = f.readLine().trimmed();
+        // A password is a few characters: a pipe, a device or a huge file is refused.
+        QByteArray bytes;
+        if (const Status st = readFile(p.value(passwordFile), bytes, 4096); !st)
+            return fail(QStringLiteral("cannot read %1").arg(st.error), 2);
+        o.password = bytes.left(bytes.indexOf('\n')).trimmed();
     } else if (p.isSet(password)) {
         o.password = p.value(password).toLatin1();
     }

@@ -4,7 +4,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 
@@ -178,10 +177,14 @@ Status prepareUserFolders(const AppPaths &paths)
     const QString shipped = paths.shippedMysetupIni();
     if (QFileInfo::exists(own) || !QFileInfo::exists(shipped))
         return {};
-    // A plain copy keeps the shipped file's bytes; the copy is the user's to change.
-    if (!QFile::copy(shipped, own))
-        return Status::failure(QStringLiteral("%1: cannot copy %2 there").arg(own, shipped));
-    QFile::setPermissions(own, QFile::permissions(own) | QFileDevice::WriteOwner | QFileDevice::ReadOwner);
+    // A plain copy keeps the shipped file's bytes; the copy is the user's to
+    // change. A copy made meanwhile by another start is as good.
+    QByteArray bytes;
+    if (const Status st = readFile(shipped, bytes, 1024 * 1024); !st)
+        return Status::failure(QStringLiteral("%1: cannot copy %2 there (%3)").arg(own, shipped, st.error));
+    bool taken = false;
+    if (const Status st = createNewFile(own, bytes, &taken); !st && !taken)
+        return st;
     return {};
 }
 

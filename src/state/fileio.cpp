@@ -118,8 +118,14 @@ int copyRange(int in, int out, qint64 from, qint64 end)
     return 0;
 }
 
+// Set by resolveLinks for a link it would not follow.
+constexpr int kForeignLink = -1;
+
 // The name a write must replace: symbolic links are followed, also a last one
 // that names a missing file, so the link stays and the file it names changes.
+// A link made by another user (root aside) is not followed: planted in a folder
+// others can write, it would let them choose which file this user's write
+// creates or replaces.
 int resolveLinks(QByteArray &p)
 {
     for (int hop = 0; hop < 40; ++hop) {
@@ -128,6 +134,8 @@ int resolveLinks(QByteArray &p)
             return errno == ENOENT ? 0 : errno;
         if (!S_ISLNK(st.st_mode))
             return 0;
+        if (st.st_uid != ::geteuid() && st.st_uid != 0)
+            return kForeignLink;
         QByteArray target(4096, Qt::Uninitialized);
         const ssize_t n = ::readlink(p.constData(), target.data(), size_t(target.size()));
         if (n < 0)
@@ -232,7 +240,9 @@ Status writeImpl(const QString &path, const QByteArray &data, bool keepTail, Wri
         return streamTo(path, STDOUT_FILENO, data);
 
     QByteArray target = encodeFileName(path);
-    if (const int e = resolveLinks(target))
+    if (const int e = resolveLinks(target); e == kForeignLink)
+        return fail(path, QStringLiteral("a symbolic link made by another user; it is not followed"));
+    else if (e)
         return failErrno(path, e);
     struct stat st {};
     const bool exists = ::stat(target.constData(), &st) == 0;

@@ -92,6 +92,7 @@ private slots:
     void simulatorTakesTheBandOfAFile();
     void killedRunLeavesNoLock_data();
     void killedRunLeavesNoLock();
+    void simulatorPasswordFileMustBeAFile();
 
 private:
     TestAppDir app_;
@@ -624,5 +625,22 @@ void TestCliSim::killedRunLeavesNoLock()
     QVERIFY(!QFile::exists(tmp_.filePath("killed.dat")));
 }
 
+// A pipe nobody writes to or a folder given as the password file is refused at
+// once, before the simulated radio starts.
+void TestCliSim::simulatorPasswordFileMustBeAFile()
+{
+    const QString fifo = tmp_.filePath(QStringLiteral("pw.fifo"));
+    QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+    for (const QString &file : {fifo, tmp_.path()}) {
+        QProcess p;
+        p.start(kBin + QStringLiteral("/lx904p-sim"), {QStringLiteral("--password-file"), file});
+        QVERIFY(p.waitForFinished(10000));
+        QCOMPARE(p.exitCode(), 2);
+        QVERIFY(!p.readAllStandardOutput().startsWith("PORT "));
+        QVERIFY(p.readAllStandardError().contains(QFile::encodeName(file)));
+    }
+}
+
 QTEST_GUILESS_MAIN(TestCliSim)
+
 #include "test_cli_sim.moc"

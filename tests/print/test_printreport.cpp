@@ -12,6 +12,8 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 using namespace lx;
 using namespace lx::print;
 
@@ -317,6 +319,28 @@ private slots:
         ReportInput in = input();
         in.toneLines = lines;
         QVERIFY(!pageTexts(build(in, select({ItemChannels})).pages.first()).contains(QStringLiteral("D023N")));
+    }
+
+    // The user may put their own tone list in place: a pipe nobody writes or a
+    // folder there is refused at once instead of hanging the print.
+    void toneListThatIsNoFileIsRefused_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("pipe") << QStringLiteral("pipe");
+        QTest::newRow("folder") << QStringLiteral("folder");
+    }
+    void toneListThatIsNoFileIsRefused()
+    {
+        QFETCH(QString, kind);
+        QFile::remove(toneFile);
+        if (kind == QLatin1String("pipe"))
+            QVERIFY(::mkfifo(QFile::encodeName(toneFile).constData(), 0600) == 0);
+        else
+            QVERIFY(QDir().mkdir(toneFile));
+        const ToneList t = readToneList(toneFile);
+        QVERIFY(!t.ok);
+        QVERIFY2(t.error.startsWith(toneFile), qPrintable(t.error));
+        QVERIFY(t.lines.isEmpty());
     }
 
     void settingSections()

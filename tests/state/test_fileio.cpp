@@ -88,6 +88,9 @@ private slots:
     void fileNameBytesRoundTrip_data();
     void fileNameBytesRoundTrip();
     void sameFileSeesThroughLinks();
+    void newFileClaimsOnlyAFreeName_data();
+    void newFileClaimsOnlyAFreeName();
+    void linkOfAnotherUserIsNotFollowed();
     void readsWhatTheFileHolds_data();
     void readsWhatTheFileHolds();
     void fileLargerThanItsStatedSize();
@@ -353,6 +356,71 @@ void TestFileIo::sameFileSeesThroughLinks()
     QVERIFY(sameFile(a, dir.filePath(QStringLiteral("link.dat"))));
     QVERIFY(sameFile(a, dir.filePath(QStringLiteral("./x.dat"))));
     QVERIFY(!sameFile(a, dir.filePath(QStringLiteral("other.dat"))));
+}
+
+void TestFileIo::newFileClaimsOnlyAFreeName_data()
+{
+    QTest::addColumn<QString>("planted");  // what holds the name first
+    QTest::newRow("nothing") << QString();
+    QTest::newRow("a file") << QStringLiteral("file");
+    QTest::newRow("a link to a missing file") << QStringLiteral("dangling");
+    QTest::newRow("a link to a file") << QStringLiteral("link");
+    QTest::newRow("a folder") << QStringLiteral("folder");
+}
+
+void TestFileIo::newFileClaimsOnlyAFreeName()
+{
+    QFETCH(QString, planted);
+    QTemporaryDir dir, elsewhere;
+    const QString name = dir.filePath(QStringLiteral("b.bin"));
+    const QString target = elsewhere.filePath(QStringLiteral("t.bin"));
+    if (planted == QLatin1String("file"))
+        QVERIFY(test::writeBytes(name, "old"));
+    if (planted == QLatin1String("link"))
+        QVERIFY(test::writeBytes(target, "old"));
+    if (planted == QLatin1String("dangling") || planted == QLatin1String("link"))
+        QVERIFY(QFile::link(target, name));
+    if (planted == QLatin1String("folder"))
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("b.bin")));
+
+    bool taken = true;
+    const Status st = createNewFile(name, "new", &taken);
+    QCOMPARE(st.ok, planted.isEmpty());
+    QCOMPARE(taken, !planted.isEmpty());
+    if (planted.isEmpty())
+        QCOMPARE(test::readBytes(name), QByteArray("new"));
+    else
+        QVERIFY(st.error.startsWith(name));
+    QCOMPARE(test::readBytes(target), planted == QLatin1String("link") ? QByteArray("old") : QByteArray());
+    QCOMPARE(QFileInfo::exists(target), planted == QLatin1String("link"));
+    if (planted == QLatin1String("file"))
+        QCOMPARE(test::readBytes(name), QByteArray("old"));
+    // Nothing else is left in the folder (no temporary file).
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System).size(), 1);
+}
+
+// A link planted by another user in a folder this user writes to: the write
+// neither creates nor replaces the file it names.
+void TestFileIo::linkOfAnotherUserIsNotFollowed()
+{
+    if (::geteuid() != 0)
+        QSKIP("making a link owned by another user needs root");
+    QTemporaryDir dir, elsewhere;
+    const QString link = dir.filePath(QStringLiteral("WriteRom.log"));
+    const QString target = elsewhere.filePath(QStringLiteral("passwd"));
+    QVERIFY(test::writeBytes(target, "root:x:0:0"));
+    QVERIFY(QFile::link(target, link));
+    QVERIFY(::lchown(QFile::encodeName(link).constData(), 65534, 65534) == 0);
+    const Status st = writeFileAtomically(link, "log");
+    QVERIFY(!st.ok);
+    QVERIFY2(st.error.contains(QLatin1String("another user")), qPrintable(st.error));
+    QCOMPARE(test::readBytes(target), QByteArray("root:x:0:0"));
+    QVERIFY(!overwritePrefix(link, "log").ok);
+    QCOMPARE(test::readBytes(target), QByteArray("root:x:0:0"));
+    // This user's own link is followed as before.
+    QVERIFY(::lchown(QFile::encodeName(link).constData(), ::geteuid(), ::getegid()) == 0);
+    QVERIFY(writeFileAtomically(link, "log").ok);
+    QCOMPARE(test::readBytes(target), QByteArray("log"));
 }
 
 // Window placement goes through QSettings: a save the disk cuts short must
