@@ -25,6 +25,7 @@
 #include <QMimeData>
 #include <QCloseEvent>
 #include <QDropEvent>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -46,6 +47,7 @@
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace lx {
 
@@ -159,6 +161,13 @@ FrmMain::FrmMain(AppState &state, UiServices &ui, QWidget *parent)
     idleCheck->setInterval(100);
     connect(idleCheck, &QTimer::timeout, this, &FrmMain::onEventLoopIdle);
     idleCheck->start();
+
+    // Dialogs are watched wherever they come from (menus, tree, child windows).
+    qApp->installEventFilter(this);
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow *w) {
+        if (!w)
+            QTimer::singleShot(0, this, &FrmMain::regainKeys);
+    });
 
     for (const char *hidden : {"MnuTestFre", "mnuHelpTopic", "mnuWindowTileHorizontal", "mnuWindowTileVertical",
                                "mnuWindowArrangeIcons"})
@@ -349,6 +358,8 @@ void FrmMain::buildEditCommands()
     auto *undo = new QAction(this);
     undo->setObjectName(QStringLiteral("mnuEditUndo"));
     undo->setShortcut(QKeySequence::Undo);
+    // Wherever the focus is in the tool (a modal dialog still shadows them).
+    undo->setShortcutContext(Qt::ApplicationShortcut);
     connect(undo, &QAction::triggered, this, [this] { undoChange(); });
     auto *redo = new QAction(this);
     redo->setObjectName(QStringLiteral("mnuEditRedo"));
@@ -357,6 +368,7 @@ void FrmMain::buildEditCommands()
         if (!redoKeys.contains(k))
             redoKeys.append(k);
     redo->setShortcuts(redoKeys);
+    redo->setShortcutContext(Qt::ApplicationShortcut);
     connect(redo, &QAction::triggered, this, [this] { redoChange(); });
     edit->insertAction(first, undo);
     edit->insertAction(first, redo);
@@ -1234,6 +1246,51 @@ void FrmMain::noteChange()
     if (history_.record(SnapshotOf(state_)))
         updateUndoActions();
     updateModifiedMarker();
+}
+
+bool FrmMain::eventFilter(QObject *obj, QEvent *ev)
+{
+    const QEvent::Type t = ev->type();
+    if ((t == QEvent::Show || t == QEvent::Hide) && obj->isWidgetType()) {
+        auto *w = static_cast<QWidget *>(obj);
+        const bool dialog = w != this && w->isWindow() && (w->isModal() || qobject_cast<QDialog *>(w));
+        if (dialog && t == QEvent::Show && isActiveWindow()) {
+            focusBeforeDialog_ = QApplication::focusWidget();
+            dialogFromHere_ = true;
+        } else if (dialog && t == QEvent::Hide && dialogFromHere_ && !QApplication::activeModalWidget()) {
+            dialogFromHere_ = false;
+            regainUntil_.start();
+            QTimer::singleShot(0, this, &FrmMain::regainKeys);
+        }
+    } else if (t == QEvent::KeyPress || t == QEvent::MouseButtonPress) {
+        regainUntil_.invalidate();  // the user acts: the keys are where they want them
+    }
+    return QMainWindow::eventFilter(obj, ev);
+}
+
+void FrmMain::regainKeys()
+{
+    // The window manager does not always hand the activation back when a
+    // dialog closes (nor at once); without it the menu shortcuts (Ctrl+Z)
+    // reach no one until the user clicks. Only just after a dialog of this
+    // window: a program the user switched to keeps its focus.
+    if (!regainUntil_.isValid() || regainUntil_.elapsed() > 1000)
+        return;
+    if (closing_ || !isVisible() || QApplication::activeModalWidget() || QApplication::activePopupWidget())
+        return;
+    if (QApplication::activeWindow() && QApplication::activeWindow() != this)
+        return;
+    if (!isActiveWindow())
+        activateWindow();
+    if (!QApplication::focusWidget() || !isAncestorOf(QApplication::focusWidget())) {
+        QWidget *back = focusBeforeDialog_;
+        if (back && back->isVisible() && back->isEnabled() && isAncestorOf(back))
+            back->setFocus(Qt::OtherFocusReason);
+        else if (QMdiSubWindow *sub = mdi_->currentSubWindow(); sub && sub->widget())
+            sub->widget()->setFocus(Qt::OtherFocusReason);
+        else
+            setFocus(Qt::OtherFocusReason);
+    }
 }
 
 bool FrmMain::undoChange() { return restoreStep(true); }

@@ -7,6 +7,8 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <QElapsedTimer>
+#include <QPointer>
 
 #include <functional>
 
@@ -141,6 +143,7 @@ signals:
     void useOffsetChanged(bool useOffset);
 
 protected:
+    bool eventFilter(QObject *obj, QEvent *ev) override;
     void closeEvent(QCloseEvent *ev) override;
     void changeEvent(QEvent *ev) override;
     void dragEnterEvent(QDragEnterEvent *ev) override;
@@ -172,6 +175,8 @@ private:
     void updateUndoActions();
     void updateModifiedMarker(bool retext = false);
     void onEventLoopIdle();
+    // After a dialog of the tool closed: the window takes the keys back.
+    void regainKeys();
     void addRecentFile(const QString &path);
     void setRecentFiles(const QStringList &files);
     void fillRecentMenu();
@@ -214,6 +219,9 @@ private:
     bool initFlag_ = false;
     bool quitting_ = false;
     bool closing_ = false;
+    QPointer<QWidget> focusBeforeDialog_;  // where the keys go back after a dialog
+    bool dialogFromHere_ = false;          // a dialog opened while this window was active
+    QElapsedTimer regainUntil_;            // since that dialog closed
     QString lastDir_;
 };
 
