@@ -488,6 +488,10 @@ void FrmMain::buildStatusBar()
         panels_[i]->setContentsMargins(6, 0, 6, 0);
         sb->addPermanentWidget(panels_[i], i == 0 ? 1 : 0);
     }
+    noteTimer_ = new QTimer(this);
+    noteTimer_->setSingleShot(true);
+    noteTimer_->setInterval(15000);
+    connect(noteTimer_, &QTimer::timeout, panels_[0], &QLabel::clear);
 }
 
 void FrmMain::registerWindow(const QString &name, WindowFactory make, bool modal)
@@ -1291,6 +1295,12 @@ void FrmMain::regainKeys()
         else
             setFocus(Qt::OtherFocusReason);
     }
+}
+
+void FrmMain::showNote(const QString &text)
+{
+    panels_[0]->setText(text);
+    noteTimer_->start();
 }
 
 bool FrmMain::undoChange() { return restoreStep(true); }

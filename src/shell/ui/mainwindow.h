@@ -88,6 +88,9 @@ public:
     void LoadNewDoc();    // closes the children and starts the new-document timer
     void LoadNewDoc2();   // the new-document state, texts, channel table, title
     void ShowCHInfo(bool show);
+    // A short note in the status bar's first panel (what an input still
+    // needs, say); it goes after a while or with the next note.
+    void showNote(const QString &text);
     void SetSaveEditData();
     void ReadRMGDataFromRadio();
     // After a successful read: the radio's configuration is now the document.
@@ -205,6 +208,7 @@ private:
     QMenu *chMenu_ = nullptr;      // MnuCHEdit
     QLabel *panels_[3] = {};
     QLabel *modifiedPanel_ = nullptr;
+    QTimer *noteTimer_ = nullptr;
     QMenu *recentMenu_ = nullptr;
     UndoHistory history_;
     QHash<QString, QAction *> actions_;   // menu items by name
