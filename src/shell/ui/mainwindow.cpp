@@ -40,6 +40,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QShowEvent>
 #include <QSettings>
 #include <QStatusBar>
 #include <QStyle>
@@ -1266,6 +1267,14 @@ bool FrmMain::eventFilter(QObject *obj, QEvent *ev)
             regainUntil_.start();
             QTimer::singleShot(0, this, &FrmMain::regainKeys);
         }
+    } else if (t == QEvent::Resize && mdi_ && obj == mdi_->viewport()) {
+        // A smaller area (the window restored from maximised, say) keeps
+        // every child window inside it.
+        QTimer::singleShot(0, this, [this] {
+            for (QMdiSubWindow *sub : openSubWindows())
+                if (!sub->isMinimized())
+                    fitIntoArea(sub, false);
+        });
     } else if (t == QEvent::KeyPress || t == QEvent::MouseButtonPress) {
         regainUntil_.invalidate();  // the user acts: the keys are where they want them
     }
@@ -1464,6 +1473,8 @@ namespace {
 const char *const kPlacementKeys[4] = {"MainLeft", "MainTop", "MainWidth", "MainHeight"};
 // 1024 x 768 pixels, the size every child window is made to fit.
 const int kPlacementDefaults[4] = {600, 600, 15360, 11520};
+// The window's own record of its place: the screen, the maximised state.
+const char *const kGeometryKey = "MainGeometry";
 } // namespace
 
 void FrmMain::restorePlacement()
@@ -1496,6 +1507,47 @@ void FrmMain::restorePlacement()
     }
     resize(r.size());
     move(r.topLeft());
+    // The maximised state and the screen come back too, when the place they
+    // name still lies on a screen (Qt moves a window off every screen back).
+    const QByteArray geometry = s.value(QLatin1String(kGeometryKey)).toByteArray();
+    if (!geometry.isEmpty() && restoreGeometry(geometry) && !isMaximized()
+        && !QGuiApplication::screenAt(this->geometry().center())) {
+        resize(r.size());
+        move(r.topLeft());
+    }
+}
+
+void FrmMain::fitFrameToScreen()
+{
+    // Only the shown window knows its frame (title bar, borders): the guess
+    // before the show can leave the status bar below the screen's edge.
+    if (!isVisible() || isMaximized() || isFullScreen() || isMinimized())
+        return;
+    QScreen *sc = screen();
+    if (!sc)
+        return;
+    const QRect work = sc->availableGeometry();
+    const QRect frame = frameGeometry();
+    if (work.contains(frame))
+        return;
+    const QRect client = geometry();
+    const QMargins m(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                     frame.bottom() - client.bottom());
+    const QSize size = client.size().boundedTo(work.marginsRemoved(m).size()).expandedTo(minimumSize());
+    resize(size);
+    const QSize outer = size.grownBy(m);
+    move(qBound(work.left(), frame.left(), qMax(work.left(), work.right() - outer.width() + 1)),
+         qBound(work.top(), frame.top(), qMax(work.top(), work.bottom() - outer.height() + 1)));
+}
+
+void FrmMain::showEvent(QShowEvent *ev)
+{
+    QMainWindow::showEvent(ev);
+    if (ev->spontaneous())
+        return;
+    // Once now and once after the window manager has put its frame around.
+    QTimer::singleShot(0, this, &FrmMain::fitFrameToScreen);
+    QTimer::singleShot(300, this, &FrmMain::fitFrameToScreen);
 }
 
 void FrmMain::savePlacement()
@@ -1508,6 +1560,7 @@ void FrmMain::savePlacement()
     const int v[4] = {r.x(), r.y(), r.width(), r.height()};
     for (int i = 0; i < 4; ++i)
         s.setValue(QLatin1String(kPlacementKeys[i]), v[i] * 15);
+    s.setValue(QLatin1String(kGeometryKey), saveGeometry());
 }
 
 } // namespace lx

@@ -148,6 +148,7 @@ signals:
 protected:
     bool eventFilter(QObject *obj, QEvent *ev) override;
     void closeEvent(QCloseEvent *ev) override;
+    void showEvent(QShowEvent *ev) override;
     void changeEvent(QEvent *ev) override;
     void dragEnterEvent(QDragEnterEvent *ev) override;
     void dropEvent(QDropEvent *ev) override;
@@ -180,6 +181,8 @@ private:
     void onEventLoopIdle();
     // After a dialog of the tool closed: the window takes the keys back.
     void regainKeys();
+    // The shown window, frame included, inside its screen's work area.
+    void fitFrameToScreen();
     void addRecentFile(const QString &path);
     void setRecentFiles(const QStringList &files);
     void fillRecentMenu();
