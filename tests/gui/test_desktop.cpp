@@ -178,6 +178,69 @@ private slots:
         QVERIFY(!w->isWindowModified());
     }
 
+    // Ctrl+Z and Ctrl+Y reach the main window's undo and redo wherever the
+    // focus went when a dialog closed: on the table, on a child window, or
+    // on no widget at all.
+    void undoKeysAfterADialog_data()
+    {
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("table") << "table";
+        QTest::newRow("function settings") << "settings";
+        QTest::newRow("nothing") << "none";
+    }
+    void undoKeysAfterADialog()
+    {
+        QFETCH(QString, focus);
+        QVERIFY(!openFortyChannels().isEmpty());
+        if (focus == QLatin1String("settings"))
+            QVERIFY(w->OpenChild(QLatin1String(win::OptFeatures)));
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        auto *grid = w->findChild<QTableWidget *>(QStringLiteral("MSFlexGrid1"));
+        QVERIFY(grid);
+        if (focus == QLatin1String("table"))
+            grid->setFocus();
+        idle();
+        const QByteArray before = recordToBytes(state.WorkData);
+
+        const QString csv = workFile(QStringLiteral("two.csv"));
+        QFile f(csv);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("Frequency,Location,Name\n245.012500,60,NEWONE\n245.025000,61,NEWTWO\n");
+        f.close();
+        ui.openPaths = {csv};
+        ui.onDialog = [&](QDialog &d) {
+            d.setModal(true);  // as exec() shows it
+            d.show();
+            if (!QTest::qWaitForWindowActive(&d))
+                return int(QDialog::Rejected);
+            return lx::test::clickButton(d, "CommandOK");
+        };
+        action("mnuFileImportChannels")->trigger();
+        QCOMPARE(ui.dialogs, QStringList{"FrmImportReport"});
+        if (focus == QLatin1String("none") && QApplication::focusWidget())
+            QApplication::focusWidget()->clearFocus();
+        idle();
+        const QByteArray imported = recordToBytes(state.WorkData);
+        QVERIFY(imported != before);
+        QVERIFY(w->isActiveWindow());
+        if (focus == QLatin1String("table")) {
+            // Back in the table (the import may have built it anew).
+            QWidget *table = w->childByName(QLatin1String(win::ChannelTable));
+            QVERIFY(table && QApplication::focusWidget());
+            QVERIFY(table->isAncestorOf(QApplication::focusWidget()));
+        }
+
+        QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : w.get();
+        QTest::keyClick(target, Qt::Key_Z, Qt::ControlModifier);
+        idle();
+        QCOMPARE(recordToBytes(state.WorkData), before);
+        target = QApplication::focusWidget() ? QApplication::focusWidget() : w.get();
+        QTest::keyClick(target, Qt::Key_Y, Qt::ControlModifier);
+        idle();
+        QCOMPARE(recordToBytes(state.WorkData), imported);
+    }
+
     // After an undo every open window shows the record again.
     void undoRedrawsTheWindows()
     {

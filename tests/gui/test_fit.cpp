@@ -23,6 +23,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -33,6 +34,14 @@
 using namespace lx;
 
 namespace {
+
+QScreen *screenNamed(const QString &name)
+{
+    for (QScreen *s : QGuiApplication::screens())
+        if (s->name() == name)
+            return s;
+    return nullptr;
+}
 
 QString plain(QString t)
 {
@@ -116,11 +125,13 @@ class TestFit : public QObject {
     lx::test::FakeUi ui;
     std::unique_ptr<FrmMain> w;
 
-    void open(int language)
+    // `keep` leaves the per-user settings (the window's place) as they are.
+    void open(int language, bool keep = false)
     {
         dir = std::make_unique<lx::test::TestAppDir>();
         dir->init(state);
-        QSettings().clear();
+        if (!keep)
+            QSettings().clear();
         ChooseLanguage(state, language);
         state.language.applied = state.language.number;
         state.featureFlags[3] = 1;  // the DTMF window too
@@ -212,6 +223,62 @@ private slots:
         QVERIFY(w->mdiArea()->viewport()->rect().contains(c->parentWidget()->geometry()));
     }
 
+    // On a 1366 x 768 screen the window, its status bar included, lies on the
+    // screen; maximised, it comes back maximised, on that screen.
+    void smallScreenAndRememberedPlace()
+    {
+        QScreen *laptop = screenNamed(QStringLiteral("laptop"));
+        QVERIFY(laptop);
+        const QRect work = laptop->availableGeometry();
+        QSettings().clear();
+        {
+            QSettings s;
+            s.beginGroup(QStringLiteral("Settings"));
+            const int place[4] = {work.x() + 40, 40, 1024, 768};
+            const char *keys[4] = {"MainLeft", "MainTop", "MainWidth", "MainHeight"};
+            for (int i = 0; i < 4; ++i)
+                s.setValue(QLatin1String(keys[i]), place[i] * 15);
+        }
+        open(1, true);
+        QCOMPARE(w->screen(), laptop);
+        QTRY_VERIFY(work.contains(w->frameGeometry()));
+        QStatusBar *bar = w->statusBar();
+        QVERIFY(bar->isVisible());
+        QVERIFY(work.contains(QRect(bar->mapToGlobal(QPoint(0, 0)), bar->size())));
+
+        w->showMaximized();
+        QTRY_VERIFY(w->isMaximized());
+        QVERIFY(w->close());
+        w.reset();
+        open(1, true);
+        QTRY_VERIFY(w->isMaximized());
+        QCOMPARE(w->screen(), laptop);
+    }
+
+    // A child placed in the maximised window's far corner stays inside the
+    // area once the window is restored.
+    void childStaysInsideAfterRestore()
+    {
+        open(1);
+        const QSize normal = w->mdiArea()->viewport()->size();
+        w->showMaximized();
+        QTRY_VERIFY(w->isMaximized());
+        QTRY_VERIFY(w->mdiArea()->viewport()->height() > normal.height());
+        QWidget *c = w->OpenChild(QLatin1String(win::RadioInfo));
+        QVERIFY(c);
+        auto *sub = qobject_cast<QMdiSubWindow *>(c->parentWidget());
+        QVERIFY(sub);
+        QApplication::processEvents();
+        const QSize big = w->mdiArea()->viewport()->size();
+        sub->move(big.width() - sub->width(), big.height() - sub->height());
+        w->showNormal();
+        QTRY_VERIFY(!w->isMaximized());
+        QTRY_VERIFY(w->mdiArea()->viewport()->height() < big.height());
+        QTRY_VERIFY2(w->mdiArea()->viewport()->rect().contains(sub->geometry()),
+                     qPrintable(QStringLiteral("%1 in %2").arg(QVariant(sub->geometry()).toString(),
+                                                               QVariant(w->mdiArea()->viewport()->rect()).toString())));
+    }
+
     // The dialogs, each in both languages, whole and on the screen.
     void dialogs_data()
     {
@@ -252,7 +319,9 @@ int main(int argc, char **argv)
     QFile f(config);
     if (!f.open(QIODevice::WriteOnly))
         return 1;
-    f.write(R"({"screens":[{"name":"fit","x":0,"y":0,"width":1280,"height":1024,"logicalDpi":96}]})");
+    // A laptop's screen beside it.
+    f.write(R"({"screens":[{"name":"fit","x":0,"y":0,"width":1280,"height":1024,"logicalDpi":96},)"
+            R"({"name":"laptop","x":1280,"y":0,"width":1366,"height":768,"logicalDpi":96}]})");
     f.close();
     qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.toLocal8Bit());
     QApplication app(argc, argv);

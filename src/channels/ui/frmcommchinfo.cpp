@@ -22,6 +22,7 @@
 #include <QStyle>
 #include <QStringListModel>
 #include <QTimer>
+#include <QToolTip>
 
 #include <cmath>
 
@@ -111,6 +112,17 @@ constexpr int kHeadingIds[kColumns] = {14001, 14002, 14003, 14004, 14005, 14006,
 bool isReturn(const QKeyEvent *ke)
 {
     return ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter;
+}
+
+bool isTab(const QKeyEvent *ke)
+{
+    return (ke->key() == Qt::Key_Tab || ke->key() == Qt::Key_Backtab)
+           && !(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+}
+
+bool isBackTab(const QKeyEvent *ke)
+{
+    return ke->key() == Qt::Key_Backtab || (ke->modifiers() & Qt::ShiftModifier);
 }
 
 } // namespace
@@ -583,6 +595,7 @@ bool FrmCommChInfo::FlexConcludeRx()
     const int row = grid_->currentRow() + 1;
     if (row >= 1 && cell(row, 1).isEmpty()) {
         // Every other field needs the channel, which its receive frequency creates.
+        needReceiveFirst(row);
         editCol_ = 1;
         editRow_ = row;
         skipConclude_ = true;
@@ -752,13 +765,50 @@ void FrmCommChInfo::onTextEnter()
         GridNextCol();
 }
 
-bool FrmCommChInfo::filterTextKey(QLineEdit *, QKeyEvent *ke)
+void FrmCommChInfo::needReceiveFirst(int row)
+{
+    // Said where the user looks (the cell) and where it stays a while (the
+    // status bar): typing anything else there would go nowhere.
+    const QString note = state_.LangText(28401).arg(row == kRows ? QStringLiteral("VFO") : QString::number(row));
+    main_.showNote(note);
+    if (isVisible())
+        QToolTip::showText(text1_->mapToGlobal(QPoint(0, text1_->height())), note, text1_);
+}
+
+void FrmCommChInfo::moveByTab(bool back)
+{
+    const int row = grid_->currentRow();
+    const int col = grid_->currentColumn();
+    if (!back) {
+        GridNextCol();
+    } else if (col > 1) {
+        grid_->setCurrentCell(row, col - 1);
+    } else {
+        // Before the first field: the last one of the row above.
+        grid_->setCurrentCell(row > 0 ? row - 1 : kRows - 1, kLastDataCol);
+    }
+}
+
+bool FrmCommChInfo::filterTextKey(QLineEdit *edit, QKeyEvent *ke)
 {
     // The characters themselves pass the box's input kind (textinput.h).
     if (isReturn(ke)) {
         onTextEnter();
         return true;
     }
+    if (isTab(ke)) {
+        // Tab goes from cell to cell, as in every grid, taking what was typed.
+        const int col = editCol_;
+        if (col >= 1 && col <= 3)
+            CommitEditor();
+        moveByTab(isBackTab(ke));
+        return true;
+    }
+    // A letter in the receive box of an unused channel (a name typed where
+    // the channel does not exist yet) is refused: say what comes first.
+    if (edit == text1_ && editCol_ == 1 && FindChannel(state_.WorkData, editRow_) < 0 && !ke->text().isEmpty()
+        && ke->text().front().isLetter() && !(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        needReceiveFirst(editRow_);
     return false;
 }
 
@@ -768,6 +818,14 @@ bool FrmCommChInfo::eventFilter(QObject *obj, QEvent *ev)
         auto *ke = static_cast<QKeyEvent *>(ev);
         if (obj == text1_ || obj == text2_)
             return filterTextKey(static_cast<QLineEdit *>(obj), ke);
+        if (isTab(ke)) {
+            for (QComboBox *cb : combo_) {
+                if (obj == cb) {
+                    moveByTab(isBackTab(ke));
+                    return true;
+                }
+            }
+        }
         if (isReturn(ke)) {
             for (QComboBox *cb : combo_) {
                 if (obj == cb) {

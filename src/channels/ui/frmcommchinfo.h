@@ -138,6 +138,9 @@ private:
     void commit(int fieldId, const FieldValue &value);
     void onTextEnter();
     bool filterTextKey(QLineEdit *edit, QKeyEvent *ke);
+    // Tells the user that channel `row` needs its receive frequency first.
+    void needReceiveFirst(int row);
+    void moveByTab(bool back);
     void onComboActivated(int col, int index);
     void onScroll();
     void openEditWindow();

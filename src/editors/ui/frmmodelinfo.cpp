@@ -1,4 +1,5 @@
 #include "editors/ui/frmmodelinfo.h"
+#include "editors/modelrules.h"
 #include "model/band.h"
 #include "state/appstate.h"
 #include "shell/ui/dialogkit.h"
@@ -78,6 +79,20 @@ void FrmModelInfo::fillBands()
         showStoredEntry(combo2_, main_.state().LangText(28400).arg(bandText));
 }
 
+Prompt FrmModelInfo::bandChangeQuestion(const QString &band) const
+{
+    const AppState &s = main_.state();
+    Prompt p{9016, {}, Buttons::OkCancel, Icon::Warning, s.LangText(9019)};
+    // The channels a new band cannot hold are counted, so the loss is known
+    // before it happens.
+    BandState next = s.band;
+    SetBandText(next, band);
+    const BandChangeLoss loss = channelsOutsideBand(s.WorkData, next);
+    if (band != s.band.BandText && loss.outside > 0)
+        p.detail = s.LangText(28402).arg(loss.outside).arg(loss.channels).arg(band);
+    return p;
+}
+
 bool FrmModelInfo::eventFilter(QObject *obj, QEvent *ev)
 {
     // Enter in a list moves on as Tab does.
@@ -100,9 +115,7 @@ void FrmModelInfo::accept()
     const QString band = isStoredEntry(combo2_, combo2_->currentIndex()) ? s.band.BandText : combo2_->currentText();
     const bool changed = model != s.band.modelName || band != s.band.BandText;
     // Without a band to choose there is nothing a new configuration could be built for.
-    if (changed && !band.isEmpty()
-        && main_.ui().prompt().ask(Prompt{9016, {}, Buttons::OkCancel, Icon::Warning, s.LangText(9019)})
-               == Answer::Ok) {
+    if (changed && !band.isEmpty() && main_.ui().prompt().ask(bandChangeQuestion(band)) == Answer::Ok) {
         main_.CloseCurAllOtherWindows(this);
         s.band.modelName = model;
         SetBandText(s.band, band);

@@ -3,6 +3,8 @@
 // configuration is built for. A change, once confirmed, starts a new
 // configuration for the chosen band.
 
+#include "model/prompt.h"
+
 #include <QDialog>
 
 class QComboBox;
@@ -27,6 +29,8 @@ protected:
 
 private:
     void fillBands();
+    // The confirmation of a change to `band`, with what the change takes away.
+    Prompt bandChangeQuestion(const QString &band) const;
 
     FrmMain &main_;
     QLabel *labels_[2] = {};

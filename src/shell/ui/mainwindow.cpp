@@ -25,6 +25,7 @@
 #include <QMimeData>
 #include <QCloseEvent>
 #include <QDropEvent>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -39,6 +40,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QShowEvent>
 #include <QSettings>
 #include <QStatusBar>
 #include <QStyle>
@@ -46,6 +48,7 @@
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace lx {
 
@@ -159,6 +162,13 @@ FrmMain::FrmMain(AppState &state, UiServices &ui, QWidget *parent)
     idleCheck->setInterval(100);
     connect(idleCheck, &QTimer::timeout, this, &FrmMain::onEventLoopIdle);
     idleCheck->start();
+
+    // Dialogs are watched wherever they come from (menus, tree, child windows).
+    qApp->installEventFilter(this);
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow *w) {
+        if (!w)
+            QTimer::singleShot(0, this, &FrmMain::regainKeys);
+    });
 
     for (const char *hidden : {"MnuTestFre", "mnuHelpTopic", "mnuWindowTileHorizontal", "mnuWindowTileVertical",
                                "mnuWindowArrangeIcons"})
@@ -349,6 +359,8 @@ void FrmMain::buildEditCommands()
     auto *undo = new QAction(this);
     undo->setObjectName(QStringLiteral("mnuEditUndo"));
     undo->setShortcut(QKeySequence::Undo);
+    // Wherever the focus is in the tool (a modal dialog still shadows them).
+    undo->setShortcutContext(Qt::ApplicationShortcut);
     connect(undo, &QAction::triggered, this, [this] { undoChange(); });
     auto *redo = new QAction(this);
     redo->setObjectName(QStringLiteral("mnuEditRedo"));
@@ -357,6 +369,7 @@ void FrmMain::buildEditCommands()
         if (!redoKeys.contains(k))
             redoKeys.append(k);
     redo->setShortcuts(redoKeys);
+    redo->setShortcutContext(Qt::ApplicationShortcut);
     connect(redo, &QAction::triggered, this, [this] { redoChange(); });
     edit->insertAction(first, undo);
     edit->insertAction(first, redo);
@@ -476,6 +489,10 @@ void FrmMain::buildStatusBar()
         panels_[i]->setContentsMargins(6, 0, 6, 0);
         sb->addPermanentWidget(panels_[i], i == 0 ? 1 : 0);
     }
+    noteTimer_ = new QTimer(this);
+    noteTimer_->setSingleShot(true);
+    noteTimer_->setInterval(15000);
+    connect(noteTimer_, &QTimer::timeout, panels_[0], &QLabel::clear);
 }
 
 void FrmMain::registerWindow(const QString &name, WindowFactory make, bool modal)
@@ -1236,6 +1253,65 @@ void FrmMain::noteChange()
     updateModifiedMarker();
 }
 
+bool FrmMain::eventFilter(QObject *obj, QEvent *ev)
+{
+    const QEvent::Type t = ev->type();
+    if ((t == QEvent::Show || t == QEvent::Hide) && obj->isWidgetType()) {
+        auto *w = static_cast<QWidget *>(obj);
+        const bool dialog = w != this && w->isWindow() && (w->isModal() || qobject_cast<QDialog *>(w));
+        if (dialog && t == QEvent::Show && isActiveWindow()) {
+            focusBeforeDialog_ = QApplication::focusWidget();
+            dialogFromHere_ = true;
+        } else if (dialog && t == QEvent::Hide && dialogFromHere_ && !QApplication::activeModalWidget()) {
+            dialogFromHere_ = false;
+            regainUntil_.start();
+            QTimer::singleShot(0, this, &FrmMain::regainKeys);
+        }
+    } else if (t == QEvent::Resize && mdi_ && obj == mdi_->viewport()) {
+        // A smaller area (the window restored from maximised, say) keeps
+        // every child window inside it.
+        QTimer::singleShot(0, this, [this] {
+            for (QMdiSubWindow *sub : openSubWindows())
+                if (!sub->isMinimized())
+                    fitIntoArea(sub, false);
+        });
+    } else if (t == QEvent::KeyPress || t == QEvent::MouseButtonPress) {
+        regainUntil_.invalidate();  // the user acts: the keys are where they want them
+    }
+    return QMainWindow::eventFilter(obj, ev);
+}
+
+void FrmMain::regainKeys()
+{
+    // The window manager does not always hand the activation back when a
+    // dialog closes (nor at once); without it the menu shortcuts (Ctrl+Z)
+    // reach no one until the user clicks. Only just after a dialog of this
+    // window: a program the user switched to keeps its focus.
+    if (!regainUntil_.isValid() || regainUntil_.elapsed() > 1000)
+        return;
+    if (closing_ || !isVisible() || QApplication::activeModalWidget() || QApplication::activePopupWidget())
+        return;
+    if (QApplication::activeWindow() && QApplication::activeWindow() != this)
+        return;
+    if (!isActiveWindow())
+        activateWindow();
+    if (!QApplication::focusWidget() || !isAncestorOf(QApplication::focusWidget())) {
+        QWidget *back = focusBeforeDialog_;
+        if (back && back->isVisible() && back->isEnabled() && isAncestorOf(back))
+            back->setFocus(Qt::OtherFocusReason);
+        else if (QMdiSubWindow *sub = mdi_->currentSubWindow(); sub && sub->widget())
+            sub->widget()->setFocus(Qt::OtherFocusReason);
+        else
+            setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void FrmMain::showNote(const QString &text)
+{
+    panels_[0]->setText(text);
+    noteTimer_->start();
+}
+
 bool FrmMain::undoChange() { return restoreStep(true); }
 bool FrmMain::redoChange() { return restoreStep(false); }
 
@@ -1397,6 +1473,8 @@ namespace {
 const char *const kPlacementKeys[4] = {"MainLeft", "MainTop", "MainWidth", "MainHeight"};
 // 1024 x 768 pixels, the size every child window is made to fit.
 const int kPlacementDefaults[4] = {600, 600, 15360, 11520};
+// The window's own record of its place: the screen, the maximised state.
+const char *const kGeometryKey = "MainGeometry";
 } // namespace
 
 void FrmMain::restorePlacement()
@@ -1429,6 +1507,47 @@ void FrmMain::restorePlacement()
     }
     resize(r.size());
     move(r.topLeft());
+    // The maximised state and the screen come back too, when the place they
+    // name still lies on a screen (Qt moves a window off every screen back).
+    const QByteArray geometry = s.value(QLatin1String(kGeometryKey)).toByteArray();
+    if (!geometry.isEmpty() && restoreGeometry(geometry) && !isMaximized()
+        && !QGuiApplication::screenAt(this->geometry().center())) {
+        resize(r.size());
+        move(r.topLeft());
+    }
+}
+
+void FrmMain::fitFrameToScreen()
+{
+    // Only the shown window knows its frame (title bar, borders): the guess
+    // before the show can leave the status bar below the screen's edge.
+    if (!isVisible() || isMaximized() || isFullScreen() || isMinimized())
+        return;
+    QScreen *sc = screen();
+    if (!sc)
+        return;
+    const QRect work = sc->availableGeometry();
+    const QRect frame = frameGeometry();
+    if (work.contains(frame))
+        return;
+    const QRect client = geometry();
+    const QMargins m(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                     frame.bottom() - client.bottom());
+    const QSize size = client.size().boundedTo(work.marginsRemoved(m).size()).expandedTo(minimumSize());
+    resize(size);
+    const QSize outer = size.grownBy(m);
+    move(qBound(work.left(), frame.left(), qMax(work.left(), work.right() - outer.width() + 1)),
+         qBound(work.top(), frame.top(), qMax(work.top(), work.bottom() - outer.height() + 1)));
+}
+
+void FrmMain::showEvent(QShowEvent *ev)
+{
+    QMainWindow::showEvent(ev);
+    if (ev->spontaneous())
+        return;
+    // Once now and once after the window manager has put its frame around.
+    QTimer::singleShot(0, this, &FrmMain::fitFrameToScreen);
+    QTimer::singleShot(300, this, &FrmMain::fitFrameToScreen);
 }
 
 void FrmMain::savePlacement()
@@ -1441,6 +1560,7 @@ void FrmMain::savePlacement()
     const int v[4] = {r.x(), r.y(), r.width(), r.height()};
     for (int i = 0; i < 4; ++i)
         s.setValue(QLatin1String(kPlacementKeys[i]), v[i] * 15);
+    s.setValue(QLatin1String(kGeometryKey), saveGeometry());
 }
 
 } // namespace lx

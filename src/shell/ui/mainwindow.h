@@ -7,6 +7,8 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <QElapsedTimer>
+#include <QPointer>
 
 #include <functional>
 
@@ -86,6 +88,9 @@ public:
     void LoadNewDoc();    // closes the children and starts the new-document timer
     void LoadNewDoc2();   // the new-document state, texts, channel table, title
     void ShowCHInfo(bool show);
+    // A short note in the status bar's first panel (what an input still
+    // needs, say); it goes after a while or with the next note.
+    void showNote(const QString &text);
     void SetSaveEditData();
     void ReadRMGDataFromRadio();
     // After a successful read: the radio's configuration is now the document.
@@ -141,7 +146,9 @@ signals:
     void useOffsetChanged(bool useOffset);
 
 protected:
+    bool eventFilter(QObject *obj, QEvent *ev) override;
     void closeEvent(QCloseEvent *ev) override;
+    void showEvent(QShowEvent *ev) override;
     void changeEvent(QEvent *ev) override;
     void dragEnterEvent(QDragEnterEvent *ev) override;
     void dropEvent(QDropEvent *ev) override;
@@ -172,6 +179,10 @@ private:
     void updateUndoActions();
     void updateModifiedMarker(bool retext = false);
     void onEventLoopIdle();
+    // After a dialog of the tool closed: the window takes the keys back.
+    void regainKeys();
+    // The shown window, frame included, inside its screen's work area.
+    void fitFrameToScreen();
     void addRecentFile(const QString &path);
     void setRecentFiles(const QStringList &files);
     void fillRecentMenu();
@@ -200,6 +211,7 @@ private:
     QMenu *chMenu_ = nullptr;      // MnuCHEdit
     QLabel *panels_[3] = {};
     QLabel *modifiedPanel_ = nullptr;
+    QTimer *noteTimer_ = nullptr;
     QMenu *recentMenu_ = nullptr;
     UndoHistory history_;
     QHash<QString, QAction *> actions_;   // menu items by name
@@ -214,6 +226,9 @@ private:
     bool initFlag_ = false;
     bool quitting_ = false;
     bool closing_ = false;
+    QPointer<QWidget> focusBeforeDialog_;  // where the keys go back after a dialog
+    bool dialogFromHere_ = false;          // a dialog opened while this window was active
+    QElapsedTimer regainUntil_;            // since that dialog closed
     QString lastDir_;
 };
 

@@ -497,6 +497,65 @@ private slots:
         QVERIFY(state.WorkData == before);
     }
 
+    // A name typed on an unused channel is not dropped in silence: the cursor
+    // waits in the receive column and both the cell and the status bar say so.
+    void unusedChannelSaysWhatComesFirst_data()
+    {
+        QTest::addColumn<int>("col");
+        QTest::newRow("name") << 3;
+        QTest::newRow("transmit") << 2;
+        QTest::newRow("power") << 6;
+    }
+    void unusedChannelSaysWhatComesFirst()
+    {
+        QFETCH(int, col);
+        setChannels({{1, "43000000"}, {129, "43000000"}});
+        auto *note = w->findChild<QLabel *>(QStringLiteral("Panels(1)"));
+        QVERIFY(note);
+        QVERIFY(note->text().isEmpty());
+        go(7, col);
+        QCOMPARE(table()->editCol(), 1);
+        const QString needed = state.LangText(28401).arg(7);
+        QCOMPARE(note->text(), needed);
+        note->clear();
+        QLineEdit *t1 = edit("Text1");
+        QTest::keyClicks(t1, QStringLiteral("HOME"));
+        QCOMPARE(t1->text(), QString());
+        QCOMPARE(note->text(), needed);
+        enter(t1);
+        QVERIFY(!channel(7));
+    }
+
+    // Tab and Shift+Tab go from cell to cell and keep what was typed; they
+    // never leave the grid for the buttons below it.
+    void tabMovesBetweenCells()
+    {
+        setChannels({{1, "43000000"}, {3, "43300000"}, {129, "43000000"}});
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        go(5, 1);
+        QLineEdit *t1 = edit("Text1");
+        QTest::keyClicks(t1, QStringLiteral("435.1"));
+        QTest::keyClick(t1, Qt::Key_Tab);
+        QVERIFY(channel(5));
+        QCOMPARE(grid()->currentColumn(), 2);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(t1));
+        QTest::keyClick(t1, Qt::Key_Tab);
+        QCOMPARE(grid()->currentColumn(), 3);
+        QLineEdit *t2 = edit("Text2");
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(t2));
+        QTest::keyClicks(t2, QStringLiteral("HOME"));
+        QTest::keyClick(t2, Qt::Key_Tab);
+        QCOMPARE(channel(5)->ChName.text().trimmed(), QStringLiteral("HOME"));
+        QCOMPARE(grid()->currentColumn(), 4);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(combo(1)));
+        QTest::keyClick(combo(1), Qt::Key_Tab);
+        QCOMPARE(grid()->currentColumn(), 5);
+        QTest::keyClick(combo(1), Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(grid()->currentColumn(), 4);
+        QCOMPARE(grid()->currentRow() + 1, 5);
+    }
+
     void enterMovesCursor_data()
     {
         QTest::addColumn<int>("row");

@@ -171,6 +171,42 @@ private slots:
         QVERIFY(w->FindWindowByName(QLatin1String(win::ChannelTable)));
     }
 
+    // The question counts the channels the new band cannot hold.
+    void bandChangeCountsChannelsOutside_data()
+    {
+        QTest::addColumn<QString>("band");
+        QTest::addColumn<int>("outside");  // -1: no count in the question
+        QTest::newRow("two of four outside") << "430 - 470 MHz" << 2;
+        QTest::newRow("all outside") << "136 - 174 MHz" << 4;
+        QTest::newRow("all inside") << "400 - 470 MHz" << -1;
+    }
+    void bandChangeCountsChannelsOutside()
+    {
+        QFETCH(QString, band);
+        QFETCH(int, outside);
+        SetBandText(state.band, QStringLiteral("400 - 470 MHz"));
+        state.WorkData.ChCount = 0;
+        const std::pair<int, const char *> channels[] = {{1, "40010000"}, {2, "42500000"}, {3, "43510000"},
+                                                         {4, "46000000"}, {129, "40000000"}};
+        for (const auto &[no, rx] : channels)
+            state.WorkData.Ch[state.WorkData.ChCount++] = newChannelEntry(no, rx);
+        ui.prompts.answers = {Answer::Cancel};
+        runFromMenu([&](FrmModelInfo &d) {
+            if (band != state.band.BandText)
+                chooseBand(d, band);
+            else  // the same band under another model name: no band change
+                state.band.modelName = QStringLiteral("OTHER");
+            lx::test::clickButton(d, "CommandOK");
+        });
+        QCOMPARE(ui.prompts.ids(), QList<int>{9016});
+        const QString detail = ui.prompts.asked.first().detail;
+        if (outside < 0)
+            QVERIFY2(detail.isEmpty(), qPrintable(detail));
+        else
+            QCOMPARE(detail, state.LangText(28402).arg(outside).arg(4).arg(band));
+        QCOMPARE(state.WorkData.ChCount, Int(5));  // Cancel keeps them all
+    }
+
     void declinedChangeKeepsConfiguration_data()
     {
         QTest::addColumn<bool>("cancelQuestion");  // else the dialog's own Cancel

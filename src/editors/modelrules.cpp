@@ -1,0 +1,28 @@
+#include "editors/modelrules.h"
+
+#include <cmath>
+
+namespace lx {
+
+BandChangeLoss channelsOutsideBand(const FreFileData &d, const BandState &band)
+{
+    // Record frequencies are whole units of 10 Hz: "43510000" is 435.1 MHz.
+    constexpr double kUnitsPerMhz = 100000.0;
+    const qint64 low = std::llround(band.BandLow * kUnitsPerMhz);
+    const qint64 high = std::llround(band.BandHigh * kUnitsPerMhz);
+    BandChangeLoss loss;
+    const int n = usedChannelCount(d);
+    for (int i = 0; i < n; ++i) {
+        const ChInfo &c = d.Ch[i];
+        if (c.ChNo < 1 || c.ChNo >= kVfoChannel)
+            continue;
+        ++loss.channels;
+        bool ok = false;
+        const qint64 rx = c.RxFre.text().trimmed().toLongLong(&ok);
+        if (!ok || rx < low || rx > high)
+            ++loss.outside;
+    }
+    return loss;
+}
+
+} // namespace lx
