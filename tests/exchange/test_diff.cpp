@@ -69,6 +69,30 @@ private slots:
         QVERIFY(find(zh, QStringLiteral("信道 5")));
         QCOMPARE(find(zh, QStringLiteral("信道 5"))->a, QStringLiteral("（无信道）"));
     }
+
+    // Names and messages from a file cannot drive the terminal the lines go to.
+    void fileTextIsEscaped()
+    {
+        AppState s;
+        dir_.init(s);
+        NewConfiguration(s);
+        const FreFileData a = s.WorkData;
+        FreFileData b = a;
+        b.Ch[0].ChName.set("\x1b[2J");
+        b.msg().MsgLine[0].set("\a");
+        b.Ch[b.ChCount] = newChannelEntry(7, "24550000");
+        b.Ch[b.ChCount].ChName.set("N\x1b");
+        ++b.ChCount;
+        const QList<DiffLine> lines = DiffConfigurations(a, b, [&](int id) { return s.LangText(id); });
+        QVERIFY(!lines.isEmpty());
+        QStringList values;
+        for (const DiffLine &d : lines) {
+            QVERIFY2(!d.b.contains(QChar(0x1b)) && !d.b.contains(QChar(0x07)), qPrintable(d.label));
+            values << d.b;
+        }
+        QVERIFY(values.contains(QStringLiteral("\"\\x1b[2J\"")));
+        QVERIFY(values.contains(QStringLiteral("\"\\x07\"")));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestDiff)
