@@ -236,7 +236,7 @@ static const FrmMain::MenuRow *menuTable(int &count)
         {1, "MnuTestFre", 10205, "测试频率(&T)", Cmd::TestFre},
         {1, "mnuTestData", 10212, "测试数据", Cmd::TestData},
         {1, "mnuEmbeddedMsg", 10206, "嵌入信息(&E)", Cmd::EmbeddedMsg},
-        {1, "MnuLocalInfo", 10207, "本机信息(&I)", Cmd::LocalInfo},
+        {1, "MnuLocalInfo", 10207, "对讲机信息(&I)", Cmd::LocalInfo},
         {0, "mnuProgram", 10300, "编程(&P)", Cmd::None},
         {1, "mnuReadFromRadio", 10301, "从对讲机读取数据(&R)", Cmd::Read},
         {1, "mnuWriteToRadio", 10302, "向对讲机写入数据(&W)", Cmd::Write},
