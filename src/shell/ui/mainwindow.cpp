@@ -965,7 +965,8 @@ bool FrmMain::saveForQuestion()
 bool FrmMain::fileNew(bool ask)
 {
     commitOpenEditors();
-    if (IsModified(state_)) {
+    const bool modified = IsModified(state_);
+    if (modified) {
         const Answer a = ui_.prompt().ask(Prompt{9006, {}, Buttons::YesNoCancel, Icon::Warning, {}});
         if (ask) {
             // The menu's New goes on to its own confirmation whatever the answer.
@@ -977,7 +978,10 @@ bool FrmMain::fileNew(bool ask)
             return false;
         }
     }
-    if (ask && ui_.prompt().ask(Prompt{9026, {}, Buttons::OkCancel, Icon::Warning, {}}) != Answer::Ok) {
+    // Nothing to lose, nothing to confirm; Initialise still asks, as it also
+    // brings back the factory settings.
+    if (ask && (modified || initFlag_)
+        && ui_.prompt().ask(Prompt{9026, {}, Buttons::OkCancel, Icon::Warning, {}}) != Answer::Ok) {
         initFlag_ = false;
         return false;
     }
@@ -1023,7 +1027,8 @@ void FrmMain::LoadNewDoc2()
 bool FrmMain::askSaveFirst()
 {
     commitOpenEditors();
-    if (IsModified(state_)) {
+    const bool modified = IsModified(state_);
+    if (modified) {
         const Answer a = ui_.prompt().ask(Prompt{9006, {}, Buttons::YesNoCancel, Icon::Warning, {}});
         if (a == Answer::Cancel)
             return false;
