@@ -50,7 +50,7 @@ QString printText(PrintText which, int language)
     case PrintText::ClearAll: return zh ? QStringLiteral("清除所有(&C)") : QStringLiteral("&Clear All");
     case PrintText::Set: return zh ? QStringLiteral("设置(&S)") : QStringLiteral("&Set");
     case PrintText::ReportTitle:
-        return zh ? QStringLiteral("LX_904P 对讲机编程信息") : QStringLiteral("LX_904P Radio Programming Information");
+        return zh ? QStringLiteral("LX-904P 对讲机编程信息") : QStringLiteral("LX-904P Radio Programming Information");
     case PrintText::FileNameLabel: return zh ? QStringLiteral("文件名") : QStringLiteral("File Name");
     case PrintText::InfoNotFromRadio:
         return zh ? QStringLiteral("未从对讲机读取：以下是新建配置的默认值，不是对讲机中的信息。")
@@ -62,11 +62,13 @@ QString printText(PrintText which, int language)
 
 QString itemText(int item, int language)
 {
+    // The names of the windows and the tree, so a part reads the same on
+    // screen, in the print list and on paper.
     static const char16_t *const en[kPrintItems] = {
-        u"Channel Information", u"Function Setup", u"Radio Channel", u"DTMF",
-        u"Only Print Channel Form", u"Embedded Message", u"Local Message"};
+        u"Channel Information", u"Function Settings", u"FM Radio", u"DTMF",
+        u"Only Print Channel Form", u"Embedded Message", u"Radio Information"};
     static const char16_t *const zh[kPrintItems] = {
-        u"信道信息", u"整机功能设定", u"收音机信道", u"DTMF", u"只打印信道表格数据", u"嵌入信息", u"本机信息"};
+        u"信道信息", u"整机信息", u"收音机频率", u"DTMF", u"只打印信道表格数据", u"嵌入信息", u"对讲机信息"};
     if (item < 0 || item >= kPrintItems)
         return {};
     return QString::fromUtf16(language == 2 ? zh[item] : en[item]);

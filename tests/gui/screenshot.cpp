@@ -1,6 +1,8 @@
 // Saves a picture of the main window with the channel table and the channel
 // edit window, for the documentation:
-//   lx_gui_screenshot --lang 1|2 [--window NAME] -o FILE.png
+//   lx_gui_screenshot --lang 1|2 [--window NAME] [--stored] [--screen] -o FILE.png
+// --stored gives channel 1 an auto-dial memory its list cannot offer (10, a
+// code without digits); --screen takes the whole screen, to show the fit.
 // Run it under a display (xvfb-run -a) so the desktop's fonts and style are used.
 // Nothing is opened: the radio commands are attached but never run.
 
@@ -16,6 +18,7 @@
 #include <QMdiArea>
 #include <QCommandLineParser>
 #include <QPixmap>
+#include <QScreen>
 #include <QTimer>
 
 int main(int argc, char **argv)
@@ -28,7 +31,9 @@ int main(int argc, char **argv)
     const QCommandLineOption out(QStringLiteral("o"), QStringLiteral("The PNG file to write."), QStringLiteral("FILE"));
     const QCommandLineOption editor(QStringLiteral("window"), QStringLiteral("The editor to show beside the table."),
                                     QStringLiteral("NAME"), QLatin1String(lx::win::ChannelEdit));
-    p.addOptions({lang, out, editor});
+    const QCommandLineOption stored(QStringLiteral("stored"), QStringLiteral("Channel 1 calls code 10, which holds no digits."));
+    const QCommandLineOption screen(QStringLiteral("screen"), QStringLiteral("Take the whole screen."));
+    p.addOptions({lang, out, editor, stored, screen});
     p.addHelpOption();
     p.process(app);
     if (!p.isSet(out))
@@ -54,6 +59,11 @@ int main(int argc, char **argv)
         state.WorkData.Ch[i] = c;
     }
     state.WorkData.ChCount = 8;
+    if (p.isSet(stored)) {
+        for (lx::DtmfCode &code : state.WorkData.dtmf().Code)
+            code.CodeLen = 0;
+        state.WorkData.Ch[0].Call = 10;
+    }
     const QString file = dir.file(QStringLiteral("Channels.dat"));
     if (!lx::SaveDataFile(state, file, &ui.prompt()).ok || !w.openFile(file, false))
         return 1;
@@ -67,7 +77,8 @@ int main(int argc, char **argv)
     }
     int status = 1;
     QTimer::singleShot(500, &w, [&] {
-        status = w.grab().save(p.value(out), "PNG") ? 0 : 1;
+        const QPixmap shot = p.isSet(screen) ? w.screen()->grabWindow(0) : w.grab();
+        status = shot.save(p.value(out), "PNG") ? 0 : 1;
         app.quit();
     });
     app.exec();

@@ -80,7 +80,8 @@ private slots:
         QVERIFY(!QFile::exists(state.paths.habitFile()));
         FrmHabits dlg(state);
         QCOMPARE(dlg.windowTitle(), state.LangText(25006));
-        QCOMPARE(dlg.findChild<QPushButton *>(QStringLiteral("CommandOK"))->text(), state.LangText(25004));
+        QCOMPARE(dlg.findChild<QPushButton *>(QStringLiteral("CommandOK"))->text(), state.LangText(9017));
+        QCOMPARE(dlg.findChild<QPushButton *>(QStringLiteral("CommandCancel"))->text(), state.LangText(9018));
         for (int i = 0; i < 5; ++i) {
             auto *box = dlg.findChild<QCheckBox *>(QStringLiteral("Check1(%1)").arg(i));
             QVERIFY(box);
@@ -360,6 +361,37 @@ private slots:
         QCOMPARE(got, answer);
         QCOMPARE(format, Qt::PlainText);
         QCOMPARE(title, state.LangText(12000));
+    }
+
+    // A short question under a long title: the box is wide enough for the title.
+    void messageBoxTitleIsWhole_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::newRow("program title") << QString();
+        QTest::newRow("long title") << QStringLiteral("Model Information and Frequency Band of the Radio");
+    }
+    void messageBoxTitleIsWhole()
+    {
+        QFETCH(QString, title);
+        MessageBoxPrompt prompt(state);
+        int width = 0;
+        QString shown;
+        QTimer closer;
+        closer.setInterval(10);
+        connect(&closer, &QTimer::timeout, this, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            closer.stop();
+            width = box->width();
+            shown = box->windowTitle();
+            box->button(QMessageBox::Ok)->click();
+        });
+        closer.start();
+        prompt.ask(Prompt{0, QStringLiteral("OK?"), Buttons::Ok, Icon::None, title});
+        QVERIFY(!shown.isEmpty());
+        const int need = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(shown);
+        QVERIFY2(width >= need + 100, qPrintable(QStringLiteral("%1 < %2 + 100").arg(width).arg(need)));
     }
 };
 

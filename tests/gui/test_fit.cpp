@@ -183,6 +183,9 @@ private slots:
         QVERIFY(sub->width() >= QFontMetrics(sub->font()).horizontalAdvance(sub->windowTitle()));
         const QStringList faults = cutTextsOnAllPages(c);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        // There is no help file: no window offers a Help button that does nothing.
+        for (auto *help : c->findChildren<QPushButton *>(QStringLiteral("CommandHelp")))
+            QVERIFY(!help->isVisibleTo(c));
 
         if (window == QLatin1String(win::ChannelTable)) {
             auto *grid = c->findChild<QTableWidget *>(QStringLiteral("MSFlexGrid1"));

@@ -397,6 +397,16 @@ private slots:
         QVERIFY(IsModified(state));
     }
 
+    // New on an unchanged configuration replaces it without a question.
+    void menuNewWithoutChangesAsksNothing()
+    {
+        QVERIFY(!IsModified(state));
+        QSignalSpy loaded(w.get(), &FrmMain::newDocumentLoaded);
+        QVERIFY(w->fileNew(true));
+        QVERIFY(ui.prompts.asked.isEmpty());
+        QVERIFY(loaded.wait(2000));
+    }
+
     void initialiseCommandIsForOneNew()
     {
         ui.prompts.answers = {Answer::Cancel};

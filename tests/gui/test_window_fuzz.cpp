@@ -21,6 +21,7 @@
 #include "model/conversions.h"
 #include "shell/ui/dialogkit.h"
 #include "shell/ui/mainwindow.h"
+#include "shell/ui/storedchoice.h"
 #include "state/datafile.h"
 #include "state/recordinvariants.h"
 
@@ -391,7 +392,9 @@ private:
                         const auto *cb = table->findChild<QComboBox *>(QStringLiteral("Combo%1").arg(col <= 5 ? 1 : col - 4));
                         const Int v = col == 4 ? e.CTCSS_DCS_Decode : col == 5 ? e.CTCSS_DCS_Encode : col == 6 ? e.TXPower
                                     : col == 7 ? e.ScanSkip : col == 8 ? e.OptSignal : e.W_N;
-                        want = cb->itemText(v >= 0 && v < cb->count() ? v : 0);
+                        // A value the list cannot show reads as a stored entry.
+                        const int own = cb->count() - (isStoredEntry(cb, cb->count() - 1) ? 1 : 0);
+                        want = v >= 0 && v < own ? cb->itemText(v) : storedEntryText(state_, v);
                         break;
                     }
                     }
@@ -449,10 +452,11 @@ private:
                               e.W_N,              e.BCLockout,        e.Reverse_TalkAround};
         for (int k = 0; k < 8 && broken.isEmpty(); ++k) {
             const auto *c = edit->findChild<QComboBox *>(arrayName("Combo2", k));
-            const int want = values[k] >= 0 && values[k] < c->count() ? values[k] : 0;
-            if (c->currentIndex() != want && !c->view()->isVisible())
-                broken = mismatch(QStringLiteral("edit window list %1").arg(c->objectName()), c->currentText(),
-                                  c->itemText(want));
+            const int own = c->count() - (isStoredEntry(c, c->count() - 1) ? 1 : 0);
+            const bool listed = values[k] >= 0 && values[k] < own;
+            const QString want = listed ? c->itemText(values[k]) : storedEntryText(state_, values[k]);
+            if (c->currentText() != want && !c->view()->isVisible())
+                broken = mismatch(QStringLiteral("edit window list %1").arg(c->objectName()), c->currentText(), want);
         }
         return broken;
     }

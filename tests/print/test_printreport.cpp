@@ -158,15 +158,15 @@ private slots:
         state.doc.filePath = QStringLiteral("radios/site 4.dat");
         state.doc.untitled = false;
         const Report r = build(input(), select({ItemLocalInfo, ItemEmbMsg, ItemDtmf, ItemFm, ItemFunctions, ItemChannels}));
-        const QStringList expected = {"Channel Information", "Channel Information", "Function Setup",
-                                      "Radio Channel",       "DTMF",                "Embedded Message",
-                                      "Local Message"};
+        const QStringList expected = {"Channel Information", "Channel Information", "Function Settings",
+                                      "FM Radio",            "DTMF",                "Embedded Message",
+                                      "Radio Information"};
         QCOMPARE(r.pages.size(), expected.size());
         for (int i = 0; i < r.pages.size(); ++i) {
             const Page &p = r.pages.at(i);
             QCOMPARE(sectionOf(p), expected.at(i));
             const QStringList t = pageTexts(p);
-            QVERIFY(t.contains(QStringLiteral("LX_904P Radio Programming Information")));
+            QVERIFY(t.contains(QStringLiteral("LX-904P Radio Programming Information")));
             QVERIFY(t.contains(QStringLiteral("- %1 -").arg(i + 1)));
             QVERIFY(t.contains(QStringLiteral("LX-904P")));
             QVERIFY(t.contains(state.band.BandText));
@@ -196,9 +196,9 @@ private slots:
         // The date in the report's language, whatever the system's.
         QVERIFY(pageTexts(r.pages.first()).contains(QStringLiteral("2024年3月9日    14:05")));
         QVERIFY(pageTexts(r.pages.first()).contains(QStringLiteral("频率")));
-        QVERIFY(pageTexts(r.pages.first()).contains(QStringLiteral("LX_904P 对讲机编程信息")));
+        QVERIFY(pageTexts(r.pages.first()).contains(QStringLiteral("LX-904P 对讲机编程信息")));
         QVERIFY(pageTexts(r.pages.first()).contains(QStringLiteral("文件名")));
-        QCOMPARE(sectionOf(r.pages.first()), QStringLiteral("收音机信道"));
+        QCOMPARE(sectionOf(r.pages.first()), QStringLiteral("收音机频率"));
     }
 
     void channelsInNumberOrder()

@@ -93,6 +93,8 @@ private slots:
     void everyCatalogueIdHasText();
     void everyIdInCodeHasText();
     void bothFilesHoldTheSameIds();
+    void functionSettingsNameNoBand_data() { everyCatalogueIdHasText_data(); }
+    void functionSettingsNameNoBand();
 };
 
 void TestLanguageFiles::sourceScanner_data()
@@ -190,6 +192,19 @@ void TestLanguageFiles::everyIdInCodeHasText()
             if (langTextFromFile(kLanguageDir + QLatin1Char('/') + file, it.key()).isEmpty())
                 missing << QStringLiteral("%1 (used in %2) in %3").arg(it.key()).arg(it.value(), file);
     QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("no text for ") + missing.join(QLatin1String("; "))));
+}
+
+// The function-settings window serves every band: its texts name none.
+void TestLanguageFiles::functionSettingsNameNoBand()
+{
+    QFETCH(QString, file);
+    QStringList named;
+    for (int id = 16000; id < 17000; ++id) {
+        const QString t = langTextFromFile(kLanguageDir + QLatin1Char('/') + file, id);
+        if (t.contains(QLatin1String("UHF")) || t.contains(QLatin1String("VHF")))
+            named << QStringLiteral("%1=%2").arg(id).arg(t);
+    }
+    QVERIFY2(named.isEmpty(), qPrintable(named.join(QLatin1String("; "))));
 }
 
 void TestLanguageFiles::bothFilesHoldTheSameIds()

@@ -6,7 +6,9 @@
 #include "shell/ui/mainwindow.h"
 #include "shell/ui/textinput.h"
 
+#include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -20,8 +22,16 @@ FrmEmbMsg::FrmEmbMsg(FrmMain &main, QWidget *parent) : QWidget(parent), state_(m
     setObjectName(QLatin1String(win::EmbMsg));
 
     auto *layout = new QVBoxLayout(this);
+    auto *lines = new QGridLayout;
+    layout->addLayout(lines);
     for (int i = 0; i < kMsgLines; ++i) {
+        // Each box is one line of the radio's display, and says which.
+        auto *label = new QLabel(this);
+        label->setObjectName(arrayName("Label1", i));
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        labels_[std::size_t(i)] = label;
         auto *e = new QLineEdit(this);
+        label->setBuddy(e);
         e->setObjectName(arrayName("Text1", i));
         makeToolTextBox(e);
         e->setMaxLength(kMsgLineLen);
@@ -36,7 +46,8 @@ FrmEmbMsg::FrmEmbMsg(FrmMain &main, QWidget *parent) : QWidget(parent), state_(m
         }
         connect(e, &QLineEdit::textChanged, this, [this, i] { storeLine(i); });
         text1_[std::size_t(i)] = e;
-        layout->addWidget(e);
+        lines->addWidget(label, i, 0);
+        lines->addWidget(e, i, 1);
     }
 
     auto *close = new QPushButton(this);
@@ -58,6 +69,8 @@ FrmEmbMsg::FrmEmbMsg(FrmMain &main, QWidget *parent) : QWidget(parent), state_(m
 void FrmEmbMsg::Change_Language()
 {
     setWindowTitle(state_.LangText(20000));
+    for (int i = 0; i < kMsgLines; ++i)
+        labels_[std::size_t(i)]->setText(state_.LangText(28403).arg(i + 1));
     SetCommonCaptions(this, state_, CommonButtons::CloseHelp);
 }
 

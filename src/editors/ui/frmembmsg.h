@@ -8,6 +8,7 @@
 
 #include <array>
 
+class QLabel;
 class QLineEdit;
 
 namespace lx {
@@ -29,6 +30,7 @@ private:
 
     AppState &state_;
     std::array<QLineEdit *, 4> text1_{};
+    std::array<QLabel *, 4> labels_{};  // Label1(i): which display line each box is
 };
 
 } // namespace lx

@@ -83,9 +83,10 @@ FrmRadio::FrmRadio(FrmMain &main, QWidget *parent) : QWidget(parent), main_(main
     auto *close = new QPushButton(this);
     close->setObjectName(QStringLiteral("CommandClose"));
     connect(close, &QPushButton::clicked, this, [this] { smalleditors::closeChild(this); });
-    // No help file names this window: Help does nothing.
+    // There is no help file to show: the button stays hidden.
     auto *help = new QPushButton(this);
     help->setObjectName(QStringLiteral("CommandHelp"));
+    help->hide();
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(close);

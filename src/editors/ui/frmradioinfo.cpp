@@ -111,9 +111,10 @@ FrmRadioInfo::FrmRadioInfo(const AppState &state, QWidget *parent) : QWidget(par
     auto *close = new QPushButton(this);
     close->setObjectName(QStringLiteral("CommandClose"));
     connect(close, &QPushButton::clicked, this, &FrmRadioInfo::closeWindow);
-    // The help file has no topic for this window, so Help shows nothing.
+    // There is no help file to show: the button stays hidden.
     auto *help = new QPushButton(this);
     help->setObjectName(QStringLiteral("CommandHelp"));
+    help->hide();
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(close);

@@ -21,9 +21,17 @@ namespace lx {
 
 using namespace lx::print;
 
+PrintSelection initialPrintSelection()
+{
+    PrintSelection sel;
+    for (int i : {ItemChannels, ItemFunctions, ItemFm, ItemDtmf, ItemEmbMsg})
+        sel.item[std::size_t(i)] = true;
+    return sel;
+}
+
 PrintSelection &printSelection()
 {
-    static PrintSelection sel;
+    static PrintSelection sel = initialPrintSelection();
     return sel;
 }
 

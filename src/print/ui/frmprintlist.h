@@ -15,6 +15,9 @@ class FrmMain;
 
 // The dialog's ticks last while the program runs.
 print::PrintSelection &printSelection();
+// What the print list offers ticked the first time it opens: the parts of the
+// configuration (the radio's own information only when asked for).
+print::PrintSelection initialPrintSelection();
 // The printer the dialog prints on; its set-up lasts while the program runs.
 QPrinter &sharedPrinter();
 

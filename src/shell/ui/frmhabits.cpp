@@ -58,7 +58,8 @@ FrmHabits::FrmHabits(AppState &state, QWidget *parent) : QDialog(parent), state_
     backup_->setChecked(backupBeforeWriting());
     layout->addWidget(backup_);
     // This dialog has OK and Cancel texts of its own.
-    auto *buttons = addOkCancelRow(this, state_, state_.LangText(25004), state_.LangText(25005));
+    // A settings dialog is taken or left: OK and Cancel, not an answer to a question.
+    auto *buttons = addOkCancelRow(this, state_);
     layout->addLayout(buttons);
 }
 

@@ -236,7 +236,7 @@ static const FrmMain::MenuRow *menuTable(int &count)
         {1, "MnuTestFre", 10205, "测试频率(&T)", Cmd::TestFre},
         {1, "mnuTestData", 10212, "测试数据", Cmd::TestData},
         {1, "mnuEmbeddedMsg", 10206, "嵌入信息(&E)", Cmd::EmbeddedMsg},
-        {1, "MnuLocalInfo", 10207, "本机信息(&I)", Cmd::LocalInfo},
+        {1, "MnuLocalInfo", 10207, "对讲机信息(&I)", Cmd::LocalInfo},
         {0, "mnuProgram", 10300, "编程(&P)", Cmd::None},
         {1, "mnuReadFromRadio", 10301, "从对讲机读取数据(&R)", Cmd::Read},
         {1, "mnuWriteToRadio", 10302, "向对讲机写入数据(&W)", Cmd::Write},
@@ -965,7 +965,8 @@ bool FrmMain::saveForQuestion()
 bool FrmMain::fileNew(bool ask)
 {
     commitOpenEditors();
-    if (IsModified(state_)) {
+    const bool modified = IsModified(state_);
+    if (modified) {
         const Answer a = ui_.prompt().ask(Prompt{9006, {}, Buttons::YesNoCancel, Icon::Warning, {}});
         if (ask) {
             // The menu's New goes on to its own confirmation whatever the answer.
@@ -977,7 +978,10 @@ bool FrmMain::fileNew(bool ask)
             return false;
         }
     }
-    if (ask && ui_.prompt().ask(Prompt{9026, {}, Buttons::OkCancel, Icon::Warning, {}}) != Answer::Ok) {
+    // Nothing to lose, nothing to confirm; Initialise still asks, as it also
+    // brings back the factory settings.
+    if (ask && (modified || initFlag_)
+        && ui_.prompt().ask(Prompt{9026, {}, Buttons::OkCancel, Icon::Warning, {}}) != Answer::Ok) {
         initFlag_ = false;
         return false;
     }
@@ -1023,7 +1027,8 @@ void FrmMain::LoadNewDoc2()
 bool FrmMain::askSaveFirst()
 {
     commitOpenEditors();
-    if (IsModified(state_)) {
+    const bool modified = IsModified(state_);
+    if (modified) {
         const Answer a = ui_.prompt().ask(Prompt{9006, {}, Buttons::YesNoCancel, Icon::Warning, {}});
         if (a == Answer::Cancel)
             return false;

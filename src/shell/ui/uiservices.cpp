@@ -1,7 +1,10 @@
 #include "shell/ui/uiservices.h"
 #include "state/appstate.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QGridLayout>
+#include <QSpacerItem>
 #include <QDialog>
 #include <QFileDialog>
 #include <QLibraryInfo>
@@ -49,6 +52,14 @@ Answer MessageBoxPrompt::ask(const Prompt &p)
     }
     box.setStandardButtons(buttons);
     box.setEscapeButton(escape);
+    // A box sizes itself to its text; a short question would cut a long title
+    // (the title bar also holds the icon and the window buttons).
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout())) {
+        const int title = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar"))
+                              .horizontalAdvance(box.windowTitle()) + 120;
+        grid->addItem(new QSpacerItem(title, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+    }
     switch (box.exec()) {
     case QMessageBox::Ok: return Answer::Ok;
     case QMessageBox::Yes: return Answer::Yes;

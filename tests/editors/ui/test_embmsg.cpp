@@ -11,6 +11,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QtTest>
 
@@ -90,6 +91,11 @@ private slots:
         QWidget *m = open();
         QVERIFY(m);
         QCOMPARE(m->windowTitle(), state.LangText(20000));
+        // Each box is labelled with the display line it holds.
+        auto *label = m->findChild<QLabel *>(arrayName("Label1", box));
+        QVERIFY(label && label->isVisibleTo(m));
+        QCOMPARE(label->text(), state.LangText(28403).arg(box + 1));
+        QCOMPARE(label->buddy(), static_cast<QWidget *>(line(m, box)));
         line(m, box)->clear();
         typeChars(line(m, box), typed);
         QCOMPARE(state.WorkData.msg().MsgLine[std::size_t(box)].raw(), stored);

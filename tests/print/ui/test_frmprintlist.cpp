@@ -3,6 +3,7 @@
 
 #include "gui/guifixture.h"
 #include "print/ui/frmprintlist.h"
+#include "shell/startup.h"
 #include "state/appstate.h"
 #include "shell/ui/mainwindow.h"
 
@@ -82,6 +83,24 @@ private slots:
         QCOMPARE(d->findChild<QPushButton *>(QStringLiteral("CommandSelAll"))->text(), selAll);
         for (int i = 0; i < kPrintItems; ++i)
             QVERIFY(d->findChild<QCheckBox *>(QStringLiteral("Check1(%1)").arg(i)));
+        // Each part is named as its window and its node in the tree are.
+        QVERIFY(ChooseLanguage(state, language));
+        const std::pair<int, int> names[] = {{ItemChannels, 12001}, {ItemFunctions, 12002}, {ItemFm, 12003},
+                                             {ItemDtmf, 12004},     {ItemEmbMsg, 12006},    {ItemLocalInfo, 12007}};
+        for (const auto &[item, id] : names)
+            QCOMPARE(d->check(item)->text(), state.LangText(id));
+    }
+
+    // The first opening offers the configuration's parts ticked.
+    void partsTickedAtFirst()
+    {
+        printSelection() = initialPrintSelection();
+        auto d = dialog();
+        for (int i : {ItemChannels, ItemFunctions, ItemFm, ItemEmbMsg})
+            QVERIFY(d->check(i)->isChecked());
+        QVERIFY(!d->check(ItemChannelFormOnly)->isChecked());
+        QVERIFY(d->check(ItemChannelFormOnly)->isEnabled());
+        QVERIFY(printSelection().any());
     }
 
     void formOnlyFollowsChannels()
