@@ -7,6 +7,8 @@
 #include "shell/ui/radiolink.h"
 #include "shell/ui/uiservices.h"
 
+#include "link/qtserialport.h"
+
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QEvent>
@@ -53,6 +55,8 @@ private:
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    // A crash or a kill must not leave the serial port locked for other users.
+    lx::link::removeLocksWhenKilled();
     QApplication::setOrganizationName(QStringLiteral("lx904p"));
     QApplication::setApplicationName(QStringLiteral("lx904p"));
     lx::useCheckedSettingsFormat();

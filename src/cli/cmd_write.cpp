@@ -53,6 +53,8 @@ static int runWrite(Context &c)
                 if (!b.status)
                     return fail(j, QStringLiteral("nothing written: the backup could not be kept: ") + b.status.error);
                 c.err << prefix << "backup: " << b.datPath << Qt::endl;
+                for (const QString &w : b.warnings)
+                    c.err << prefix << "lx904p-cli: warning: " << w << Qt::endl;
                 return true;
             }};
         }

@@ -529,9 +529,11 @@ inline bool runPortJobs(Context &c, const LinkOptions &o, const PortJobs &jobs)
                 // Every good read keeps a backup; one that failed does not fail the read.
                 if (ok && s.type == link::kTransferRead) {
                     const QString prefix = several ? job.port + QStringLiteral(": ") : QString();
-                    if (const link::Backup &b = sessions[i]->commands().lastBackup(); b.status)
+                    if (const link::Backup &b = sessions[i]->commands().lastBackup(); b.status) {
                         c.err << prefix << "backup: " << b.datPath << Qt::endl;
-                    else
+                        for (const QString &w : b.warnings)
+                            c.err << prefix << "lx904p-cli: warning: " << w << Qt::endl;
+                    } else
                         c.err << prefix << "lx904p-cli: warning: the backup could not be kept: " << b.status.error
                               << Qt::endl;
                 }

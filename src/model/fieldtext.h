@@ -27,7 +27,7 @@ struct Shown {
 };
 
 // "%1 (stored)": a value no entry of the window's list stands for.
-constexpr int kStoredValue = 28600;
+constexpr int kStoredValue = 28400;
 
 // The lists of the channel edit window, one per list field, entry by entry.
 enum class ChannelList { Power, Signal, PttId, Spacing, BusyLock, Reverse, Relation };

@@ -54,6 +54,13 @@ void RadioLink::writeToRadio()
     commands_->WriteToRadio();
 }
 
+void RadioLink::warnAboutBackupFolders(const link::Backup &b)
+{
+    if (b.warnings.isEmpty() || std::exchange(folderWarningShown_, true))
+        return;
+    main_.ui().prompt().ask(Prompt{0, b.warnings.join(QLatin1Char('\n')), Buttons::Ok, Icon::Warning, {}, {}});
+}
+
 void RadioLink::commandDone(int type, bool ok)
 {
     UserPrompt &prompt = main_.ui().prompt();
@@ -71,6 +78,7 @@ void RadioLink::commandDone(int type, bool ok)
             emit finished(link::kTransferWrite, false);
             return;
         }
+        warnAboutBackupFolders(b);
         commands_->WriteToRadio();
         return;
     }
@@ -94,6 +102,8 @@ void RadioLink::commandDone(int type, bool ok)
     }
     if (type == link::kTransferRead && ok && !commands_->lastBackup().status)
         prompt.ask(Prompt{9072, {}, Buttons::Ok, Icon::Warning, {}, commands_->lastBackup().status.error});
+    else if (type == link::kTransferRead && ok)
+        warnAboutBackupFolders(commands_->lastBackup());
     emit finished(type, ok);
 }
 

@@ -3,6 +3,7 @@
 // the windows that a transfer drives: the progress window and the
 // programming-password dialog. The transfer itself is the core's.
 
+#include "link/backup.h"
 #include "link/commands.h"
 #include "link/engine.h"
 #include "link/timer.h"
@@ -65,6 +66,9 @@ private:
     // The reads a write may bring with it: a backup before, a verify after.
     enum class Extra { None, BackupRead, VerifyRead };
     Extra extra_ = Extra::None;
+    // Folders others can change are named once a run: on every read it would nag.
+    bool folderWarningShown_ = false;
+    void warnAboutBackupFolders(const link::Backup &b);
     void commandDone(int type, bool ok);
 };
 

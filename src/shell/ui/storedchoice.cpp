@@ -1,5 +1,6 @@
 #include "shell/ui/storedchoice.h"
 
+#include "model/fieldtext.h"
 #include "state/appstate.h"
 
 #include <QComboBox>
@@ -18,7 +19,8 @@ constexpr char kStoredValue[] = "lxStoredValue";
 
 QString storedEntryText(const AppState &s, qint64 value)
 {
-    return s.LangText(28400).arg(value);
+    // The same words as dump and diff use for such a value.
+    return s.LangText(fieldtext::kStoredValue).arg(value);
 }
 
 bool isStoredEntry(const QComboBox *c, int index)
