@@ -123,9 +123,11 @@ constexpr int kForeignLink = -1;
 
 // The name a write must replace: symbolic links are followed, also a last one
 // that names a missing file, so the link stays and the file it names changes.
-// A link made by another user (root aside) is not followed: planted in a folder
-// others can write, it would let them choose which file this user's write
-// creates or replaces.
+// A link made by another user (root aside) in a folder it does not own is not
+// followed: planted in a folder others can write, it would let them choose which
+// file this user's write creates or replaces. In their own folder they choose
+// its files anyway, so a colleague's link there is followed (the kernel's rule
+// for links in shared folders).
 int resolveLinks(QByteArray &p)
 {
     for (int hop = 0; hop < 40; ++hop) {
@@ -134,8 +136,13 @@ int resolveLinks(QByteArray &p)
             return errno == ENOENT ? 0 : errno;
         if (!S_ISLNK(st.st_mode))
             return 0;
-        if (st.st_uid != ::geteuid() && st.st_uid != 0)
-            return kForeignLink;
+        if (st.st_uid != ::geteuid() && st.st_uid != 0) {
+            const int slash = p.lastIndexOf('/');
+            const QByteArray folder = slash > 0 ? p.left(slash) : slash == 0 ? QByteArray("/") : QByteArray(".");
+            struct stat fst {};
+            if (::stat(folder.constData(), &fst) != 0 || fst.st_uid != st.st_uid)
+                return kForeignLink;
+        }
         QByteArray target(4096, Qt::Uninitialized);
         const ssize_t n = ::readlink(p.constData(), target.data(), size_t(target.size()));
         if (n < 0)

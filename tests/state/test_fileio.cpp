@@ -421,6 +421,12 @@ void TestFileIo::linkOfAnotherUserIsNotFollowed()
     QVERIFY(::lchown(QFile::encodeName(link).constData(), ::geteuid(), ::getegid()) == 0);
     QVERIFY(writeFileAtomically(link, "log").ok);
     QCOMPARE(test::readBytes(target), QByteArray("log"));
+    // So is a colleague's link in the colleague's own folder: nobody planted it there.
+    QVERIFY(::lchown(QFile::encodeName(link).constData(), 65534, 65534) == 0);
+    QVERIFY(::chown(QFile::encodeName(dir.path()).constData(), 65534, 65534) == 0);
+    QVERIFY(writeFileAtomically(link, "theirs").ok);
+    QCOMPARE(test::readBytes(target), QByteArray("theirs"));
+    QVERIFY(::chown(QFile::encodeName(dir.path()).constData(), ::geteuid(), ::getegid()) == 0);
 }
 
 // Window placement goes through QSettings: a save the disk cuts short must
