@@ -28,6 +28,8 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 using namespace lx;
 using lx::test::FakeUi;
 
@@ -592,6 +594,33 @@ private slots:
         QTRY_COMPARE(ui.dialogs, QStringList{"FrmHabits"});
         QCOMPARE(changed.size(), 1);
         QVERIFY(state.prefs.UseOffset);
+    }
+
+    // A background picture that is a pipe nobody writes, or no picture at all,
+    // leaves the plain background instead of stalling the start.
+    void backgroundPictureThatIsNoImage_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("a pipe nobody writes") << "fifo";
+        QTest::newRow("text named .jpg") << "text";
+    }
+    void backgroundPictureThatIsNoImage()
+    {
+        QFETCH(QString, kind);
+        fx.stop();
+        fx.start();
+        const QString pic = state.paths.picture(QStringLiteral("BK_%1.jpg").arg(state.language.number));
+        QDir().mkpath(QFileInfo(pic).path());
+        QFile::remove(pic);
+        if (kind == QLatin1String("fifo"))
+            QVERIFY(::mkfifo(QFile::encodeName(pic).constData(), 0600) == 0);
+        else
+            QVERIFY(lx::test::writeBytes(pic, "not a picture"));
+        makeWindow();
+        auto *mdi = w->findChild<QMdiArea *>();
+        QVERIFY(mdi);
+        QCOMPARE(mdi->background().style(), w->palette().brush(QPalette::Dark).style());
+        QVERIFY(mdi->background().texture().isNull());
     }
 };
 

@@ -3,6 +3,7 @@
 #include "state/appdir.h"
 #include "model/band.h"
 #include "state/datafile.h"
+#include "state/fileio.h"
 #include "state/newconfig.h"
 #include "state/appstate.h"
 #include "state/settingsfiles.h"
@@ -854,8 +855,10 @@ void FrmMain::onTreeClicked(QTreeWidgetItem *item)
 void FrmMain::LoadBKPic()
 {
     const QString file = state_.paths.picture(QStringLiteral("BK_%1.jpg").arg(state_.language.number));
+    // Through the file guard: a pipe or a huge file put there must not stall the start.
+    QByteArray bytes;
     QPixmap pm;
-    if (QFileInfo::exists(file) && pm.load(file))
+    if (QFileInfo::exists(file) && readFile(file, bytes, 32 * 1024 * 1024) && pm.loadFromData(bytes))
         mdi_->setBackground(QBrush(pm));
     else
         mdi_->setBackground(palette().brush(QPalette::Dark));
