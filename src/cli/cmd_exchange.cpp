@@ -159,8 +159,9 @@ static int runDiff(Context &c)
     const QList<exchange::DiffLine> lines = exchange::DiffConfigurations(first, c.state.WorkData, text);
     for (const exchange::DiffLine &l : lines)
         c.out << l.label << ": " << l.a << " | " << l.b << "\n";
-    c.out << exchange::render(lines.isEmpty() ? exchange::Message{exchange::kDiffSame, {}}
-                                              : exchange::Message{exchange::kDiffCount, {QString::number(lines.size())}},
+    c.out << exchange::render(lines.isEmpty()       ? exchange::Message{exchange::kDiffSame, {}}
+                              : lines.size() == 1 ? exchange::Message{exchange::kDiffOne, {}}
+                                                  : exchange::Message{exchange::kDiffCount, {QString::number(lines.size())}},
                               text)
           << Qt::endl;
     return lines.isEmpty() ? ExitOk : ExitFailed;

@@ -20,6 +20,7 @@ struct DiffLine {
 QList<DiffLine> DiffConfigurations(const FreFileData &a, const FreFileData &b, const TextLookup &text);
 
 constexpr int kDiffCount = 26050;
+constexpr int kDiffOne = 28000;  // "1 difference."
 constexpr int kDiffSame = 26051;
 constexpr int kDiffNoChannel = 26052;
 constexpr int kDiffUnused = 26053;

@@ -68,6 +68,22 @@ private slots:
         QCOMPARE(r.code, 1);
         QVERIFY2(r.out.contains(QStringLiteral("信道 2: （无信道） | 438.50000 \"RPTNORTH\"")), qPrintable(r.out));
 
+        // The count reads right for one difference in both languages.
+        const QString oneCsv = path("one.csv"), one = path("one.dat");
+        QVERIFY(writeBytes(oneCsv, "Location,Name,Frequency\n1,ONE,438.5\n"));
+        QCOMPARE(cli(app_.appDir(), {"import", oneCsv, "--into", base, "-o", one}).code, 0);
+        r = cli(app_.appDir(), {"diff", mixed, one});
+        QCOMPARE(r.code, 1);
+        const int n = int(r.out.count(QLatin1Char('\n'))) - 1;
+        QVERIFY2(n > 1 && r.out.endsWith(QStringLiteral("%1 differences.\n").arg(n)), qPrintable(r.out));
+        const QString renamedCsv = path("renamed.csv"), renamed = path("renamed.dat");
+        QVERIFY(writeBytes(renamedCsv, "Location,Name,Frequency\n1,TWO,438.5\n"));
+        QCOMPARE(cli(app_.appDir(), {"import", renamedCsv, "--into", base, "-o", renamed}).code, 0);
+        r = cli(app_.appDir(), {"diff", one, renamed});
+        QVERIFY2(r.out.endsWith(QLatin1String("\n1 difference.\n")), qPrintable(r.out));
+        r = cli(app_.appDir(), {"diff", "--lang", "zh", one, renamed});
+        QVERIFY2(r.out.endsWith(QStringLiteral("\n共 1 处不同。\n")), qPrintable(r.out));
+
         // Bad usage and unreadable files are 2, never "different".
         QCOMPARE(cli(app_.appDir(), {"diff", base}).code, 2);
         QCOMPARE(cli(app_.appDir(), {"diff", base, path("missing.dat")}).code, 2);
