@@ -314,7 +314,7 @@ void TestChannelCsv::reportOfChangedAndRefusedRows()
 
     // The report says it in the user's language.
     const QString en = ImportReportText(plan, [&](int id) { return s.LangText(id); });
-    QVERIFY2(en.startsWith(QStringLiteral("13 rows: 1 taken as they stand, 3 taken with changes, 9 refused.")),
+    QVERIFY2(en.startsWith(QStringLiteral("Rows read: 13. Taken as they stand: 1, taken with changes: 3, refused: 9.")),
              qPrintable(en));
     QVERIFY2(en.contains(QStringLiteral("Row 5: refused: 480.00000 MHz is outside the band 400 - 470 MHz")), qPrintable(en));
     ChooseLanguage(s, 2);

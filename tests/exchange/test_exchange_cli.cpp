@@ -202,7 +202,7 @@ private slots:
         const Run r = cli(app_.appDir(), {"import", QStringLiteral(LX_TEST_DATA_DIR "/../../docs/channels-example.csv"),
                                           "--into", base, "-o", out});
         QVERIFY2(r.code == 0, qPrintable(r.err));
-        QVERIFY2(r.out.startsWith(QLatin1String("128 rows: 128 taken as they stand, 0 taken with changes, 0 refused.")),
+        QVERIFY2(r.out.startsWith(QLatin1String("Rows read: 128. Taken as they stand: 128, taken with changes: 0, refused: 0.")),
                  qPrintable(r.out));
     }
 
