@@ -1,8 +1,9 @@
 // Saves a picture of the main window with the channel table and the channel
 // edit window, for the documentation:
-//   lx_gui_screenshot --lang 1|2 [--window NAME] [--stored] [--screen] -o FILE.png
+//   lx_gui_screenshot --lang 1|2 [--window NAME] [--stored] [--screen] [--import F.csv] -o FILE.png
 // --stored gives channel 1 an auto-dial memory its list cannot offer (10, a
-// code without digits); --screen takes the whole screen, to show the fit.
+// code without digits); --screen takes the whole screen, to show the fit;
+// --import takes File > Import Channels with F.csv and pictures its report.
 // Run it under a display (xvfb-run -a) so the desktop's fonts and style are used.
 // Nothing is opened: the radio commands are attached but never run.
 
@@ -14,6 +15,7 @@
 #include "shell/ui/mainwindow.h"
 #include "shell/ui/radiolink.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QMdiArea>
 #include <QCommandLineParser>
@@ -33,7 +35,9 @@ int main(int argc, char **argv)
                                     QStringLiteral("NAME"), QLatin1String(lx::win::ChannelEdit));
     const QCommandLineOption stored(QStringLiteral("stored"), QStringLiteral("Channel 1 calls code 10, which holds no digits."));
     const QCommandLineOption screen(QStringLiteral("screen"), QStringLiteral("Take the whole screen."));
-    p.addOptions({lang, out, editor, stored, screen});
+    const QCommandLineOption import(QStringLiteral("import"), QStringLiteral("Picture the import report of FILE."),
+                                    QStringLiteral("FILE"));
+    p.addOptions({lang, out, editor, stored, screen, import});
     p.addHelpOption();
     p.process(app);
     if (!p.isSet(out))
@@ -76,6 +80,21 @@ int main(int argc, char **argv)
         sub->move(qMax(0, area.width() - sub->width()), qMax(0, area.height() - sub->height()));
     }
     int status = 1;
+    if (p.isSet(import)) {
+        ui.openPaths << p.value(import);
+        ui.onDialog = [&](QDialog &d) {
+            d.show();
+            QTest::qWait(300);
+            status = d.grab().save(p.value(out), "PNG") ? 0 : 1;
+            d.reject();
+            return d.result();
+        };
+        QAction *a = w.findChild<QAction *>(QStringLiteral("mnuFileImportChannels"));
+        if (!a)
+            return 1;
+        a->trigger();
+        return status;
+    }
     QTimer::singleShot(500, &w, [&] {
         const QPixmap shot = p.isSet(screen) ? w.screen()->grabWindow(0) : w.grab();
         status = shot.save(p.value(out), "PNG") ? 0 : 1;
