@@ -52,9 +52,7 @@ static int runWrite(Context &c)
                 const link::Backup b = link::KeepBackup(*j.state, j.state->RomImage);
                 if (!b.status)
                     return fail(j, QStringLiteral("nothing written: the backup could not be kept: ") + b.status.error);
-                c.err << prefix << "backup: " << b.datPath << Qt::endl;
-                for (const QString &w : b.warnings)
-                    c.err << prefix << "lx904p-cli: warning: " << w << Qt::endl;
+                reportBackup(c, prefix, b);
                 return true;
             }};
         }

@@ -440,6 +440,14 @@ private:
 // port's own job, so that no step keeps a pointer into the list of jobs. A
 // read followed by a check, a backup read before a write, or a read-back after
 // it are sequences of such steps.
+// Where a kept backup went, and what is unsafe about its folder.
+inline void reportBackup(Context &c, const QString &prefix, const link::Backup &b)
+{
+    c.err << prefix << "backup: " << b.datPath << Qt::endl;
+    for (const QString &w : b.warnings)
+        c.err << prefix << "lx904p-cli: warning: " << w << Qt::endl;
+}
+
 struct PortJob;
 struct TransferStep {
     int type = link::kTransferIdle;
@@ -529,11 +537,9 @@ inline bool runPortJobs(Context &c, const LinkOptions &o, const PortJobs &jobs)
                 // Every good read keeps a backup; one that failed does not fail the read.
                 if (ok && s.type == link::kTransferRead) {
                     const QString prefix = several ? job.port + QStringLiteral(": ") : QString();
-                    if (const link::Backup &b = sessions[i]->commands().lastBackup(); b.status) {
-                        c.err << prefix << "backup: " << b.datPath << Qt::endl;
-                        for (const QString &w : b.warnings)
-                            c.err << prefix << "lx904p-cli: warning: " << w << Qt::endl;
-                    } else
+                    if (const link::Backup &b = sessions[i]->commands().lastBackup(); b.status)
+                        reportBackup(c, prefix, b);
+                    else
                         c.err << prefix << "lx904p-cli: warning: the backup could not be kept: " << b.status.error
                               << Qt::endl;
                 }
