@@ -26,8 +26,8 @@ int main(int argc, char **argv)
     lx::Startup(s, lx::StartupEnv{args[1], QStringLiteral("C"), false});
     s.WorkData.ChCount = 129;
     for (int i = 0; i < 129; ++i) {
-        lx::ChInfo &c = s.WorkData.Ch[std::size_t(i)];
-        c = lx::ChInfo();
+        lx::Channel &c = s.WorkData.Ch[std::size_t(i)];
+        c = lx::Channel();
         c.ChNo = lx::Int(i + 1);
         c.RxFre.set("43512500");
         c.OffsetDir = 2;

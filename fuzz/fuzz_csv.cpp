@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     AppState s;
     s.WorkData = zeroRecord();
     SetBandFromIndex(s.band, 48);
-    const FreFileData before = s.WorkData;
+    const Configuration before = s.WorkData;
     const ImportPlan plan = PlanChannelImport(in, s, WriteBackRules());
     if (!(s.WorkData == before))
         std::abort();

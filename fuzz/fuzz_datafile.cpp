@@ -27,13 +27,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         return 0;
     // Everything a window or report would show of the loaded record.
     for (int i = 0; i < s.WorkData.ChCount; ++i) {
-        lx::ChInfo c = s.WorkData.Ch[i];
+        lx::Channel c = s.WorkData.Ch[i];
         lx::TxColumnText(c.RxFre.text(), c.OffsetFre.text(), c.OffsetDir, false, s.band);
         lx::ToneText(c.CTCSS_DCS_Decode, QString());
         lx::AlignToRaster(c, s.band);
     }
     const QByteArray again = lx::recordToBytes(s.FileData);
-    lx::FreFileData back;
+    lx::Configuration back;
     if (!lx::recordFromBytes(again, back) || !(back == s.FileData))
         std::abort();
     return 0;

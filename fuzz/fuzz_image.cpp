@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     s.InfoImage.fill(0x5A);  // lies right after RomImage: a write past the image shows here
 
     lx::DecodeImage(s);
-    const lx::FreFileData &w = s.WorkData;
+    const lx::Configuration &w = s.WorkData;
     check(w.ChCount >= 1 && w.ChCount <= lx::kMaxChannels);
     for (int i = 0; i < w.ChCount; ++i) {
         const int no = w.Ch[std::size_t(i)].ChNo;

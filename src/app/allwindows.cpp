@@ -2,13 +2,13 @@
 #include "channels/ui/registerchanneledit.h"
 #include "channels/ui/registerchannels.h"
 #include "editors/ui/registerinfowindows.h"
-#include "editors/ui/registeroptfeatures.h"
+#include "editors/ui/registerfunctionsettings.h"
 #include "editors/ui/registersmalleditors.h"
-#include "print/ui/frmprintlist.h"
+#include "print/ui/printwindow.h"
 
 namespace lx {
 
-void registerAllWindows(FrmMain &main)
+void registerAllWindows(MainWindow &main)
 {
     registerChannelTable(main);
     registerChannelEdit(main);

@@ -2,11 +2,11 @@
 
 namespace lx {
 
-class FrmMain;
+class MainWindow;
 
 // Makes every child window and dialog of the tool available to the main
-// window's menus and tree. Call before FrmMain::load(), which opens the
+// window's menus and tree. Call before MainWindow::load(), which opens the
 // channel table.
-void registerAllWindows(FrmMain &main);
+void registerAllWindows(MainWindow &main);
 
 } // namespace lx

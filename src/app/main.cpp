@@ -102,7 +102,7 @@ int main(int argc, char **argv)
         state.port.comDevice = cmd.value(portOpt);
 
     lx::QtUiServices ui(state);
-    lx::FrmMain w(state, ui);
+    lx::MainWindow w(state, ui);
     ui.messageBoxes().setParent(&w);
     w.setRadioLink(new lx::RadioLink(w));
     lx::registerAllWindows(w);

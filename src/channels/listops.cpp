@@ -14,7 +14,7 @@ bool isMemoryRow(int row)
 }
 
 // Removes the channel's entry, if any; later entries close the gap.
-void removeChannel(FreFileData &d, int channel)
+void removeChannel(Configuration &d, int channel)
 {
     const int i = FindChannel(d, channel);
     if (i < 0)
@@ -24,7 +24,7 @@ void removeChannel(FreFileData &d, int channel)
     d.ChCount = Int(n - 1);
 }
 
-void renumber(FreFileData &d, int from, int to, int delta)
+void renumber(Configuration &d, int from, int to, int delta)
 {
     const int n = usedChannelCount(d);
     for (int i = 0; i < n; ++i)
@@ -46,7 +46,7 @@ void refreshAll(ChannelContext &cx)
 
 int swapWith(ChannelContext &cx, int row, int target)
 {
-    FreFileData &d = cx.state.WorkData;
+    Configuration &d = cx.state.WorkData;
     const int n = usedChannelCount(d);
     for (int i = 0; i < n; ++i) {
         if (d.Ch[i].ChNo == row)
@@ -75,7 +75,7 @@ bool ChannelMenuState::enabled(ChannelCommand c) const
     return false;
 }
 
-bool ChannelExists(const FreFileData &d, int channel)
+bool ChannelExists(const Configuration &d, int channel)
 {
     const int i = FindChannel(d, channel);
     if (i < 0)
@@ -126,7 +126,7 @@ void CopyChannel(AppState &s, int row)
 void PasteChannel(ChannelContext &cx, ChannelConfirm *confirm, int row)
 {
     AppState &s = cx.state;
-    FreFileData &d = s.WorkData;
+    Configuration &d = s.WorkData;
     if (!s.ClipboardFull || row < 1 || row > kVfoChannel)
         return;
     if (isMemoryRow(row)) {
@@ -139,7 +139,7 @@ void PasteChannel(ChannelContext &cx, ChannelConfirm *confirm, int row)
     if (s.ChClipboard.ChEmpty != 0) {
         removeChannel(d, row);
     } else {
-        ChInfo e = s.ChClipboard;
+        Channel e = s.ChClipboard;
         e.ChNo = Int(row);
         if (!isMemoryRow(row)) {
             // The VFO slot carries neither a name nor a scan skip.
@@ -162,7 +162,7 @@ void PasteChannel(ChannelContext &cx, ChannelConfirm *confirm, int row)
 
 void InsertChannel(ChannelContext &cx, int row)
 {
-    FreFileData &d = cx.state.WorkData;
+    Configuration &d = cx.state.WorkData;
     if (!isMemoryRow(row))
         return;
     if (row < 128)
@@ -176,7 +176,7 @@ void InsertChannel(ChannelContext &cx, int row)
 void DeleteChannel(ChannelContext &cx, ChannelConfirm *confirm, int row)
 {
     AppState &s = cx.state;
-    FreFileData &d = s.WorkData;
+    Configuration &d = s.WorkData;
     if (!isMemoryRow(row))
         return;
     if (!s.prefs.DeleteNoAsk)

@@ -43,7 +43,7 @@ struct ChannelMenuState {
 };
 
 // A channel with an entry that holds a receive frequency.
-bool ChannelExists(const FreFileData &d, int channel);
+bool ChannelExists(const Configuration &d, int channel);
 ChannelMenuState SetChannelMenuState(const AppState &s, int row);
 
 // Asks (unless the preference says not to) and applies the answer to the

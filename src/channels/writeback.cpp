@@ -13,29 +13,29 @@ namespace {
 
 struct NumberField {
     int id;
-    Int ChInfo::*member;
+    Int Channel::*member;
     int lo, hi;
 };
 
 // The list-index and flag fields with the values their lists and boxes offer.
 constexpr NumberField kNumberFields[] = {
-    {FieldDecode, &ChInfo::CTCSS_DCS_Decode, 0, kToneCodeCount - 1},
-    {FieldEncode, &ChInfo::CTCSS_DCS_Encode, 0, kToneCodeCount - 1},
-    {FieldTxPower, &ChInfo::TXPower, 0, 1},
-    {FieldScanSkip, &ChInfo::ScanSkip, 0, 1},
-    {FieldOptSignal, &ChInfo::OptSignal, 0, 1},
-    {FieldWN, &ChInfo::W_N, 0, 2},
-    {FieldPttId, &ChInfo::PTTID, 0, 3},
-    {FieldBcLockout, &ChInfo::BCLockout, 0, 2},
-    {FieldReverseTalkAround, &ChInfo::Reverse_TalkAround, 0, 1},
-    {FieldCall, &ChInfo::Call, 0, kDtmfCodes},
-    {FieldVoiceEncrypt, &ChInfo::VoiceEncrypt, 0, 1},
-    {FieldTxInhibit, &ChInfo::TxInhibit, 0, 1},
-    {FieldTalkaround, &ChInfo::Talkaround, 0, 1},
-    {FieldScrambler, &ChInfo::Scrambler, 0, 1},
-    {FieldWhisper, &ChInfo::Whisper, 0, 1},
-    {FieldCompander, &ChInfo::Compander, 0, 1},
-    {FieldSignalRelation, &ChInfo::SignalRelation, 0, 1},
+    {FieldDecode, &Channel::CTCSS_DCS_Decode, 0, kToneCodeCount - 1},
+    {FieldEncode, &Channel::CTCSS_DCS_Encode, 0, kToneCodeCount - 1},
+    {FieldTxPower, &Channel::TXPower, 0, 1},
+    {FieldScanSkip, &Channel::ScanSkip, 0, 1},
+    {FieldOptSignal, &Channel::OptSignal, 0, 1},
+    {FieldWN, &Channel::W_N, 0, 2},
+    {FieldPttId, &Channel::PTTID, 0, 3},
+    {FieldBcLockout, &Channel::BCLockout, 0, 2},
+    {FieldReverseTalkAround, &Channel::Reverse_TalkAround, 0, 1},
+    {FieldCall, &Channel::Call, 0, kDtmfCodes},
+    {FieldVoiceEncrypt, &Channel::VoiceEncrypt, 0, 1},
+    {FieldTxInhibit, &Channel::TxInhibit, 0, 1},
+    {FieldTalkaround, &Channel::Talkaround, 0, 1},
+    {FieldScrambler, &Channel::Scrambler, 0, 1},
+    {FieldWhisper, &Channel::Whisper, 0, 1},
+    {FieldCompander, &Channel::Compander, 0, 1},
+    {FieldSignalRelation, &Channel::SignalRelation, 0, 1},
 };
 
 const NumberField *numberField(int id)
@@ -76,7 +76,7 @@ bool isDigits(const QString &s)
 
 // Field 2 in offset mode: the offset is limited so that the transmit
 // frequency stays inside the band.
-QString clampSignedOffset(ChannelContext &cx, const ChInfo &e, const QString &typed)
+QString clampSignedOffset(ChannelContext &cx, const Channel &e, const QString &typed)
 {
     const BandState &band = cx.state.band;
     const double rx = numberOf(FreqToText(e.RxFre.text(), band, cx.prompt));
@@ -93,7 +93,7 @@ Status commitField(ChannelContext &cx, int channel, int fieldId, const FieldValu
     if (fieldId < kFirstChannelField || fieldId > kLastChannelField)
         return Status::failure(QStringLiteral("Unknown channel field %1.").arg(fieldId));
     AppState &s = cx.state;
-    FreFileData &d = s.WorkData;
+    Configuration &d = s.WorkData;
     QString v = value.text();
     const bool empty = v.trimmed().isEmpty();
 
@@ -143,7 +143,7 @@ Status CommitChannelField(ChannelContext &cx, int channel, int fieldId, const Fi
     return st;
 }
 
-Status SetChannelField(ChannelContext &cx, ChInfo &e, int fieldId, const FieldValue &value)
+Status SetChannelField(ChannelContext &cx, Channel &e, int fieldId, const FieldValue &value)
 {
     const AppState &s = cx.state;
     const BandState &band = s.band;
@@ -232,7 +232,7 @@ Status SetChannelField(ChannelContext &cx, ChInfo &e, int fieldId, const FieldVa
 
 Status AddChannelRecord(ChannelContext &cx, int channel, const QString &rxText)
 {
-    FreFileData &d = cx.state.WorkData;
+    Configuration &d = cx.state.WorkData;
     if (channel < 1 || channel > kVfoChannel)
         return Status::failure(QStringLiteral("Channel %1 is outside 1..%2.").arg(channel).arg(kVfoChannel));
     if (FindChannel(d, channel) >= 0)
@@ -244,7 +244,7 @@ Status AddChannelRecord(ChannelContext &cx, int channel, const QString &rxText)
     if (rx.isEmpty())
         return Status::failure(QStringLiteral("A channel needs a receive frequency."));
 
-    ChInfo c = newChannelEntry(channel, rx.toLatin1());
+    Channel c = newChannelEntry(channel, rx.toLatin1());
     c.IdCode.setWithNul(QByteArray("000"));
     d.Ch[n] = c;
     d.ChCount = Int(n + 1);
@@ -254,7 +254,7 @@ Status AddChannelRecord(ChannelContext &cx, int channel, const QString &rxText)
 
 Status RemoveChannelRecord(ChannelContext &cx, int position)
 {
-    FreFileData &d = cx.state.WorkData;
+    Configuration &d = cx.state.WorkData;
     const int n = usedChannelCount(d);
     if (position < 0 || position >= n)
         return Status::failure(QStringLiteral("No channel entry at position %1.").arg(position));
@@ -273,9 +273,9 @@ void RecheckChannelDependents(ChannelContext &cx)
     RecheckChannelDependents(cx.state.WorkData);
 }
 
-void RecheckChannelDependents(FreFileData &d)
+void RecheckChannelDependents(Configuration &d)
 {
-    OptFeatData &o = d.opt();
+    FunctionSettings &o = d.opt();
     const int n = usedChannelCount(d);
 
     if (o.PriorityCh > 0) {

@@ -74,7 +74,7 @@ Status CommitChannelField(ChannelContext &cx, int channel, int fieldId, const Fi
 
 // The same on one existing entry of WorkData.Ch, without the band clamp of the
 // receive frequency and without redraws.
-Status SetChannelField(ChannelContext &cx, ChInfo &entry, int fieldId, const FieldValue &value);
+Status SetChannelField(ChannelContext &cx, Channel &entry, int fieldId, const FieldValue &value);
 
 // Appends a new channel with that receive frequency text; fails when the
 // number is out of range, already used, or the list is full.
@@ -86,7 +86,7 @@ Status RemoveChannelRecord(ChannelContext &cx, int position);
 // channels that exist (or hands over to the function-settings window).
 void RecheckChannelDependents(ChannelContext &cx);
 // The record rules alone, for callers without windows.
-void RecheckChannelDependents(FreFileData &d);
+void RecheckChannelDependents(Configuration &d);
 
 // CommitChannelField behind the interface other core modules use.
 ChannelWriter &WriteBackRules();

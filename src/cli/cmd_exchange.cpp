@@ -152,7 +152,7 @@ static int runDiff(Context &c)
     initState(c.state, c.state.paths, lang);
     if (!loadDat(c, a.positional().at(0)))
         return ExitUsage;
-    const FreFileData first = c.state.WorkData;
+    const Configuration first = c.state.WorkData;
     if (!loadDat(c, a.positional().at(1)))
         return ExitUsage;
     const auto text = lookup(c.state);

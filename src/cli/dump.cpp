@@ -20,7 +20,7 @@ void dumpRecord(const AppState &s, QTextStream &out)
         for (const Shown &f : fields)
             out << indent << f.label << ": " << (f.fromFile ? terminalSafe(f.value) : f.value) << "\n";
     };
-    const FreFileData &d = s.WorkData;
+    const Configuration &d = s.WorkData;
 
     out << "Version: " << terminalSafe(d.Version.text()) << "\n";
     print(fieldtext::modelFields(d, text), "");
@@ -32,7 +32,7 @@ void dumpRecord(const AppState &s, QTextStream &out)
     out << label(12001, "Channels") << ": " << byNumber.size() << "\n";
     const QString ch = label(14001, "CH");
     for (auto it = byNumber.cbegin(); it != byNumber.cend(); ++it) {
-        const ChInfo &c = d.Ch[std::size_t(it.value())];
+        const Channel &c = d.Ch[std::size_t(it.value())];
         out << ch << ' ' << (c.ChNo == kVfoChannel ? QStringLiteral("VFO") : QString::number(c.ChNo)) << ":\n";
         print(fieldtext::channelFields(d, c, s.band, text), "  ");
     }

@@ -209,74 +209,74 @@ int toneCode(unsigned type, unsigned ctcss, unsigned dcs, unsigned bit8, unsigne
 
 // ---- channel fields that are plain bit fields ----
 
-struct ChBits { BitField f; Int ChInfo::*field; };
+struct ChBits { BitField f; Int Channel::*field; };
 const ChBits kChannelBits[] = {
-    {img::kSlotRxStep625, &ChInfo::RxStep625},
-    {img::kSlotOffsetStep625, &ChInfo::OffsetStep625},
-    {img::kSlotVoiceEncrypt, &ChInfo::VoiceEncrypt},
-    {img::kSlotBcLockout, &ChInfo::BCLockout},
-    {img::kSlotCompander, &ChInfo::Compander},
-    {img::kSlotTxInhibit, &ChInfo::TxInhibit},
-    {img::kSlotReverseTalkAround, &ChInfo::Reverse_TalkAround},
-    {img::kSlotWhisper, &ChInfo::Whisper},
-    {img::kSlotSignalRelation, &ChInfo::SignalRelation},
-    {img::kSlotOptSignal, &ChInfo::OptSignal},
-    {img::kSlotPttId, &ChInfo::PTTID},
-    {img::kSlotTxPower, &ChInfo::TXPower},
-    {img::kSlotScrambler, &ChInfo::Scrambler},
-    {img::kSlotWN, &ChInfo::W_N},
-    {img::kSlotTalkaround, &ChInfo::Talkaround},
-    {wholeByte(img::kSlotCall), &ChInfo::Call},
+    {img::kSlotRxStep625, &Channel::RxStep625},
+    {img::kSlotOffsetStep625, &Channel::OffsetStep625},
+    {img::kSlotVoiceEncrypt, &Channel::VoiceEncrypt},
+    {img::kSlotBcLockout, &Channel::BCLockout},
+    {img::kSlotCompander, &Channel::Compander},
+    {img::kSlotTxInhibit, &Channel::TxInhibit},
+    {img::kSlotReverseTalkAround, &Channel::Reverse_TalkAround},
+    {img::kSlotWhisper, &Channel::Whisper},
+    {img::kSlotSignalRelation, &Channel::SignalRelation},
+    {img::kSlotOptSignal, &Channel::OptSignal},
+    {img::kSlotPttId, &Channel::PTTID},
+    {img::kSlotTxPower, &Channel::TXPower},
+    {img::kSlotScrambler, &Channel::Scrambler},
+    {img::kSlotWN, &Channel::W_N},
+    {img::kSlotTalkaround, &Channel::Talkaround},
+    {wholeByte(img::kSlotCall), &Channel::Call},
 };
 
 // ---- OptFeat and DTMF fields that are plain bit fields or bytes ----
 
-struct OptBits { BitField f; Int OptFeatData::*field; };
+struct OptBits { BitField f; Int FunctionSettings::*field; };
 const OptBits kOptFeatBits[] = {
-    {img::kOptSqlLevel, &OptFeatData::SqlLevel},
-    {img::kOptFreStep, &OptFeatData::FreStep},
-    {img::kOptChDispMode, &OptFeatData::ChDispMode},
-    {img::kOptScreenColor, &OptFeatData::ScreenColor},
-    {img::kOptBacklight, &OptFeatData::Backlight},
-    {img::kOptBatterySave, &OptFeatData::BatterySave},
-    {img::kOptInitOp, &OptFeatData::InitOp},
-    {img::kOptAlarmKey, &OptFeatData::AlarmKey},
-    {img::kOptVoicePrompt, &OptFeatData::VoicePrompt},
-    {img::kOptKeyBeep, &OptFeatData::KeyBeep},
-    {img::kOptSpareFlag, &OptFeatData::SpareFlag},
-    {img::kOptVoxTone, &OptFeatData::VoxTone},
-    {img::kOptPowerOnDisp, &OptFeatData::PowerOnDisp},
-    {img::kOptWireClone, &OptFeatData::WireClone},
-    {img::kOptNoSigTailElim, &OptFeatData::NoSigTailElim},
-    {img::kOptRadioWorkMode, &OptFeatData::RadioWorkMode},
-    {img::kOptFmWorkMode, &OptFeatData::FmWorkMode},
-    {img::kOptTailElimMode, &OptFeatData::TailElimMode},
-    {img::kOptFmEnable, &OptFeatData::FmEnable},
-    {img::kOptChDispSub, &OptFeatData::ChDispSub},
-    {img::kOptScrambleFre, &OptFeatData::ScrambleFre},
-    {img::kOptScanPause, &OptFeatData::ScanPause},
-    {img::kOptTotPreAlert, &OptFeatData::TotPreAlert},
-    {wholeByte(img::kOptTotRekey), &OptFeatData::TotRekey},
-    {wholeByte(img::kOptTotReset), &OptFeatData::TotReset},
-    {img::kOptVoxDelay, &OptFeatData::VoxDelay},
-    {img::kOptVoxLevel, &OptFeatData::VoxLevel},
-    {wholeByte(img::kOptCurCh), &OptFeatData::CurCh},
-    {wholeByte(img::kOptCurFmCh), &OptFeatData::CurFmCh},
+    {img::kOptSqlLevel, &FunctionSettings::SqlLevel},
+    {img::kOptFreStep, &FunctionSettings::FreStep},
+    {img::kOptChDispMode, &FunctionSettings::ChDispMode},
+    {img::kOptScreenColor, &FunctionSettings::ScreenColor},
+    {img::kOptBacklight, &FunctionSettings::Backlight},
+    {img::kOptBatterySave, &FunctionSettings::BatterySave},
+    {img::kOptInitOp, &FunctionSettings::InitOp},
+    {img::kOptAlarmKey, &FunctionSettings::AlarmKey},
+    {img::kOptVoicePrompt, &FunctionSettings::VoicePrompt},
+    {img::kOptKeyBeep, &FunctionSettings::KeyBeep},
+    {img::kOptSpareFlag, &FunctionSettings::SpareFlag},
+    {img::kOptVoxTone, &FunctionSettings::VoxTone},
+    {img::kOptPowerOnDisp, &FunctionSettings::PowerOnDisp},
+    {img::kOptWireClone, &FunctionSettings::WireClone},
+    {img::kOptNoSigTailElim, &FunctionSettings::NoSigTailElim},
+    {img::kOptRadioWorkMode, &FunctionSettings::RadioWorkMode},
+    {img::kOptFmWorkMode, &FunctionSettings::FmWorkMode},
+    {img::kOptTailElimMode, &FunctionSettings::TailElimMode},
+    {img::kOptFmEnable, &FunctionSettings::FmEnable},
+    {img::kOptChDispSub, &FunctionSettings::ChDispSub},
+    {img::kOptScrambleFre, &FunctionSettings::ScrambleFre},
+    {img::kOptScanPause, &FunctionSettings::ScanPause},
+    {img::kOptTotPreAlert, &FunctionSettings::TotPreAlert},
+    {wholeByte(img::kOptTotRekey), &FunctionSettings::TotRekey},
+    {wholeByte(img::kOptTotReset), &FunctionSettings::TotReset},
+    {img::kOptVoxDelay, &FunctionSettings::VoxDelay},
+    {img::kOptVoxLevel, &FunctionSettings::VoxLevel},
+    {wholeByte(img::kOptCurCh), &FunctionSettings::CurCh},
+    {wholeByte(img::kOptCurFmCh), &FunctionSettings::CurFmCh},
 };
 
-struct DtmfBits { BitField f; Int DtmfData::*field; };
+struct DtmfBits { BitField f; Int DtmfSettings::*field; };
 const DtmfBits kDtmfBits[] = {
-    {img::kDtmfSidetone, &DtmfData::Sidetone},
-    {img::kDtmfSignal, &DtmfData::DtmfSignal},
-    {img::kDtmfCallAlert, &DtmfData::CallAlert},
-    {wholeByte(img::kDtmfRate), &DtmfData::DtmfRate},
-    {wholeByte(img::kDtmfFirstDigitTime), &DtmfData::FirstDigitTime},
-    {wholeByte(img::kDtmfFirstDigitDelay), &DtmfData::FirstDigitDelay},
-    {wholeByte(img::kDtmfStarHashTime), &DtmfData::StarHashTime},
-    {wholeByte(img::kDtmfDKey), &DtmfData::DKey},
-    {img::kDtmfSepCode, &DtmfData::SepCode},
-    {img::kDtmfGroupCode, &DtmfData::GroupCode},
-    {wholeByte(img::kDtmfAutoResetTime), &DtmfData::AutoResetTime},
+    {img::kDtmfSidetone, &DtmfSettings::Sidetone},
+    {img::kDtmfSignal, &DtmfSettings::DtmfSignal},
+    {img::kDtmfCallAlert, &DtmfSettings::CallAlert},
+    {wholeByte(img::kDtmfRate), &DtmfSettings::DtmfRate},
+    {wholeByte(img::kDtmfFirstDigitTime), &DtmfSettings::FirstDigitTime},
+    {wholeByte(img::kDtmfFirstDigitDelay), &DtmfSettings::FirstDigitDelay},
+    {wholeByte(img::kDtmfStarHashTime), &DtmfSettings::StarHashTime},
+    {wholeByte(img::kDtmfDKey), &DtmfSettings::DKey},
+    {img::kDtmfSepCode, &DtmfSettings::SepCode},
+    {img::kDtmfGroupCode, &DtmfSettings::GroupCode},
+    {wholeByte(img::kDtmfAutoResetTime), &DtmfSettings::AutoResetTime},
 };
 
 int dtmfCodeBase(int n)  // n = 0..19 in the order of allDtmfCodes
@@ -287,20 +287,20 @@ int dtmfCodeBase(int n)  // n = 0..19 in the order of allDtmfCodes
 
 // ---- the settings areas ----
 
-void decodeFm(const Image &m, FreFileData &w)
+void decodeFm(const Image &m, Configuration &w)
 {
     for (int i = 0; i < kFmChannels; ++i) {
-        RadioFreData &f = w.RadioFre[i];
+        FmChannel &f = w.RadioFre[i];
         f.FmEmpty = Int((get(m, img::kFmPresenceMap + i / 8) >> (i % 8)) & 1u);
         f.FmFre.set(hexBytes(m, img::kFmFreqs + img::kFmFreqSize * i, img::kFmFreqSize));
     }
 }
 
-void encodeFm(Image &m, const FreFileData &w)
+void encodeFm(Image &m, const Configuration &w)
 {
     fill(m, img::kFmPresenceMap, img::kFmPresenceMap + img::kFmPresenceMapSize, 0xFF);
     for (int i = 0; i < kFmChannels; ++i) {
-        const RadioFreData &f = w.RadioFre[i];
+        const FmChannel &f = w.RadioFre[i];
         if (f.FmEmpty != 0)
             continue;  // unused: bit stays set, frequency bytes stay 0
         const int a = img::kFmPresenceMap + i / 8;
@@ -317,7 +317,7 @@ void encodeFm(Image &m, const FreFileData &w)
 
 void decodeModel(const Image &m, AppState &s)
 {
-    FreFileData &w = s.WorkData;
+    Configuration &w = s.WorkData;
     w.ModelInfo.ModelName.setWithNul(textUntil(m, img::kModelName, img::kModelNameLen, true));
     w.ModelInfo.BandIdx = Int(get(m, img::kBandIndex));
     s.band.modelName = QString::fromLatin1(w.ModelInfo.ModelName.trimmedBytes());
@@ -328,7 +328,7 @@ void decodeModel(const Image &m, AppState &s)
 
 void encodeModel(Image &m, AppState &s)
 {
-    FreFileData &w = s.WorkData;
+    Configuration &w = s.WorkData;
     w.ModelInfo.ModelName.set(s.band.modelName);
     w.ModelInfo.BandIdx = Int(s.band.index());
     putText(m, img::kModelName, w.ModelInfo.ModelName.trimmedBytes(), img::kModelNameLen, '\0');
@@ -336,7 +336,7 @@ void encodeModel(Image &m, AppState &s)
     putText(m, img::kVersionText, QByteArray(img::kImageVersionText), img::kVersionTextLen, '\0');
 }
 
-void decodeOptFeat(const Image &m, OptFeatData &o)
+void decodeOptFeat(const Image &m, FunctionSettings &o)
 {
     for (const OptBits &b : kOptFeatBits)
         o.*(b.field) = Int(getField(m, 0, b.f));
@@ -348,7 +348,7 @@ void decodeOptFeat(const Image &m, OptFeatData &o)
     o.PowerOnText.set(text);
 }
 
-void encodeOptFeat(Image &m, const OptFeatData &o)
+void encodeOptFeat(Image &m, const FunctionSettings &o)
 {
     fill(m, img::kOptFeat, img::kOptFeat + img::kOptFeatSize, 0);
     for (const OptBits &b : kOptFeatBits)
@@ -358,7 +358,7 @@ void encodeOptFeat(Image &m, const OptFeatData &o)
     putText(m, img::kPowerOnText, o.PowerOnText.trimmedBytes(), img::kPowerOnTextLen, ' ');
 }
 
-void decodeDtmf(const Image &m, DtmfData &d)
+void decodeDtmf(const Image &m, DtmfSettings &d)
 {
     for (const DtmfBits &b : kDtmfBits)
         d.*(b.field) = Int(getField(m, 0, b.f));
@@ -374,7 +374,7 @@ void decodeDtmf(const Image &m, DtmfData &d)
     }
 }
 
-void encodeDtmf(Image &m, const DtmfData &d)
+void encodeDtmf(Image &m, const DtmfSettings &d)
 {
     fill(m, img::kDtmfSettings, img::kDtmfSettings + 8, 0);
     for (const DtmfBits &b : kDtmfBits)
@@ -397,7 +397,7 @@ void encodeDtmf(Image &m, const DtmfData &d)
     }
 }
 
-void decodeMessage(const Image &m, EmbMsgData &msg)
+void decodeMessage(const Image &m, EmbeddedMessage &msg)
 {
     for (int j = 0; j < kMsgLines; ++j) {
         const QByteArray t =
@@ -406,7 +406,7 @@ void decodeMessage(const Image &m, EmbMsgData &msg)
     }
 }
 
-void encodeMessage(Image &m, const EmbMsgData &msg)
+void encodeMessage(Image &m, const EmbeddedMessage &msg)
 {
     for (int j = 0; j < kMsgLines; ++j)
         putText(m, img::kMessage + img::kMessageLineLen * j, msg.MsgLine[j].trimmedBytes(),
@@ -429,7 +429,7 @@ void DecodeChannel(AppState &s, int k)
     if (k < 0 || k >= img::kChannelSlots)
         return;
     const Image &m = s.RomImage;
-    FreFileData &w = s.WorkData;
+    Configuration &w = s.WorkData;
     const bool vfo = k == img::kVfoSlotIndex;
     const int chNo = k + 1;
     if (!vfo && (get(m, mapByte(img::kPresenceMap, chNo)) & mapBit(chNo)))
@@ -438,7 +438,7 @@ void DecodeChannel(AppState &s, int k)
         return;  // no room (only if called outside DecodeImage)
     // The appended entry keeps what its array element held in the fields that
     // have no place in the slot (ChSpareA, IdCodeMaxLen).
-    ChInfo &e = w.Ch[std::size_t(w.ChCount)];
+    Channel &e = w.Ch[std::size_t(w.ChCount)];
     ++w.ChCount;
     e.ScanSkip = vfo ? 0 : Int((get(m, mapByte(img::kScanSkipMap, chNo)) & mapBit(chNo)) ? 1 : 0);
     e.ChEmpty = 0;
@@ -493,7 +493,7 @@ void DecodeChannel(AppState &s, int k)
     e.IdCode.setWithNul(id);
 }
 
-void EncodeChannel(AppState &s, ChInfo &e)
+void EncodeChannel(AppState &s, Channel &e)
 {
     Image &m = s.RomImage;
     const QByteArray rxText = e.RxFre.trimmedBytes();
@@ -565,7 +565,7 @@ void EncodeChannel(AppState &s, ChInfo &e)
 void DecodeImage(AppState &s)
 {
     const Image &m = s.RomImage;
-    FreFileData &w = s.WorkData;
+    Configuration &w = s.WorkData;
     w.ChCount = 0;
     for (int k = 0; k < img::kChannelSlots; ++k)
         DecodeChannel(s, k);
@@ -580,7 +580,7 @@ void DecodeImage(AppState &s)
 void EncodeImage(AppState &s)
 {
     Image &m = s.RomImage;
-    FreFileData &w = s.WorkData;
+    Configuration &w = s.WorkData;
     fill(m, img::kPresenceMap, img::kScanSkipMap + img::kChannelMapSize, 0xFF);
     fill(m, 0, img::kChannelAreaEnd, 0);
     fill(m, img::kZeroStart, img::kZeroEnd, 0);

@@ -30,7 +30,7 @@ struct AppState;
 // to WorkData unless the slot is absent.
 void DecodeChannel(AppState &s, int k);
 // Writes one entry into its slot and its bitmap bits.
-void EncodeChannel(AppState &s, ChInfo &e);
+void EncodeChannel(AppState &s, Channel &e);
 
 // Rebuilds WorkData from RomImage; also sets the model and band state, the
 // radio-information model and band, and the feature bits and flags.

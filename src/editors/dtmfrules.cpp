@@ -38,7 +38,7 @@ void storeDtmfCode(DtmfCode &code, const QString &boxText)
     code.Digits.set(t);
 }
 
-QList<int> usedAutoDialNumbers(const DtmfData &d)
+QList<int> usedAutoDialNumbers(const DtmfSettings &d)
 {
     QList<int> n;
     for (int k = 1; k <= kDtmfCodes; ++k)

@@ -28,6 +28,6 @@ QString filterDtmfCode(const QString &text);
 void storeDtmfCode(DtmfCode &code, const QString &boxText);
 
 // The auto-dial codes a channel can name: the numbers 1..16 whose code is not empty.
-QList<int> usedAutoDialNumbers(const DtmfData &d);
+QList<int> usedAutoDialNumbers(const DtmfSettings &d);
 
 } // namespace lx

@@ -40,7 +40,7 @@ QString GetSaveRadioFreData(const QString &text)
     return t.remove(QLatin1Char('.'));
 }
 
-QString fmCellText(const RadioFreData &fm, const BandState &band, UserPrompt *up)
+QString fmCellText(const FmChannel &fm, const BandState &band, UserPrompt *up)
 {
     if (fm.FmEmpty != 0)
         return {};
@@ -52,12 +52,12 @@ QString fmEditText(const QString &cellText)
     return cellText.left(kFmEditMaxLen);
 }
 
-QString commitFmEntry(FreFileData &d, int index, const QString &typed)
+QString commitFmEntry(Configuration &d, int index, const QString &typed)
 {
     const QString t = CheckRadioFre(typed);
     if (index < 0 || index >= kFmChannels)
         return {};
-    RadioFreData &fm = d.RadioFre[std::size_t(index)];
+    FmChannel &fm = d.RadioFre[std::size_t(index)];
     fm.FmEmpty = t.isEmpty() ? 1 : 0;
     fm.FmFre.set(GetSaveRadioFreData(t));
     return isNumeric(t) ? fixed5(numberOf(t)) : QString();

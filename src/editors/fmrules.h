@@ -27,12 +27,12 @@ QString GetSaveRadioFreData(const QString &text);
 
 // What the grid shows for a channel: nothing when it is empty, else the
 // frequency in MHz ("87.50000").
-QString fmCellText(const RadioFreData &fm, const BandState &band, UserPrompt *up = nullptr);
+QString fmCellText(const FmChannel &fm, const BandState &band, UserPrompt *up = nullptr);
 // The text an edit box opened on a cell starts with.
 QString fmEditText(const QString &cellText);
 
 // Commits a typed entry to FM channel `index` (0..19) and returns what its cell
 // shows now. An empty entry empties the channel. Out-of-range indexes change nothing.
-QString commitFmEntry(FreFileData &d, int index, const QString &typed);
+QString commitFmEntry(Configuration &d, int index, const QString &typed);
 
 } // namespace lx

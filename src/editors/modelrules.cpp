@@ -4,7 +4,7 @@
 
 namespace lx {
 
-BandChangeLoss channelsOutsideBand(const FreFileData &d, const BandState &band)
+BandChangeLoss channelsOutsideBand(const Configuration &d, const BandState &band)
 {
     // Record frequencies are whole units of 10 Hz: "43510000" is 435.1 MHz.
     constexpr double kUnitsPerMhz = 100000.0;
@@ -13,7 +13,7 @@ BandChangeLoss channelsOutsideBand(const FreFileData &d, const BandState &band)
     BandChangeLoss loss;
     const int n = usedChannelCount(d);
     for (int i = 0; i < n; ++i) {
-        const ChInfo &c = d.Ch[i];
+        const Channel &c = d.Ch[i];
         if (c.ChNo < 1 || c.ChNo >= kVfoChannel)
             continue;
         ++loss.channels;

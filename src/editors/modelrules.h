@@ -12,6 +12,6 @@ struct BandChangeLoss {
     int channels = 0;
     int outside = 0;
 };
-BandChangeLoss channelsOutsideBand(const FreFileData &d, const BandState &band);
+BandChangeLoss channelsOutsideBand(const Configuration &d, const BandState &band);
 
 } // namespace lx

@@ -45,7 +45,7 @@ constexpr int kLastMemoryChannel = kVfoChannel - 1;
 struct ExtraField {
     const char *column;
     int fieldId;
-    Int ChInfo::*member;
+    Int Channel::*member;
     QStringList words;
     int lo, hi;
 };
@@ -55,21 +55,21 @@ const QStringList kFlagWords = {QStringLiteral("Off"), QStringLiteral("On")};
 const QList<ExtraField> &extraFields()
 {
     static const QList<ExtraField> f = {
-        {"Bandwidth", FieldWN, &ChInfo::W_N, {QStringLiteral("12.5"), QStringLiteral("20"), QStringLiteral("25")}, 0, 2},
-        {"BusyLock", FieldBcLockout, &ChInfo::BCLockout,
+        {"Bandwidth", FieldWN, &Channel::W_N, {QStringLiteral("12.5"), QStringLiteral("20"), QStringLiteral("25")}, 0, 2},
+        {"BusyLock", FieldBcLockout, &Channel::BCLockout,
          {QStringLiteral("Off"), QStringLiteral("Carrier"), QStringLiteral("Tone")}, 0, 2},
-        {"PttId", FieldPttId, &ChInfo::PTTID,
+        {"PttId", FieldPttId, &Channel::PTTID,
          {QStringLiteral("Off"), QStringLiteral("BOT"), QStringLiteral("EOT"), QStringLiteral("Both")}, 0, 3},
-        {"Signal", FieldOptSignal, &ChInfo::OptSignal, {QStringLiteral("Off"), QStringLiteral("DTMF")}, 0, 1},
-        {"ScrambleTalkaround", FieldReverseTalkAround, &ChInfo::Reverse_TalkAround,
+        {"Signal", FieldOptSignal, &Channel::OptSignal, {QStringLiteral("Off"), QStringLiteral("DTMF")}, 0, 1},
+        {"ScrambleTalkaround", FieldReverseTalkAround, &Channel::Reverse_TalkAround,
          {QStringLiteral("Scrambler"), QStringLiteral("Talkaround")}, 0, 1},
-        {"Call", FieldCall, &ChInfo::Call, {}, 0, kDtmfCodes},
-        {"VoiceEncrypt", FieldVoiceEncrypt, &ChInfo::VoiceEncrypt, kFlagWords, 0, 1},
-        {"Talkaround", FieldTalkaround, &ChInfo::Talkaround, kFlagWords, 0, 1},
-        {"Scrambler", FieldScrambler, &ChInfo::Scrambler, kFlagWords, 0, 1},
-        {"Whisper", FieldWhisper, &ChInfo::Whisper, kFlagWords, 0, 1},
-        {"Compander", FieldCompander, &ChInfo::Compander, kFlagWords, 0, 1},
-        {"SignalRelation", FieldSignalRelation, &ChInfo::SignalRelation, {}, 0, 1},
+        {"Call", FieldCall, &Channel::Call, {}, 0, kDtmfCodes},
+        {"VoiceEncrypt", FieldVoiceEncrypt, &Channel::VoiceEncrypt, kFlagWords, 0, 1},
+        {"Talkaround", FieldTalkaround, &Channel::Talkaround, kFlagWords, 0, 1},
+        {"Scrambler", FieldScrambler, &Channel::Scrambler, kFlagWords, 0, 1},
+        {"Whisper", FieldWhisper, &Channel::Whisper, kFlagWords, 0, 1},
+        {"Compander", FieldCompander, &Channel::Compander, kFlagWords, 0, 1},
+        {"SignalRelation", FieldSignalRelation, &Channel::SignalRelation, {}, 0, 1},
     };
     return f;
 }
@@ -484,7 +484,7 @@ Status commitRow(AppState &s, Collector &said, ChannelWriter &writer, const Want
         // An offset the raster took down to nothing leaves a direction behind;
         // the channel is simplex, and says so, as its export will.
         if (const int i = FindChannel(s.WorkData, w.channel); st && i >= 0 && s.WorkData.Ch[i].OffsetDir != 0) {
-            const ChInfo &e = s.WorkData.Ch[i];
+            const Channel &e = s.WorkData.Ch[i];
             const QString rx = FreqToText(e.RxFre.text(), s.band);
             if (TxColumnText(e.RxFre.text(), e.OffsetFre.text(), e.OffsetDir, false, s.band) == rx)
                 st = put(FieldTxFre, rx);
@@ -529,11 +529,11 @@ int powerWordId(int level)
 // How the stored channel differs from what the row asked.
 void compareStored(const AppState &s, const Wanted &w, QList<Message> &notes)
 {
-    const FreFileData &d = s.WorkData;
+    const Configuration &d = s.WorkData;
     const int i = FindChannel(d, w.channel);
     if (i < 0)
         return;
-    const ChInfo &e = d.Ch[i];
+    const Channel &e = d.Ch[i];
     const qint64 rx = storedUnits(e.RxFre.text(), s.band);
     const qint64 tx = std::llround(
         numberOf(TxColumnText(e.RxFre.text(), e.OffsetFre.text(), e.OffsetDir, false, s.band)) * kUnitsPerMhz);
@@ -559,8 +559,8 @@ void compareStored(const AppState &s, const Wanted &w, QList<Message> &notes)
         notes.append({kImpStoredAs,
                       {kPower, QString::number(powerWordId(w.numbers.value(FieldTxPower))), QString::number(powerWordId(e.TXPower))},
                       {1, 2}});
-    const std::tuple<int, Int ChInfo::*, QString> others[] = {{FieldScanSkip, &ChInfo::ScanSkip, kSkip},
-                                                              {FieldTxInhibit, &ChInfo::TxInhibit, kDuplex}};
+    const std::tuple<int, Int Channel::*, QString> others[] = {{FieldScanSkip, &Channel::ScanSkip, kSkip},
+                                                              {FieldTxInhibit, &Channel::TxInhibit, kDuplex}};
     for (const auto &[field, member, column] : others)
         if (e.*member != w.numbers.value(field))
             notes.append({kImpStoredAs, {column, QString::number(w.numbers.value(field)), QString::number(e.*member)}});
@@ -593,7 +593,7 @@ const QStringList &extraChannelColumns()
 
 QByteArray ExportChannelsCsv(const AppState &s)
 {
-    const FreFileData &d = s.WorkData;
+    const Configuration &d = s.WorkData;
     QMap<int, int> byNumber;
     for (int i = 0; i < usedChannelCount(d); ++i)
         if (d.Ch[i].ChNo >= 1 && d.Ch[i].ChNo <= kLastMemoryChannel)
@@ -601,7 +601,7 @@ QByteArray ExportChannelsCsv(const AppState &s)
 
     QByteArray out = csvLine(standardChannelColumns() + extraChannelColumns());
     for (auto it = byNumber.cbegin(); it != byNumber.cend(); ++it) {
-        const ChInfo &e = d.Ch[it.value()];
+        const Channel &e = d.Ch[it.value()];
         const qint64 rx = storedUnits(e.RxFre.text(), s.band);
         if (rx < 0)
             continue;  // an entry without a frequency is no channel
@@ -849,7 +849,7 @@ ImportPlan PlanChannelImport(const QByteArray &csv, const AppState &s, ChannelWr
             plan.rows.append(row);
             continue;
         }
-        const FreFileData before = scratch.WorkData;
+        const Configuration before = scratch.WorkData;
         Collector said;
         const Status st = commitRow(scratch, said, writer, w);
         if (!st) {

@@ -54,7 +54,7 @@ struct ImportPlan {
     Message fileError;
     QList<Message> fileNotes;  // about the whole file (encoding, numbering, watts)
     QList<ImportRow> rows;
-    FreFileData result;        // the configuration with every row taken
+    Configuration result;        // the configuration with every row taken
     // What the user may choose instead of the numbering used.
     bool countedFromZero = false;  // the rows were moved up by one
     bool outsideRange = false;     // a Location was outside the channels: renumbering would take it

@@ -35,14 +35,14 @@ QList<Item> items(const QList<fieldtext::Shown> &fields, const QString &prefix =
     return out;
 }
 
-BandState bandOf(const FreFileData &d)
+BandState bandOf(const Configuration &d)
 {
     BandState b;
     SetBandFromIndex(b, d.ModelInfo.BandIdx);
     return b;
 }
 
-QList<Item> settingItems(const FreFileData &d, const Texts &t)
+QList<Item> settingItems(const Configuration &d, const Texts &t)
 {
     const fieldtext::Lookup &text = t.text;
     const BandState band = bandOf(d);
@@ -55,9 +55,9 @@ QList<Item> settingItems(const FreFileData &d, const Texts &t)
     return out;
 }
 
-QMap<int, const ChInfo *> channels(const FreFileData &d)
+QMap<int, const Channel *> channels(const Configuration &d)
 {
-    QMap<int, const ChInfo *> m;
+    QMap<int, const Channel *> m;
     for (int i = 0; i < usedChannelCount(d); ++i)
         m.insert(d.Ch[i].ChNo, &d.Ch[i]);
     return m;
@@ -65,7 +65,7 @@ QMap<int, const ChInfo *> channels(const FreFileData &d)
 
 } // namespace
 
-QList<DiffLine> DiffConfigurations(const FreFileData &a, const FreFileData &b, const TextLookup &text)
+QList<DiffLine> DiffConfigurations(const Configuration &a, const Configuration &b, const TextLookup &text)
 {
     const Texts t{text};
     QList<DiffLine> out;
@@ -87,9 +87,9 @@ QList<DiffLine> DiffConfigurations(const FreFileData &a, const FreFileData &b, c
     const QString chLabel = t(14001, "CH");
     for (int n : numbers) {
         const QString ch = chLabel + QLatin1Char(' ') + (n == kVfoChannel ? QStringLiteral("VFO") : QString::number(n));
-        const ChInfo *x = ca.value(n), *y = cb.value(n);
+        const Channel *x = ca.value(n), *y = cb.value(n);
         if (!x || !y) {
-            const ChInfo *present = x ? x : y;
+            const Channel *present = x ? x : y;
             const QString summary = FreqToText(present->RxFre.text(), bandOf(x ? a : b)) + QLatin1Char(' ') +
                                     terminalSafe(q(present->ChName.text()));
             const QString none = t(kDiffNoChannel, "(no channel)");

@@ -17,7 +17,7 @@ struct DiffLine {
 
 // In the order the windows show things: model and band, channels by number,
 // FM channels, function settings, DTMF, message, test frequencies.
-QList<DiffLine> DiffConfigurations(const FreFileData &a, const FreFileData &b, const TextLookup &text);
+QList<DiffLine> DiffConfigurations(const Configuration &a, const Configuration &b, const TextLookup &text);
 
 constexpr int kDiffCount = 26050;
 constexpr int kDiffOne = 28000;  // "1 difference."

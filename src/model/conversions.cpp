@@ -185,7 +185,7 @@ QString TxColumnText(const QString &rx, const QString &offset, int dir, bool off
 }
 
 QString ShiftFromText(const QString &rx, const QString &typed, bool offsetMode, const QString &offset,
-                      ChInfo &ch, const BandState &band, UserPrompt *up)
+                      Channel &ch, const BandState &band, UserPrompt *up)
 {
     std::int64_t m = std::llabs(toUnits(numberOf(OffsetToText(offset, ch.OffsetDir))));
     const QString r = FreqToText(rx, band, up);
@@ -232,7 +232,7 @@ QString ClampToBand(const QString &value, const BandState &band, UserPrompt *up)
     return fixed5(x);
 }
 
-void AlignToRaster(ChInfo &ch, const BandState &band, UserPrompt *up)
+void AlignToRaster(Channel &ch, const BandState &band, UserPrompt *up)
 {
     const QString rx = ch.RxFre.text();
     if (!isNumeric(rx))

@@ -35,9 +35,9 @@ QString TxColumnText(const QString &rx, const QString &offset, int dir, bool off
                      const BandState &band, UserPrompt *up = nullptr);
 // Returns the new stored offset and sets ch.OffsetDir.
 QString ShiftFromText(const QString &rx, const QString &typed, bool offsetMode, const QString &offset,
-                      ChInfo &ch, const BandState &band, UserPrompt *up = nullptr);
+                      Channel &ch, const BandState &band, UserPrompt *up = nullptr);
 QString ClampToBand(const QString &value, const BandState &band, UserPrompt *up = nullptr);
-void AlignToRaster(ChInfo &ch, const BandState &band, UserPrompt *up = nullptr);
+void AlignToRaster(Channel &ch, const BandState &band, UserPrompt *up = nullptr);
 
 // The 50 CTCSS tones in tone-code order (code 1 first).
 const QStringList &ctcssTones();

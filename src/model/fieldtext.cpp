@@ -1,7 +1,7 @@
 #include "model/fieldtext.h"
 #include "model/conversions.h"
 #include "model/dtmflists.h"
-#include "model/optfeatlists.h"
+#include "model/functionsettingslists.h"
 
 #include <QSet>
 
@@ -91,7 +91,7 @@ QStringList seconds(int from, int to)
 
 } // namespace
 
-QStringList channelListEntries(ChannelList which, const Lookup &text, const BandState &band, const ChInfo &c)
+QStringList channelListEntries(ChannelList which, const Lookup &text, const BandState &band, const Channel &c)
 {
     const Texts t{text};
     switch (which) {
@@ -110,7 +110,7 @@ QStringList channelListEntries(ChannelList which, const Lookup &text, const Band
     return {};
 }
 
-QList<Shown> channelFields(const FreFileData &d, const ChInfo &c, const BandState &band, const Lookup &text)
+QList<Shown> channelFields(const Configuration &d, const Channel &c, const BandState &band, const Lookup &text)
 {
     const Texts t{text};
     const auto list = [&](ChannelList which, int v) { return t.entry(channelListEntries(which, text, band, c), v, v); };
@@ -156,7 +156,7 @@ QList<Shown> channelFields(const FreFileData &d, const ChInfo &c, const BandStat
     });
 }
 
-QList<Shown> modelFields(const FreFileData &d, const Lookup &text)
+QList<Shown> modelFields(const Configuration &d, const Lookup &text)
 {
     const Texts t{text};
     const int band = d.ModelInfo.BandIdx;
@@ -167,24 +167,24 @@ QList<Shown> modelFields(const FreFileData &d, const Lookup &text)
     });
 }
 
-QList<Shown> fmFields(const FreFileData &d, const BandState &band, const Lookup &text)
+QList<Shown> fmFields(const Configuration &d, const BandState &band, const Lookup &text)
 {
     const Texts t{text};
     QList<Shown> out;
     const QString label = t(17001, "Channel");
     for (int i = 0; i < kFmChannels; ++i) {
-        const RadioFreData &f = d.RadioFre[std::size_t(i)];
+        const FmChannel &f = d.RadioFre[std::size_t(i)];
         out.append({label + QLatin1Char(' ') + QString::number(i + 1),
                     f.FmEmpty != 0 ? t(kUnused, "unused") : FreqToText(f.FmFre.text(), band)});
     }
     return out;
 }
 
-QList<Shown> functionFields(const FreFileData &d, const Lookup &text)
+QList<Shown> functionFields(const Configuration &d, const Lookup &text)
 {
     using namespace optfeat;
     const Texts t{text};
-    const OptFeatData &o = d.opt();
+    const FunctionSettings &o = d.opt();
     const auto entryTexts = [&](int combo) {
         QStringList l;
         for (const EntryText &e : fixedEntries(combo))
@@ -230,7 +230,7 @@ QList<Shown> functionFields(const FreFileData &d, const Lookup &text)
     return t.marked(out);
 }
 
-QList<Shown> dtmfFields(const DtmfData &d, const Lookup &text)
+QList<Shown> dtmfFields(const DtmfSettings &d, const Lookup &text)
 {
     const Texts t{text};
     const auto timing = [&](DtmfTiming which, int v) {
@@ -273,7 +273,7 @@ QList<Shown> dtmfFields(const DtmfData &d, const Lookup &text)
     return t.marked(out);
 }
 
-QList<Shown> messageFields(const EmbMsgData &m, const Lookup &text)
+QList<Shown> messageFields(const EmbeddedMessage &m, const Lookup &text)
 {
     const Texts t{text};
     QList<Shown> out;
@@ -283,7 +283,7 @@ QList<Shown> messageFields(const EmbMsgData &m, const Lookup &text)
     return out;
 }
 
-QList<Shown> testFrequencyFields(const FreFileData &d, const Lookup &text)
+QList<Shown> testFrequencyFields(const Configuration &d, const Lookup &text)
 {
     const Texts t{text};
     QString label = t(kTestFreq, "Test %1");
@@ -291,7 +291,7 @@ QList<Shown> testFrequencyFields(const FreFileData &d, const Lookup &text)
         label += QStringLiteral(" %1");
     QList<Shown> out;
     for (int i = 0; i < kTestFreqs; ++i) {
-        const TestFreData &f = d.TestFre[std::size_t(i)];
+        const TestFrequency &f = d.TestFre[std::size_t(i)];
         out.append({label.arg(i), quoted(f.TestRxFre.text()) + QLatin1Char(' ') + quoted(f.TestTxFre.text()), true});
     }
     return out;

@@ -31,20 +31,20 @@ constexpr int kStoredValue = 28400;
 
 // The lists of the channel edit window, one per list field, entry by entry.
 enum class ChannelList { Power, Signal, PttId, Spacing, BusyLock, Reverse, Relation };
-QStringList channelListEntries(ChannelList which, const Lookup &text, const BandState &band, const ChInfo &c);
+QStringList channelListEntries(ChannelList which, const Lookup &text, const BandState &band, const Channel &c);
 
 // One channel, in the channel edit window's order, with the fields no window
 // shows (steps, spare values) at the end.
-QList<Shown> channelFields(const FreFileData &d, const ChInfo &c, const BandState &band, const Lookup &text);
+QList<Shown> channelFields(const Configuration &d, const Channel &c, const BandState &band, const Lookup &text);
 // Model and band.
-QList<Shown> modelFields(const FreFileData &d, const Lookup &text);
-QList<Shown> fmFields(const FreFileData &d, const BandState &band, const Lookup &text);
+QList<Shown> modelFields(const Configuration &d, const Lookup &text);
+QList<Shown> fmFields(const Configuration &d, const BandState &band, const Lookup &text);
 // In the function settings window's order: its left column, its right column,
 // then the settings it keeps out of view. The channel lists offer the record's channels.
-QList<Shown> functionFields(const FreFileData &d, const Lookup &text);
+QList<Shown> functionFields(const Configuration &d, const Lookup &text);
 // In the DTMF window's order: its three tabs, then the list it keeps out of view.
-QList<Shown> dtmfFields(const DtmfData &d, const Lookup &text);
-QList<Shown> messageFields(const EmbMsgData &m, const Lookup &text);
-QList<Shown> testFrequencyFields(const FreFileData &d, const Lookup &text);
+QList<Shown> dtmfFields(const DtmfSettings &d, const Lookup &text);
+QList<Shown> messageFields(const EmbeddedMessage &m, const Lookup &text);
+QList<Shown> testFrequencyFields(const Configuration &d, const Lookup &text);
 
 } // namespace lx::fieldtext

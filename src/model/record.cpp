@@ -4,17 +4,17 @@
 
 namespace lx {
 
-FreFileData zeroRecord()
+Configuration zeroRecord()
 {
-    return FreFileData{};
+    return Configuration{};
 }
 
-int usedChannelCount(const FreFileData &d)
+int usedChannelCount(const Configuration &d)
 {
     return std::clamp<int>(d.ChCount, 0, kMaxChannels);
 }
 
-int FindChannel(const FreFileData &d, int chNo)
+int FindChannel(const Configuration &d, int chNo)
 {
     const int n = std::clamp<int>(d.ChCount, 0, kMaxChannels);
     for (int i = 0; i < n; ++i)
@@ -23,7 +23,7 @@ int FindChannel(const FreFileData &d, int chNo)
     return -1;
 }
 
-std::array<DtmfCode *, 20> allDtmfCodes(DtmfData &d)
+std::array<DtmfCode *, 20> allDtmfCodes(DtmfSettings &d)
 {
     std::array<DtmfCode *, 20> r{&d.PttIdBot, &d.PttIdEot, &d.StunCode, &d.KillCode};
     for (int i = 0; i < kDtmfCodes; ++i)
@@ -31,7 +31,7 @@ std::array<DtmfCode *, 20> allDtmfCodes(DtmfData &d)
     return r;
 }
 
-std::array<const DtmfCode *, 20> allDtmfCodes(const DtmfData &d)
+std::array<const DtmfCode *, 20> allDtmfCodes(const DtmfSettings &d)
 {
     std::array<const DtmfCode *, 20> r{&d.PttIdBot, &d.PttIdEot, &d.StunCode, &d.KillCode};
     for (int i = 0; i < kDtmfCodes; ++i)
@@ -39,9 +39,9 @@ std::array<const DtmfCode *, 20> allDtmfCodes(const DtmfData &d)
     return r;
 }
 
-ChInfo newChannelEntry(int chNo, const QByteArray &rxFre)
+Channel newChannelEntry(int chNo, const QByteArray &rxFre)
 {
-    ChInfo c;  // every other field 0
+    Channel c;  // every other field 0
     c.ChNo = Int(chNo);
     c.ChEmpty = 0;
     c.RxFre.set(rxFre);

@@ -19,7 +19,7 @@ constexpr int kTestFreqs = 11;
 constexpr int kDtmfCodes = 16;
 constexpr int kMsgLines = 4;
 
-struct ChInfo {
+struct Channel {
     Int ChNo = 0;
     Int ChEmpty = 0;
     FixedText<8> RxFre;
@@ -49,28 +49,28 @@ struct ChInfo {
     Int IdCodeMaxLen = 0;
     Int SignalRelation = 0;
 
-    bool operator==(const ChInfo &) const = default;
+    bool operator==(const Channel &) const = default;
 };
 
-struct RadioFreData {
+struct FmChannel {
     Int FmEmpty = 0;
     FixedText<8> FmFre;
-    bool operator==(const RadioFreData &) const = default;
+    bool operator==(const FmChannel &) const = default;
 };
 
-struct TestFreData {
+struct TestFrequency {
     FixedText<8> TestRxFre;
     FixedText<8> TestTxFre;
-    bool operator==(const TestFreData &) const = default;
+    bool operator==(const TestFrequency &) const = default;
 };
 
-struct ModelInfoData {
+struct RadioModel {
     FixedText<7> ModelName;
     Int BandIdx = 0;
-    bool operator==(const ModelInfoData &) const = default;
+    bool operator==(const RadioModel &) const = default;
 };
 
-struct OptFeatData {
+struct FunctionSettings {
     Int FreStep = 0;
     Int SqlLevel = 0;
     Int PriorityCh = 0;
@@ -111,21 +111,21 @@ struct OptFeatData {
     Int ChDispSub = 0;
     Int AlarmKey = 0;
 
-    bool operator==(const OptFeatData &) const = default;
+    bool operator==(const FunctionSettings &) const = default;
 };
 
 // The 36 integers from FreStep to InitOp, in record (and file) order.
-inline constexpr std::array<Int OptFeatData::*, 36> kOptFeatLeadingInts = {
-    &OptFeatData::FreStep, &OptFeatData::SqlLevel, &OptFeatData::PriorityCh, &OptFeatData::ChDispMode,
-    &OptFeatData::ScreenColor, &OptFeatData::Backlight, &OptFeatData::BatterySave,
-    &OptFeatData::TailElimMode, &OptFeatData::VoicePrompt, &OptFeatData::KeyBeep,
-    &OptFeatData::BeepVolume, &OptFeatData::SpareFlag, &OptFeatData::VoxTone, &OptFeatData::PowerOnDisp,
-    &OptFeatData::WireClone, &OptFeatData::FactoryMode, &OptFeatData::WhisperFunc,
-    &OptFeatData::NoSigTailElim, &OptFeatData::RadioWorkMode, &OptFeatData::FmWorkMode,
-    &OptFeatData::ScanMode, &OptFeatData::FmEnable, &OptFeatData::ScrambleFre, &OptFeatData::CurCh,
-    &OptFeatData::CurFmCh, &OptFeatData::Tot, &OptFeatData::ScanPause, &OptFeatData::TotPreAlert,
-    &OptFeatData::TotRekey, &OptFeatData::TotReset, &OptFeatData::Pf1Long, &OptFeatData::Pf1Short,
-    &OptFeatData::VoxLevel, &OptFeatData::VoxDelay, &OptFeatData::Pf2Key, &OptFeatData::InitOp};
+inline constexpr std::array<Int FunctionSettings::*, 36> kOptFeatLeadingInts = {
+    &FunctionSettings::FreStep, &FunctionSettings::SqlLevel, &FunctionSettings::PriorityCh, &FunctionSettings::ChDispMode,
+    &FunctionSettings::ScreenColor, &FunctionSettings::Backlight, &FunctionSettings::BatterySave,
+    &FunctionSettings::TailElimMode, &FunctionSettings::VoicePrompt, &FunctionSettings::KeyBeep,
+    &FunctionSettings::BeepVolume, &FunctionSettings::SpareFlag, &FunctionSettings::VoxTone, &FunctionSettings::PowerOnDisp,
+    &FunctionSettings::WireClone, &FunctionSettings::FactoryMode, &FunctionSettings::WhisperFunc,
+    &FunctionSettings::NoSigTailElim, &FunctionSettings::RadioWorkMode, &FunctionSettings::FmWorkMode,
+    &FunctionSettings::ScanMode, &FunctionSettings::FmEnable, &FunctionSettings::ScrambleFre, &FunctionSettings::CurCh,
+    &FunctionSettings::CurFmCh, &FunctionSettings::Tot, &FunctionSettings::ScanPause, &FunctionSettings::TotPreAlert,
+    &FunctionSettings::TotRekey, &FunctionSettings::TotReset, &FunctionSettings::Pf1Long, &FunctionSettings::Pf1Short,
+    &FunctionSettings::VoxLevel, &FunctionSettings::VoxDelay, &FunctionSettings::Pf2Key, &FunctionSettings::InitOp};
 
 struct DtmfCode {
     Int CodeLen = 0;
@@ -133,7 +133,7 @@ struct DtmfCode {
     bool operator==(const DtmfCode &) const = default;
 };
 
-struct DtmfData {
+struct DtmfSettings {
     Int DtmfRate = 0;
     Int FirstDigitTime = 0;
     Int FirstDigitDelay = 0;
@@ -152,68 +152,68 @@ struct DtmfData {
     DtmfCode KillCode;
     std::array<DtmfCode, kDtmfCodes> Code{};
 
-    bool operator==(const DtmfData &) const = default;
+    bool operator==(const DtmfSettings &) const = default;
 };
 // The 12 integer settings from DtmfRate to AutoResetTime, in record order.
-inline constexpr std::array<Int DtmfData::*, 12> kDtmfInts = {
-    &DtmfData::DtmfRate, &DtmfData::FirstDigitTime, &DtmfData::FirstDigitDelay, &DtmfData::StarHashTime,
-    &DtmfData::DKey, &DtmfData::Sidetone, &DtmfData::DtmfSignal, &DtmfData::CallAlert,
-    &DtmfData::AutoAnswer, &DtmfData::SepCode, &DtmfData::GroupCode, &DtmfData::AutoResetTime};
+inline constexpr std::array<Int DtmfSettings::*, 12> kDtmfInts = {
+    &DtmfSettings::DtmfRate, &DtmfSettings::FirstDigitTime, &DtmfSettings::FirstDigitDelay, &DtmfSettings::StarHashTime,
+    &DtmfSettings::DKey, &DtmfSettings::Sidetone, &DtmfSettings::DtmfSignal, &DtmfSettings::CallAlert,
+    &DtmfSettings::AutoAnswer, &DtmfSettings::SepCode, &DtmfSettings::GroupCode, &DtmfSettings::AutoResetTime};
 // The four special codes and the 16 list codes.
-std::array<DtmfCode *, 20> allDtmfCodes(DtmfData &d);
-std::array<const DtmfCode *, 20> allDtmfCodes(const DtmfData &d);
+std::array<DtmfCode *, 20> allDtmfCodes(DtmfSettings &d);
+std::array<const DtmfCode *, 20> allDtmfCodes(const DtmfSettings &d);
 
-struct EmbMsgData {
+struct EmbeddedMessage {
     std::array<FixedText<16>, kMsgLines> MsgLine{};
-    bool operator==(const EmbMsgData &) const = default;
+    bool operator==(const EmbeddedMessage &) const = default;
 };
 
-struct FunData {
-    OptFeatData OptFeat;
-    DtmfData Dtmf;
-    EmbMsgData EmbMsg;
-    bool operator==(const FunData &) const = default;
+struct FunctionData {
+    FunctionSettings OptFeat;
+    DtmfSettings Dtmf;
+    EmbeddedMessage EmbMsg;
+    bool operator==(const FunctionData &) const = default;
 };
 
-struct FreFileData {
+struct Configuration {
     FixedText<4> Version;
     Int ChCount = 0;
-    std::array<ChInfo, kMaxChannels> Ch{};
-    std::array<RadioFreData, kFmChannels> RadioFre{};
-    std::array<TestFreData, kTestFreqs> TestFre{};
-    ModelInfoData ModelInfo;
-    lx::FunData FunData;
+    std::array<Channel, kMaxChannels> Ch{};
+    std::array<FmChannel, kFmChannels> RadioFre{};
+    std::array<TestFrequency, kTestFreqs> TestFre{};
+    RadioModel ModelInfo;
+    lx::FunctionData FunData;
 
-    OptFeatData &opt() { return FunData.OptFeat; }
-    const OptFeatData &opt() const { return FunData.OptFeat; }
-    DtmfData &dtmf() { return FunData.Dtmf; }
-    const DtmfData &dtmf() const { return FunData.Dtmf; }
-    EmbMsgData &msg() { return FunData.EmbMsg; }
-    const EmbMsgData &msg() const { return FunData.EmbMsg; }
+    FunctionSettings &opt() { return FunData.OptFeat; }
+    const FunctionSettings &opt() const { return FunData.OptFeat; }
+    DtmfSettings &dtmf() { return FunData.Dtmf; }
+    const DtmfSettings &dtmf() const { return FunData.Dtmf; }
+    EmbeddedMessage &msg() { return FunData.EmbMsg; }
+    const EmbeddedMessage &msg() const { return FunData.EmbMsg; }
 
-    bool operator==(const FreFileData &) const = default;
+    bool operator==(const Configuration &) const = default;
 };
 
 // The integers of a channel from CTCSS_DCS_Decode to SignalRelation, in file
 // order, with their offsets in the 76-byte file entry.
-struct ChIntField { Int ChInfo::*field; int offset; };
-inline constexpr std::array<ChIntField, 21> kChInts = {{
-    {&ChInfo::CTCSS_DCS_Decode, 20}, {&ChInfo::CTCSS_DCS_Encode, 22}, {&ChInfo::RxStep625, 24},
-    {&ChInfo::OffsetStep625, 26}, {&ChInfo::VoiceEncrypt, 28}, {&ChInfo::BCLockout, 30},
-    {&ChInfo::Reverse_TalkAround, 32}, {&ChInfo::TxInhibit, 34}, {&ChInfo::Talkaround, 36},
-    {&ChInfo::ChSpareA, 38}, {&ChInfo::PTTID, 40}, {&ChInfo::Whisper, 42}, {&ChInfo::W_N, 44},
-    {&ChInfo::OptSignal, 46}, {&ChInfo::Compander, 48}, {&ChInfo::Scrambler, 50},
-    {&ChInfo::TXPower, 52}, {&ChInfo::Call, 54}, {&ChInfo::ScanSkip, 56}, {&ChInfo::IdCodeMaxLen, 72},
-    {&ChInfo::SignalRelation, 74}}};
+struct ChannelIntField { Int Channel::*field; int offset; };
+inline constexpr std::array<ChannelIntField, 21> kChInts = {{
+    {&Channel::CTCSS_DCS_Decode, 20}, {&Channel::CTCSS_DCS_Encode, 22}, {&Channel::RxStep625, 24},
+    {&Channel::OffsetStep625, 26}, {&Channel::VoiceEncrypt, 28}, {&Channel::BCLockout, 30},
+    {&Channel::Reverse_TalkAround, 32}, {&Channel::TxInhibit, 34}, {&Channel::Talkaround, 36},
+    {&Channel::ChSpareA, 38}, {&Channel::PTTID, 40}, {&Channel::Whisper, 42}, {&Channel::W_N, 44},
+    {&Channel::OptSignal, 46}, {&Channel::Compander, 48}, {&Channel::Scrambler, 50},
+    {&Channel::TXPower, 52}, {&Channel::Call, 54}, {&Channel::ScanSkip, 56}, {&Channel::IdCodeMaxLen, 72},
+    {&Channel::SignalRelation, 74}}};
 
 // A zero-filled record, as both process-wide instances start.
-FreFileData zeroRecord();
+Configuration zeroRecord();
 
 // The number of used entries, whatever ChCount holds.
-int usedChannelCount(const FreFileData &d);
+int usedChannelCount(const Configuration &d);
 
 // Index of the channel with that number among the first ChCount entries, or -1.
-int FindChannel(const FreFileData &d, int chNo);
+int FindChannel(const Configuration &d, int chNo);
 
 // Channel field identifiers of the single write-back path.
 enum ChannelField : int {
@@ -224,6 +224,6 @@ enum ChannelField : int {
 };
 
 // The entry a channel created from the channel table starts as.
-ChInfo newChannelEntry(int chNo, const QByteArray &rxFre);
+Channel newChannelEntry(int chNo, const QByteArray &rxFre);
 
 } // namespace lx

@@ -1,7 +1,7 @@
 #include "print/printreport.h"
 
 #include "model/conversions.h"
-#include "model/optfeatlists.h"
+#include "model/functionsettingslists.h"
 #include "model/radiotext.h"
 #include "state/appstate.h"
 #include "state/fileio.h"
@@ -437,22 +437,22 @@ private:
     {
         page().lines.append(LineItem{x1, y1, x2, y2, w});
     }
-    QList<const ChInfo *> sortedChannels() const;
-    QString channelNo(const ChInfo &c) const
+    QList<const Channel *> sortedChannels() const;
+    QString channelNo(const Channel &c) const
     {
         return c.ChNo == kVfoChannel ? QStringLiteral("VFO") : QString::number(c.ChNo);
     }
-    QString rx(const ChInfo &c) const { return FreqToText(c.RxFre.text(), in_.band); }
-    QString tx(const ChInfo &c) const
+    QString rx(const Channel &c) const { return FreqToText(c.RxFre.text(), in_.band); }
+    QString tx(const Channel &c) const
     {
         if (c.RxFre.text().isEmpty() || c.RxFre.text() == QLatin1String("FFFFFFFF"))
             return {};
         return TxColumnText(c.RxFre.text(), c.OffsetFre.text(), c.OffsetDir, false, in_.band);
     }
     QString yesNo(int v) const { return in_.text(v == 1 ? 14018 : 14017); }
-    QList<Row> blockFields(const ChInfo &c) const;
-    void table(const QList<const ChInfo *> &chans);
-    void blocks(const QList<const ChInfo *> &chans);
+    QList<Row> blockFields(const Channel &c) const;
+    void table(const QList<const Channel *> &chans);
+    void blocks(const QList<const Channel *> &chans);
 
     const ReportInput &in_;
     Fitter fit_;
@@ -529,26 +529,26 @@ double Builder::sectionTitle(int item, double y)
     return y + lh(kSection) * 0.4;
 }
 
-QList<const ChInfo *> Builder::sortedChannels() const
+QList<const Channel *> Builder::sortedChannels() const
 {
-    QList<const ChInfo *> list;
+    QList<const Channel *> list;
     const int n = std::clamp<int>(in_.data.ChCount, 0, int(in_.data.Ch.size()));
     for (int i = 0; i < n; ++i)
         list.append(&in_.data.Ch[std::size_t(i)]);
-    std::stable_sort(list.begin(), list.end(), [](const ChInfo *a, const ChInfo *b) { return a->ChNo < b->ChNo; });
+    std::stable_sort(list.begin(), list.end(), [](const Channel *a, const Channel *b) { return a->ChNo < b->ChNo; });
     return list;
 }
 
 void Builder::channels(bool tableOnly)
 {
-    const QList<const ChInfo *> chans = sortedChannels();
+    const QList<const Channel *> chans = sortedChannels();
     if (tableOnly)
         table(chans);
     else
         blocks(chans);
 }
 
-void Builder::table(const QList<const ChInfo *> &chans)
+void Builder::table(const QList<const Channel *> &chans)
 {
     constexpr int cols = 10;
     const Font body, head{kBody, true};
@@ -556,7 +556,7 @@ void Builder::table(const QList<const ChInfo *> &chans)
     for (int id = 14001; id <= 14010; ++id)
         heads.append(in_.text(id));
     QList<QStringList> cells;
-    for (const ChInfo *c : chans)
+    for (const Channel *c : chans)
         cells.append({channelNo(*c), rx(*c), tx(*c), c->ChName.text(), channelToneText(in_, c->CTCSS_DCS_Decode),
                       channelToneText(in_, c->CTCSS_DCS_Encode), channelPowerText(in_, c->TXPower),
                       yesNo(c->ScanSkip), channelSignalText(in_, c->OptSignal), channelSpacingText(in_, c->W_N)});
@@ -645,7 +645,7 @@ void Builder::table(const QList<const ChInfo *> &chans)
     } while (next < cells.size());
 }
 
-QList<Row> Builder::blockFields(const ChInfo &c) const
+QList<Row> Builder::blockFields(const Channel &c) const
 {
     return {
         {in_.text(15002), rx(c)},
@@ -672,12 +672,12 @@ QList<Row> Builder::blockFields(const ChInfo &c) const
     };
 }
 
-void Builder::blocks(const QList<const ChInfo *> &chans)
+void Builder::blocks(const QList<const Channel *> &chans)
 {
     constexpr int cols = 3;
     const Font body, titleFont{kBody, true};
     QList<QList<Row>> fields;
-    for (const ChInfo *c : chans)
+    for (const Channel *c : chans)
         fields.append(blockFields(*c));
     const int count = fields.isEmpty() ? 0 : int(fields.first().size());
     const int perCol = (count + cols - 1) / cols;
@@ -747,7 +747,7 @@ void Builder::blocks(const QList<const ChInfo *> &chans)
                 lh() * 1.2 + std::accumulate(rowH.begin(), rowH.end(), 0.0) + perCol * 1.0 + lh() * 0.6;
             if (onPage > 0 && y + blockH > footerY_ - lh() * 0.5)
                 break;
-            const ChInfo &c = *chans[next];
+            const Channel &c = *chans[next];
             const QString title = in_.text(15001) + QLatin1Char(' ') + channelNo(c);
             wrapped(0, y, W(), title, titleFont);
             double ry = y + lh() * 1.2;
@@ -816,7 +816,7 @@ void Builder::fm()
     y += wrapped(0, y, W(), in_.text(17000), bold) + lh() * 0.5;
     QList<QStringList> cells;
     for (std::size_t i = 0; i < in_.data.RadioFre.size(); ++i) {
-        const RadioFreData &f = in_.data.RadioFre[i];
+        const FmChannel &f = in_.data.RadioFre[i];
         cells.append({QString::number(i + 1), f.FmEmpty != 0 ? QString() : FreqToText(f.FmFre.text(), in_.band)});
     }
     const QStringList heads = {in_.text(17001), in_.text(17002)};
@@ -902,7 +902,7 @@ QString settingText(const ReportInput &in, int combo)
 QList<Row> functionRows(const ReportInput &in)
 {
     using namespace optfeat;
-    const OptFeatData &o = in.data.opt();
+    const FunctionSettings &o = in.data.opt();
     auto list = [&](int combo) { return Row{in.text(labelTextId(combo)), settingText(in, combo)}; };
     auto check = [&](int box) { return Row{in.text(checkCaptionId(box)), onOff(in, o.*fieldOf(settingIdOfCheck(box)))}; };
     auto channel = [&](int combo, int v) { return Row{in.text(labelTextId(combo)), v > 0 ? QString::number(v) : QString()}; };
@@ -941,7 +941,7 @@ QString codeText(const DtmfCode &c)
 
 QList<Row> dtmfRows(const ReportInput &in)
 {
-    const DtmfData &d = in.data.dtmf();
+    const DtmfSettings &d = in.data.dtmf();
     auto L = [&](int id) { return in.text(id); };
     auto ms = [](int v, std::initializer_list<int> allowed) {
         return std::find(allowed.begin(), allowed.end(), v) != allowed.end() ? QString::number(v * 50) : QString();

@@ -67,7 +67,7 @@ QStringList loadToneList(const AppState &s, UserPrompt *up);
 
 // Everything the report prints, taken from the application state.
 struct ReportInput {
-    FreFileData data;
+    Configuration data;
     BandState band;
     RadioInfoData radioInfo;
     QString filePath;   // absolute, with the system's separators; as it stands for an untitled one

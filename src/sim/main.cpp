@@ -234,7 +234,7 @@ int main(int argc, char **argv)
         if (p.isSet(band))
             return fail(QStringLiteral("--band and --band-of both name the band; give one"), 2);
         QByteArray b;
-        FreFileData d;
+        Configuration d;
         QString why;
         if (const Status st = readFile(p.value(bandOf), b, kDataFileSize + 1); !st)
             return fail(st.error, 2);

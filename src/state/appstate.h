@@ -47,15 +47,15 @@ struct PortSettings {
 
 struct AppState {
     AppPaths paths;
-    FreFileData WorkData;
-    FreFileData FileData;
+    Configuration WorkData;
+    Configuration FileData;
     BandState band;
     std::array<Byte, 4> featureFlags{};  // remembered feature bits, flag k = bit 3-k
     Byte radioFeatureBits = 0;           // bits 3..0 of the last decoded image
     Preferences prefs;
     // The one-channel clipboard of the channel commands; it outlives every
     // configuration opened or created during the run.
-    ChInfo ChClipboard;
+    Channel ChClipboard;
     bool ClipboardFull = false;
     DocState doc;
     QString ProgramPassword;

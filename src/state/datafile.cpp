@@ -44,7 +44,7 @@ struct In {
     }
 };
 
-void writeChannel(Out &o, const ChInfo &c)
+void writeChannel(Out &o, const Channel &c)
 {
     const int start = int(o.b.size());
     o.i16(c.ChNo);
@@ -62,7 +62,7 @@ void writeChannel(Out &o, const ChInfo &c)
     }
 }
 
-void readChannel(In &in, ChInfo &c)
+void readChannel(In &in, Channel &c)
 {
     c.ChNo = in.i16();
     c.ChEmpty = in.i16();
@@ -90,13 +90,13 @@ void readCode(In &in, DtmfCode &c)
     in.text(c.Digits);
 }
 
-bool sameChannel(const ChInfo &a, const ChInfo &b)
+bool sameChannel(const Channel &a, const Channel &b)
 {
     if (a.RxFre != b.RxFre || a.OffsetFre != b.OffsetFre || a.OffsetDir != b.OffsetDir
         || a.ChName.trimmedBytes() != b.ChName.trimmedBytes() || a.IdCode.trimmedBytes() != b.IdCode.trimmedBytes())
         return false;
     for (const auto &f : kChInts) {
-        if (f.field == &ChInfo::ChSpareA || f.field == &ChInfo::IdCodeMaxLen)
+        if (f.field == &Channel::ChSpareA || f.field == &Channel::IdCodeMaxLen)
             continue;
         if (a.*(f.field) != b.*(f.field))
             return false;
@@ -118,31 +118,31 @@ QString programFileName()
 
 } // namespace
 
-QByteArray recordToBytes(const FreFileData &d)
+QByteArray recordToBytes(const Configuration &d)
 {
     Out o;
     o.b.reserve(kDataFileSize);
     o.text(d.Version);
     o.i16(d.ChCount);
-    for (const ChInfo &c : d.Ch)
+    for (const Channel &c : d.Ch)
         writeChannel(o, c);
-    for (const RadioFreData &f : d.RadioFre) {
+    for (const FmChannel &f : d.RadioFre) {
         o.i16(f.FmEmpty);
         o.text(f.FmFre);
     }
-    for (const TestFreData &t : d.TestFre) {
+    for (const TestFrequency &t : d.TestFre) {
         o.text(t.TestRxFre);
         o.text(t.TestTxFre);
     }
     o.text(d.ModelInfo.ModelName);
     o.i16(d.ModelInfo.BandIdx);
-    const OptFeatData &of = d.FunData.OptFeat;
+    const FunctionSettings &of = d.FunData.OptFeat;
     for (auto f : kOptFeatLeadingInts)
         o.i16(of.*f);
     o.text(of.PowerOnText);
     o.i16(of.ChDispSub);
     o.i16(of.AlarmKey);
-    const DtmfData &dt = d.FunData.Dtmf;
+    const DtmfSettings &dt = d.FunData.Dtmf;
     for (auto f : kDtmfInts)
         o.i16(dt.*f);
     for (const DtmfCode *c : allDtmfCodes(dt))
@@ -153,14 +153,14 @@ QByteArray recordToBytes(const FreFileData &d)
     return o.b;
 }
 
-bool recordFromBytes(const QByteArray &bytes, FreFileData &out, QString *why)
+bool recordFromBytes(const QByteArray &bytes, Configuration &out, QString *why)
 {
     if (bytes.size() < kDataFileSize) {
         if (why)
             *why = QStringLiteral("the file holds %1 bytes; a data file holds %2").arg(bytes.size()).arg(kDataFileSize);
         return false;
     }
-    FreFileData d;
+    Configuration d;
     In in{bytes};
     in.text(d.Version);
     d.ChCount = in.i16();
@@ -169,25 +169,25 @@ bool recordFromBytes(const QByteArray &bytes, FreFileData &out, QString *why)
             *why = QStringLiteral("the file names %1 channels; at most %2 are possible").arg(d.ChCount).arg(kMaxChannels);
         return false;
     }
-    for (ChInfo &c : d.Ch)
+    for (Channel &c : d.Ch)
         readChannel(in, c);
-    for (RadioFreData &f : d.RadioFre) {
+    for (FmChannel &f : d.RadioFre) {
         f.FmEmpty = in.i16();
         in.text(f.FmFre);
     }
-    for (TestFreData &t : d.TestFre) {
+    for (TestFrequency &t : d.TestFre) {
         in.text(t.TestRxFre);
         in.text(t.TestTxFre);
     }
     in.text(d.ModelInfo.ModelName);
     d.ModelInfo.BandIdx = in.i16();
-    OptFeatData &of = d.FunData.OptFeat;
+    FunctionSettings &of = d.FunData.OptFeat;
     for (auto f : kOptFeatLeadingInts)
         of.*f = in.i16();
     in.text(of.PowerOnText);
     of.ChDispSub = in.i16();
     of.AlarmKey = in.i16();
-    DtmfData &dt = d.FunData.Dtmf;
+    DtmfSettings &dt = d.FunData.Dtmf;
     for (auto f : kDtmfInts)
         dt.*f = in.i16();
     for (DtmfCode *c : allDtmfCodes(dt))
@@ -220,12 +220,12 @@ void FileToWork(AppState &s)
 
 bool IsModified(const AppState &s)
 {
-    const FreFileData &w = s.WorkData, &f = s.FileData;
+    const Configuration &w = s.WorkData, &f = s.FileData;
     if (w.ChCount != f.ChCount)
         return true;
     const int n = std::clamp<int>(f.ChCount, 0, kMaxChannels);
     for (int i = 0; i < n; ++i) {
-        const ChInfo &fc = f.Ch[i];
+        const Channel &fc = f.Ch[i];
         int wi = w.Ch[i].ChNo == fc.ChNo ? i : FindChannel(w, fc.ChNo);
         if (wi < 0 || !sameChannel(w.Ch[wi], fc))
             return true;
@@ -340,7 +340,7 @@ LoadOutcome LoadDataFile(AppState &s, const QString &path, UserPrompt *up, const
             return LoadOutcome::QuitForOther;
         return LoadOutcome::Declined;
     }
-    FreFileData d;
+    Configuration d;
     QString why;
     if (!recordFromBytes(bytes, d, &why)) {
         Prompt p{kMsgFileFailed, {}, Buttons::Ok, Icon::Critical, {}, why};
@@ -360,7 +360,7 @@ LoadOutcome LoadDataFile(AppState &s, const QString &path, UserPrompt *up, const
 
 Status SaveDataFile(AppState &s, const QString &path, UserPrompt *up, WriteTarget target)
 {
-    const FreFileData before = s.FileData;
+    const Configuration before = s.FileData;
     const auto savedBlock = s.factory.saved;
     WorkToFile(s);
     s.FileData.Version.set(kProgramVersion);
@@ -392,14 +392,14 @@ void LoadInitialFile(AppState &s, bool keepAllChannels)
     if (!QFileInfo::exists(path))
         return;
     QByteArray bytes;
-    FreFileData d;
+    Configuration d;
     if (!readPrefix(path, bytes, kDataFileSize) || !recordFromBytes(bytes, d)) {
         WorkToFile(s);
         return;
     }
     if (!keepAllChannels) {
         // Channel 1 first, then the VFO channel, whatever order the file has them in.
-        FreFileData kept = d;
+        Configuration kept = d;
         int count = 0;
         for (int want : {1, int(kVfoChannel)}) {
             const int i = FindChannel(d, want);

@@ -24,9 +24,9 @@ constexpr int kMsgVersionTableMissing = 28101;
 constexpr int kMsgVersionTableEmpty = 28102;
 
 // Byte-exact (de)serialisation of the record, little-endian integers.
-QByteArray recordToBytes(const FreFileData &d);
+QByteArray recordToBytes(const Configuration &d);
 // Needs at least kDataFileSize bytes; refuses a ChCount outside 0..129.
-bool recordFromBytes(const QByteArray &bytes, FreFileData &out, QString *why = nullptr);
+bool recordFromBytes(const QByteArray &bytes, Configuration &out, QString *why = nullptr);
 
 void WorkToFile(AppState &s);
 void FileToWork(AppState &s);

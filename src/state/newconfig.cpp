@@ -10,7 +10,7 @@ namespace lx {
 
 void NewConfiguration(AppState &s, bool fromInitCommand)
 {
-    FreFileData &w = s.WorkData;
+    Configuration &w = s.WorkData;
     s.doc.filePath = QStringLiteral("new.dat");
     s.doc.untitled = true;
     // The transfer state belongs to the engine, which always returns it to idle
@@ -18,7 +18,7 @@ void NewConfiguration(AppState &s, bool fromInitCommand)
     // window), and taking its state away would leave it lost mid-transfer.
     w.Version.set(kProgramVersion);
 
-    OptFeatData &o = w.opt();
+    FunctionSettings &o = w.opt();
     for (auto f : kOptFeatLeadingInts)
         o.*f = 0;
     o.ChDispSub = 0;
@@ -31,7 +31,7 @@ void NewConfiguration(AppState &s, bool fromInitCommand)
     for (auto &line : w.msg().MsgLine)
         line.setWithNul(QByteArray());
 
-    DtmfData &d = w.dtmf();
+    DtmfSettings &d = w.dtmf();
     for (auto f : kDtmfInts)
         d.*f = 0;
     d.DtmfRate = 1;
@@ -47,7 +47,7 @@ void NewConfiguration(AppState &s, bool fromInitCommand)
     for (int no : {1, int(kVfoChannel)})
         w.Ch[w.ChCount++] = newChannelEntry(no, mid.toLatin1());
 
-    for (RadioFreData &f : w.RadioFre) {
+    for (FmChannel &f : w.RadioFre) {
         f.FmEmpty = 1;
         f.FmFre.set(QByteArray());
     }

@@ -33,41 +33,41 @@ const char kDtmfChars[] = "0123456789ABCD*#";
 
 struct Range {
     const char *name;
-    Int ChInfo::*field;
+    Int Channel::*field;
     int lo, hi;
 };
 
 constexpr Range kChannelRanges[] = {
-    {"decode tone", &ChInfo::CTCSS_DCS_Decode, 0, kToneCodeCount - 1},
-    {"encode tone", &ChInfo::CTCSS_DCS_Encode, 0, kToneCodeCount - 1},
-    {"power", &ChInfo::TXPower, 0, 1},
-    {"scan skip", &ChInfo::ScanSkip, 0, 1},
-    {"signalling", &ChInfo::OptSignal, 0, 1},
-    {"spacing", &ChInfo::W_N, 0, 2},
-    {"PTT ID", &ChInfo::PTTID, 0, 3},
-    {"busy lockout", &ChInfo::BCLockout, 0, 2},
-    {"reverse/talkaround", &ChInfo::Reverse_TalkAround, 0, 1},
-    {"call", &ChInfo::Call, 0, kDtmfCodes},
-    {"voice encryption", &ChInfo::VoiceEncrypt, 0, 1},
-    {"transmit inhibit", &ChInfo::TxInhibit, 0, 1},
-    {"talkaround", &ChInfo::Talkaround, 0, 1},
-    {"scrambler", &ChInfo::Scrambler, 0, 1},
-    {"whisper", &ChInfo::Whisper, 0, 1},
-    {"compander", &ChInfo::Compander, 0, 1},
-    {"signal relation", &ChInfo::SignalRelation, 0, 1},
-    {"receive step", &ChInfo::RxStep625, 0, 1},
-    {"offset step", &ChInfo::OffsetStep625, 0, 1},
+    {"decode tone", &Channel::CTCSS_DCS_Decode, 0, kToneCodeCount - 1},
+    {"encode tone", &Channel::CTCSS_DCS_Encode, 0, kToneCodeCount - 1},
+    {"power", &Channel::TXPower, 0, 1},
+    {"scan skip", &Channel::ScanSkip, 0, 1},
+    {"signalling", &Channel::OptSignal, 0, 1},
+    {"spacing", &Channel::W_N, 0, 2},
+    {"PTT ID", &Channel::PTTID, 0, 3},
+    {"busy lockout", &Channel::BCLockout, 0, 2},
+    {"reverse/talkaround", &Channel::Reverse_TalkAround, 0, 1},
+    {"call", &Channel::Call, 0, kDtmfCodes},
+    {"voice encryption", &Channel::VoiceEncrypt, 0, 1},
+    {"transmit inhibit", &Channel::TxInhibit, 0, 1},
+    {"talkaround", &Channel::Talkaround, 0, 1},
+    {"scrambler", &Channel::Scrambler, 0, 1},
+    {"whisper", &Channel::Whisper, 0, 1},
+    {"compander", &Channel::Compander, 0, 1},
+    {"signal relation", &Channel::SignalRelation, 0, 1},
+    {"receive step", &Channel::RxStep625, 0, 1},
+    {"offset step", &Channel::OffsetStep625, 0, 1},
 };
 
 } // namespace
 
-QString CheckChannelList(const FreFileData &d)
+QString CheckChannelList(const Configuration &d)
 {
     if (d.ChCount < 0 || d.ChCount > kMaxChannels)
         return QStringLiteral("ChCount %1").arg(d.ChCount);
     QSet<int> seen;
     for (int i = 0; i < d.ChCount; ++i) {
-        const ChInfo &c = d.Ch[i];
+        const Channel &c = d.Ch[i];
         if (c.ChNo < 1 || c.ChNo > kVfoChannel)
             return QStringLiteral("channel number %1").arg(c.ChNo);
         if (seen.contains(c.ChNo))
@@ -76,7 +76,7 @@ QString CheckChannelList(const FreFileData &d)
         if (c.ChNo == kVfoChannel && (c.ChName.raw() != QByteArray(8, ' ') || c.ScanSkip != 0))
             return QStringLiteral("the VFO slot got a name or a scan skip");
     }
-    const OptFeatData &o = d.opt();
+    const FunctionSettings &o = d.opt();
     if (o.PriorityCh != 0) {
         const int i = FindChannel(d, o.PriorityCh);
         if (i < 0 || d.Ch[i].ScanSkip != 0)
@@ -87,7 +87,7 @@ QString CheckChannelList(const FreFileData &d)
     return {};
 }
 
-QString CheckChannel(const ChInfo &c, const BandState &band)
+QString CheckChannel(const Channel &c, const BandState &band)
 {
     const QString ch = QStringLiteral("channel %1: ").arg(c.ChNo);
     if (!allOf(c.ChName.trimmedBytes(), kNameChars))
@@ -127,10 +127,10 @@ QString CheckChannel(const ChInfo &c, const BandState &band)
     return {};
 }
 
-QString CheckFunctions(const FreFileData &d)
+QString CheckFunctions(const Configuration &d)
 {
     for (int i = 0; i < kFmChannels; ++i) {
-        const RadioFreData &fm = d.RadioFre[std::size_t(i)];
+        const FmChannel &fm = d.RadioFre[std::size_t(i)];
         if (fm.FmEmpty != 0 && fm.FmEmpty != 1)
             return QStringLiteral("FM channel %1: empty flag %2").arg(i + 1).arg(fm.FmEmpty);
         if (fm.FmEmpty != 0)
@@ -160,7 +160,7 @@ QString CheckFunctions(const FreFileData &d)
     return {};
 }
 
-QString CheckRecord(const FreFileData &d, const BandState &band)
+QString CheckRecord(const Configuration &d, const BandState &band)
 {
     QString broken = CheckChannelList(d);
     for (int i = 0; broken.isEmpty() && i < usedChannelCount(d); ++i)

@@ -14,16 +14,16 @@ namespace lx {
 // ChCount within 0..129, channel numbers 1..129 and unique, the VFO slot
 // without a name or scan skip, a usable priority channel, and a current
 // channel that exists (or none).
-QString CheckChannelList(const FreFileData &d);
+QString CheckChannelList(const Configuration &d);
 // One channel's fields: name of 0-9, A-Z and blank; receive frequency empty or
 // inside the band and on its raster; transmit frequency inside the band; an
 // offset on the 5 or 6.25 kHz steps; tones, lists and flags inside their ranges;
 // an ID code of digits.
-QString CheckChannel(const ChInfo &c, const BandState &band);
+QString CheckChannel(const Channel &c, const BandState &band);
 // FM channels (empty, or 76..108 MHz on the 50 kHz raster), DTMF codes and
 // settings, message lines and the power-on text.
-QString CheckFunctions(const FreFileData &d);
+QString CheckFunctions(const Configuration &d);
 // All of the above.
-QString CheckRecord(const FreFileData &d, const BandState &band);
+QString CheckRecord(const Configuration &d, const BandState &band);
 
 } // namespace lx

@@ -15,7 +15,7 @@ bool RestoreSnapshot(AppState &s, const QByteArray &snapshot)
 {
     if (snapshot.size() != kDataFileSize + kTestDataSize)
         return false;
-    FreFileData d;
+    Configuration d;
     if (!recordFromBytes(snapshot.left(kDataFileSize), d))
         return false;
     const bool modelChanged = d.ModelInfo != s.WorkData.ModelInfo;

@@ -17,9 +17,9 @@ namespace lx::test {
 
 // Channel k of the fixtures receives on 400 + k/10 MHz and carries k in the
 // field no operation touches, so a layout shows where each channel went.
-inline ChInfo taggedChannel(int chNo, int tag)
+inline Channel taggedChannel(int chNo, int tag)
 {
-    ChInfo c = newChannelEntry(chNo, QByteArray::number(40000000 + tag * 10000));
+    Channel c = newChannelEntry(chNo, QByteArray::number(40000000 + tag * 10000));
     c.ChSpareA = Int(tag);
     if (chNo < kVfoChannel)
         c.ChName.set(QByteArray("C") + QByteArray::number(tag));
@@ -27,7 +27,7 @@ inline ChInfo taggedChannel(int chNo, int tag)
 }
 
 // Replaces the channel list; entries keep the given order.
-inline void putChannels(FreFileData &d, const QList<int> &numbers)
+inline void putChannels(Configuration &d, const QList<int> &numbers)
 {
     d.ChCount = 0;
     for (int no : numbers)
@@ -43,7 +43,7 @@ inline QList<int> parseNumbers(const QString &s)
 }
 
 // "number:tag" of every used entry, by channel number.
-inline QString layout(const FreFileData &d)
+inline QString layout(const Configuration &d)
 {
     std::map<int, int> m;
     for (int i = 0; i < d.ChCount; ++i)
@@ -56,10 +56,10 @@ inline QString layout(const FreFileData &d)
 
 // The used entries sorted by channel number: equal for two records that hold
 // the same channels in any order.
-inline QList<ChInfo> canonical(const FreFileData &d)
+inline QList<Channel> canonical(const Configuration &d)
 {
-    QList<ChInfo> v(d.Ch.begin(), d.Ch.begin() + std::clamp<int>(d.ChCount, 0, kMaxChannels));
-    std::sort(v.begin(), v.end(), [](const ChInfo &a, const ChInfo &b) { return a.ChNo < b.ChNo; });
+    QList<Channel> v(d.Ch.begin(), d.Ch.begin() + std::clamp<int>(d.ChCount, 0, kMaxChannels));
+    std::sort(v.begin(), v.end(), [](const Channel &a, const Channel &b) { return a.ChNo < b.ChNo; });
     return v;
 }
 

@@ -32,7 +32,7 @@ private:
 
 // The record's own rules, and the VFO slot: it may be created (a paste or a
 // receive frequency) but never goes.
-QString checkList(const FreFileData &d, const BandState &band, bool hadVfo)
+QString checkList(const Configuration &d, const BandState &band, bool hadVfo)
 {
     if (QString broken = CheckRecord(d, band); !broken.isEmpty())
         return broken;
@@ -71,7 +71,7 @@ private slots:
         if (hadVfo)
             numbers << kVfoChannel;
         putChannels(a.WorkData, numbers);
-        OptFeatData &o = a.WorkData.opt();
+        FunctionSettings &o = a.WorkData.opt();
         o.RadioWorkMode = numbers.isEmpty() ? 0 : 1;
         o.CurCh = Int(numbers.isEmpty() ? 0 : numbers.at(rng.bounded(numbers.size())));
         o.PriorityCh = Int(numbers.isEmpty() ? 0 : numbers.at(rng.bounded(numbers.size())));

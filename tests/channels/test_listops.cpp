@@ -187,14 +187,14 @@ private slots:
     {
         s_.prefs = prefsFrom(QStringLiteral("10000"));
         ChannelContext cx{s_, nullptr, &views_, {}};
-        const ChInfo original = s_.WorkData.Ch[FindChannel(s_.WorkData, 5)];
+        const Channel original = s_.WorkData.Ch[FindChannel(s_.WorkData, 5)];
 
         QVERIFY(RunChannelCommand(cx, nullptr, ChannelCommand::Copy, 5).status);
         QVERIFY(s_.ClipboardFull);
         QVERIFY(s_.ChClipboard == original);
         QVERIFY(RunChannelCommand(cx, nullptr, ChannelCommand::Paste, 20).status);
 
-        ChInfo expected = original;
+        Channel expected = original;
         expected.ChNo = 20;
         QVERIFY(s_.WorkData.Ch[FindChannel(s_.WorkData, 20)] == expected);
         QVERIFY(s_.WorkData.Ch[FindChannel(s_.WorkData, 5)] == original);
@@ -222,7 +222,7 @@ private slots:
         QFETCH(bool, clipboard);
         QFETCH(QString, change);
         s_.ClipboardFull = clipboard;
-        ChInfo &five = s_.WorkData.Ch[FindChannel(s_.WorkData, 5)];
+        Channel &five = s_.WorkData.Ch[FindChannel(s_.WorkData, 5)];
         if (change == QLatin1String("no vfo"))
             putChannels(s_.WorkData, {1, 5});
         else if (change == QLatin1String("rx FFFFFFFF"))

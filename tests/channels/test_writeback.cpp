@@ -19,7 +19,7 @@ class TestWriteback : public QObject {
     RecordingViews views_;
 
     ChannelContext context() { return ChannelContext{s_, &prompt_, &views_, {}}; }
-    ChInfo &channel(int no)
+    Channel &channel(int no)
     {
         const int i = FindChannel(s_.WorkData, no);
         if (i < 0)
@@ -30,7 +30,7 @@ class TestWriteback : public QObject {
     void setUpShift(int dir, const char *offset)
     {
         putChannels(s_.WorkData, {5, 1, 129});
-        ChInfo &c = channel(5);
+        Channel &c = channel(5);
         c.RxFre.set("43510000");
         c.OffsetDir = Byte(dir);
         c.OffsetFre.set(offset);
@@ -87,7 +87,7 @@ private slots:
 
         QVERIFY(CommitChannelField(cx, 5, FieldRxFre, value));
 
-        const ChInfo &c = channel(5);
+        const Channel &c = channel(5);
         QTEST(c.RxFre.text(), "rx");
         QTEST(int(c.OffsetDir), "newDir");
         QTEST(c.OffsetFre.text(), "newOffset");
@@ -124,7 +124,7 @@ private slots:
 
         QVERIFY(CommitChannelField(cx, 5, FieldTxFre, value));
 
-        const ChInfo &c = channel(5);
+        const Channel &c = channel(5);
         QCOMPARE(c.RxFre.text(), QStringLiteral("43510000"));
         QTEST(int(c.OffsetDir), "newDir");
         QTEST(c.OffsetFre.text(), "newOffset");
@@ -154,7 +154,7 @@ private slots:
         QFETCH(QList<int>, before);
         QFETCH(int, value);
         putChannels(s_.WorkData, {1, 5, 129});
-        ChInfo &c = channel(5);
+        Channel &c = channel(5);
         c.CTCSS_DCS_Decode = Int(before[0]);
         c.CTCSS_DCS_Encode = Int(before[1]);
         c.BCLockout = Int(before[2]);
@@ -182,7 +182,7 @@ private slots:
         QFETCH(int, field);
         QFETCH(QString, value);
         putChannels(s_.WorkData, {1, 5, 129});
-        const FreFileData before = s_.WorkData;
+        const Configuration before = s_.WorkData;
         ChannelContext cx = context();
 
         QVERIFY(!CommitChannelField(cx, 7, field, value));
@@ -210,12 +210,12 @@ private slots:
 
         QCOMPARE(s_.WorkData.ChCount, Int(4));
         QCOMPARE(FindChannel(s_.WorkData, 7), 3);  // appended
-        const ChInfo &c = channel(7);
+        const Channel &c = channel(7);
         QTEST(c.RxFre.text(), "rx");
         QTEST(int(c.RxStep625), "step");
         QTEST(prompt_.ids(), "messages");
         // the rest of a new entry
-        ChInfo expected = newChannelEntry(7, c.RxFre.raw());
+        Channel expected = newChannelEntry(7, c.RxFre.raw());
         expected.IdCode.setWithNul(QByteArray("000"));
         expected.RxStep625 = c.RxStep625;
         QVERIFY(c == expected);
@@ -273,7 +273,7 @@ private slots:
         QFETCH(QString, value);
         QFETCH(bool, changes);
         putChannels(s_.WorkData, {1, 5, 129});
-        const FreFileData before = s_.WorkData;
+        const Configuration before = s_.WorkData;
         ChannelContext cx = context();
 
         QCOMPARE(bool(CommitChannelField(cx, channel, field, value)), changes);
@@ -330,7 +330,7 @@ private slots:
         QFETCH(int, field);
         QFETCH(QString, value);
         putChannels(s_.WorkData, {1, 5, 129});
-        const FreFileData before = s_.WorkData;
+        const Configuration before = s_.WorkData;
         ChannelContext cx = context();
 
         const Status st = CommitChannelField(cx, channel, field, value);
@@ -361,13 +361,13 @@ private slots:
         QFETCH(QString, channels);
         QFETCH(QString, fmInUse);
         QFETCH(QList<int>, before);
-        FreFileData &d = s_.WorkData;
+        Configuration &d = s_.WorkData;
         putChannels(d, parseNumbers(channels));
-        for (RadioFreData &f : d.RadioFre)
+        for (FmChannel &f : d.RadioFre)
             f.FmEmpty = 1;
         for (int no : parseNumbers(fmInUse))
             d.RadioFre[no - 1].FmEmpty = 0;
-        OptFeatData &o = d.opt();
+        FunctionSettings &o = d.opt();
         o.PriorityCh = Int(before[0]);
         o.CurCh = Int(before[1]);
         o.RadioWorkMode = Int(before[2]);

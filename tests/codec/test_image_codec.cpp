@@ -43,7 +43,7 @@ void encode(AppState &s)
 }
 
 // A state with a zero record and one channel.
-AppState withChannel(const ChInfo &c)
+AppState withChannel(const Channel &c)
 {
     AppState s;
     s.WorkData = zeroRecord();
@@ -52,19 +52,19 @@ AppState withChannel(const ChInfo &c)
     return s;
 }
 
-ChInfo channel(int no, const char *rx = "43510000")
+Channel channel(int no, const char *rx = "43510000")
 {
     return newChannelEntry(no, QByteArray(rx));
 }
 
 // Decodes the image of `s` into a fresh state and returns the entry of channel chNo.
-ChInfo decodedChannel(const AppState &s, int chNo)
+Channel decodedChannel(const AppState &s, int chNo)
 {
     AppState d;
     d.RomImage = s.RomImage;
     DecodeImage(d);
     const int i = FindChannel(d.WorkData, chNo);
-    return i < 0 ? ChInfo{} : d.WorkData.Ch[std::size_t(i)];
+    return i < 0 ? Channel{} : d.WorkData.Ch[std::size_t(i)];
 }
 
 int slotBase(int chNo)
@@ -72,55 +72,55 @@ int slotBase(int chNo)
     return chNo == 129 ? kVfoBase : (chNo - 1) * 32;
 }
 
-using ChField = Int ChInfo::*;
+using ChField = Int Channel::*;
 ChField chField(const QString &name)
 {
     static const QHash<QString, ChField> map = {
-        {"RxStep625", &ChInfo::RxStep625}, {"OffsetStep625", &ChInfo::OffsetStep625},
-        {"VoiceEncrypt", &ChInfo::VoiceEncrypt}, {"BCLockout", &ChInfo::BCLockout},
-        {"Compander", &ChInfo::Compander}, {"TxInhibit", &ChInfo::TxInhibit},
-        {"Reverse_TalkAround", &ChInfo::Reverse_TalkAround}, {"Whisper", &ChInfo::Whisper},
-        {"SignalRelation", &ChInfo::SignalRelation}, {"OptSignal", &ChInfo::OptSignal},
-        {"PTTID", &ChInfo::PTTID}, {"TXPower", &ChInfo::TXPower}, {"Scrambler", &ChInfo::Scrambler},
-        {"W_N", &ChInfo::W_N}, {"Talkaround", &ChInfo::Talkaround}, {"Call", &ChInfo::Call},
+        {"RxStep625", &Channel::RxStep625}, {"OffsetStep625", &Channel::OffsetStep625},
+        {"VoiceEncrypt", &Channel::VoiceEncrypt}, {"BCLockout", &Channel::BCLockout},
+        {"Compander", &Channel::Compander}, {"TxInhibit", &Channel::TxInhibit},
+        {"Reverse_TalkAround", &Channel::Reverse_TalkAround}, {"Whisper", &Channel::Whisper},
+        {"SignalRelation", &Channel::SignalRelation}, {"OptSignal", &Channel::OptSignal},
+        {"PTTID", &Channel::PTTID}, {"TXPower", &Channel::TXPower}, {"Scrambler", &Channel::Scrambler},
+        {"W_N", &Channel::W_N}, {"Talkaround", &Channel::Talkaround}, {"Call", &Channel::Call},
     };
     return map.value(name);
 }
 
-using OptField = Int OptFeatData::*;
+using OptField = Int FunctionSettings::*;
 OptField optField(const QString &name)
 {
     static const QHash<QString, OptField> map = {
-        {"SqlLevel", &OptFeatData::SqlLevel}, {"FreStep", &OptFeatData::FreStep},
-        {"ChDispMode", &OptFeatData::ChDispMode}, {"ScreenColor", &OptFeatData::ScreenColor},
-        {"Backlight", &OptFeatData::Backlight}, {"BatterySave", &OptFeatData::BatterySave},
-        {"InitOp", &OptFeatData::InitOp}, {"AlarmKey", &OptFeatData::AlarmKey},
-        {"VoicePrompt", &OptFeatData::VoicePrompt}, {"KeyBeep", &OptFeatData::KeyBeep},
-        {"BeepVolume", &OptFeatData::BeepVolume}, {"SpareFlag", &OptFeatData::SpareFlag},
-        {"VoxTone", &OptFeatData::VoxTone}, {"PowerOnDisp", &OptFeatData::PowerOnDisp},
-        {"WireClone", &OptFeatData::WireClone}, {"NoSigTailElim", &OptFeatData::NoSigTailElim},
-        {"RadioWorkMode", &OptFeatData::RadioWorkMode}, {"FmWorkMode", &OptFeatData::FmWorkMode},
-        {"TailElimMode", &OptFeatData::TailElimMode}, {"FmEnable", &OptFeatData::FmEnable},
-        {"ChDispSub", &OptFeatData::ChDispSub}, {"ScrambleFre", &OptFeatData::ScrambleFre},
-        {"ScanPause", &OptFeatData::ScanPause}, {"TotPreAlert", &OptFeatData::TotPreAlert},
-        {"Tot", &OptFeatData::Tot}, {"TotRekey", &OptFeatData::TotRekey},
-        {"TotReset", &OptFeatData::TotReset}, {"VoxDelay", &OptFeatData::VoxDelay},
-        {"VoxLevel", &OptFeatData::VoxLevel}, {"CurCh", &OptFeatData::CurCh},
-        {"CurFmCh", &OptFeatData::CurFmCh},
+        {"SqlLevel", &FunctionSettings::SqlLevel}, {"FreStep", &FunctionSettings::FreStep},
+        {"ChDispMode", &FunctionSettings::ChDispMode}, {"ScreenColor", &FunctionSettings::ScreenColor},
+        {"Backlight", &FunctionSettings::Backlight}, {"BatterySave", &FunctionSettings::BatterySave},
+        {"InitOp", &FunctionSettings::InitOp}, {"AlarmKey", &FunctionSettings::AlarmKey},
+        {"VoicePrompt", &FunctionSettings::VoicePrompt}, {"KeyBeep", &FunctionSettings::KeyBeep},
+        {"BeepVolume", &FunctionSettings::BeepVolume}, {"SpareFlag", &FunctionSettings::SpareFlag},
+        {"VoxTone", &FunctionSettings::VoxTone}, {"PowerOnDisp", &FunctionSettings::PowerOnDisp},
+        {"WireClone", &FunctionSettings::WireClone}, {"NoSigTailElim", &FunctionSettings::NoSigTailElim},
+        {"RadioWorkMode", &FunctionSettings::RadioWorkMode}, {"FmWorkMode", &FunctionSettings::FmWorkMode},
+        {"TailElimMode", &FunctionSettings::TailElimMode}, {"FmEnable", &FunctionSettings::FmEnable},
+        {"ChDispSub", &FunctionSettings::ChDispSub}, {"ScrambleFre", &FunctionSettings::ScrambleFre},
+        {"ScanPause", &FunctionSettings::ScanPause}, {"TotPreAlert", &FunctionSettings::TotPreAlert},
+        {"Tot", &FunctionSettings::Tot}, {"TotRekey", &FunctionSettings::TotRekey},
+        {"TotReset", &FunctionSettings::TotReset}, {"VoxDelay", &FunctionSettings::VoxDelay},
+        {"VoxLevel", &FunctionSettings::VoxLevel}, {"CurCh", &FunctionSettings::CurCh},
+        {"CurFmCh", &FunctionSettings::CurFmCh},
     };
     return map.value(name);
 }
 
-using DtmfField = Int DtmfData::*;
+using DtmfField = Int DtmfSettings::*;
 DtmfField dtmfField(const QString &name)
 {
     static const QHash<QString, DtmfField> map = {
-        {"Sidetone", &DtmfData::Sidetone}, {"DtmfSignal", &DtmfData::DtmfSignal},
-        {"CallAlert", &DtmfData::CallAlert}, {"DtmfRate", &DtmfData::DtmfRate},
-        {"FirstDigitTime", &DtmfData::FirstDigitTime}, {"FirstDigitDelay", &DtmfData::FirstDigitDelay},
-        {"StarHashTime", &DtmfData::StarHashTime}, {"DKey", &DtmfData::DKey},
-        {"SepCode", &DtmfData::SepCode}, {"GroupCode", &DtmfData::GroupCode},
-        {"AutoResetTime", &DtmfData::AutoResetTime},
+        {"Sidetone", &DtmfSettings::Sidetone}, {"DtmfSignal", &DtmfSettings::DtmfSignal},
+        {"CallAlert", &DtmfSettings::CallAlert}, {"DtmfRate", &DtmfSettings::DtmfRate},
+        {"FirstDigitTime", &DtmfSettings::FirstDigitTime}, {"FirstDigitDelay", &DtmfSettings::FirstDigitDelay},
+        {"StarHashTime", &DtmfSettings::StarHashTime}, {"DKey", &DtmfSettings::DKey},
+        {"SepCode", &DtmfSettings::SepCode}, {"GroupCode", &DtmfSettings::GroupCode},
+        {"AutoResetTime", &DtmfSettings::AutoResetTime},
     };
     return map.value(name);
 }
@@ -161,8 +161,8 @@ public:
         s.band.modelName = in(0, 1) ? QStringLiteral("LX904P")
                                     : QString::fromLatin1(text(7, "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-"));
 
-        FreFileData &w = s.WorkData;
-        DtmfData &d = w.dtmf();
+        Configuration &w = s.WorkData;
+        DtmfSettings &d = w.dtmf();
         d.Sidetone = Int(in(0, 1));
         d.DtmfSignal = Int(in(0, 1));
         d.CallAlert = Int(in(0, 2));
@@ -197,25 +197,25 @@ public:
         for (int i = 0; i < numbers.size(); ++i)
             w.Ch[std::size_t(i)] = channel(numbers[i], d.DtmfSignal == 1);
 
-        for (RadioFreData &f : w.RadioFre) {
+        for (FmChannel &f : w.RadioFre) {
             f.FmEmpty = Int(in(0, 1));
             // An unused FM channel's bytes are 0, so it reads back as "00000000".
             f.FmFre.set(f.FmEmpty ? QByteArray("00000000") : digits(8));
         }
 
-        OptFeatData &o = w.opt();
-        for (auto [f, hi] : std::initializer_list<std::pair<Int OptFeatData::*, int>>{
-                 {&OptFeatData::FreStep, 8}, {&OptFeatData::SqlLevel, 9}, {&OptFeatData::ChDispMode, 3},
-                 {&OptFeatData::ScreenColor, 3}, {&OptFeatData::Backlight, 3}, {&OptFeatData::BatterySave, 3},
-                 {&OptFeatData::TailElimMode, 3}, {&OptFeatData::VoicePrompt, 3}, {&OptFeatData::KeyBeep, 1},
-                 {&OptFeatData::BeepVolume, 4}, {&OptFeatData::SpareFlag, 1}, {&OptFeatData::VoxTone, 1},
-                 {&OptFeatData::PowerOnDisp, 3}, {&OptFeatData::WireClone, 1},
-                 {&OptFeatData::NoSigTailElim, 1}, {&OptFeatData::RadioWorkMode, 1},
-                 {&OptFeatData::FmWorkMode, 1}, {&OptFeatData::FmEnable, 1}, {&OptFeatData::ScrambleFre, 3},
-                 {&OptFeatData::CurCh, 129}, {&OptFeatData::CurFmCh, 20}, {&OptFeatData::Tot, 8},
-                 {&OptFeatData::ScanPause, 3}, {&OptFeatData::TotPreAlert, 15}, {&OptFeatData::TotRekey, 60},
-                 {&OptFeatData::TotReset, 30}, {&OptFeatData::VoxLevel, 3}, {&OptFeatData::VoxDelay, 15},
-                 {&OptFeatData::InitOp, 1}, {&OptFeatData::ChDispSub, 1}, {&OptFeatData::AlarmKey, 1}})
+        FunctionSettings &o = w.opt();
+        for (auto [f, hi] : std::initializer_list<std::pair<Int FunctionSettings::*, int>>{
+                 {&FunctionSettings::FreStep, 8}, {&FunctionSettings::SqlLevel, 9}, {&FunctionSettings::ChDispMode, 3},
+                 {&FunctionSettings::ScreenColor, 3}, {&FunctionSettings::Backlight, 3}, {&FunctionSettings::BatterySave, 3},
+                 {&FunctionSettings::TailElimMode, 3}, {&FunctionSettings::VoicePrompt, 3}, {&FunctionSettings::KeyBeep, 1},
+                 {&FunctionSettings::BeepVolume, 4}, {&FunctionSettings::SpareFlag, 1}, {&FunctionSettings::VoxTone, 1},
+                 {&FunctionSettings::PowerOnDisp, 3}, {&FunctionSettings::WireClone, 1},
+                 {&FunctionSettings::NoSigTailElim, 1}, {&FunctionSettings::RadioWorkMode, 1},
+                 {&FunctionSettings::FmWorkMode, 1}, {&FunctionSettings::FmEnable, 1}, {&FunctionSettings::ScrambleFre, 3},
+                 {&FunctionSettings::CurCh, 129}, {&FunctionSettings::CurFmCh, 20}, {&FunctionSettings::Tot, 8},
+                 {&FunctionSettings::ScanPause, 3}, {&FunctionSettings::TotPreAlert, 15}, {&FunctionSettings::TotRekey, 60},
+                 {&FunctionSettings::TotReset, 30}, {&FunctionSettings::VoxLevel, 3}, {&FunctionSettings::VoxDelay, 15},
+                 {&FunctionSettings::InitOp, 1}, {&FunctionSettings::ChDispSub, 1}, {&FunctionSettings::AlarmKey, 1}})
             o.*f = Int(in(0, hi));
         const char *printable = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-.!#";
         o.PowerOnText.set(text(12, printable, true));
@@ -230,35 +230,35 @@ public:
     // The fields that have no place in the image.
     void otherFields(AppState &s)
     {
-        FreFileData &w = s.WorkData;
+        Configuration &w = s.WorkData;
         w.Version.set(in(0, 1) ? "V100" : "V101");
-        for (TestFreData &t : w.TestFre) {
+        for (TestFrequency &t : w.TestFre) {
             t.TestRxFre.set(digits(8));
             t.TestTxFre.set(digits(8));
         }
         w.dtmf().AutoAnswer = Int(in(0, 3));
-        OptFeatData &o = w.opt();
-        for (auto f : {&OptFeatData::PriorityCh, &OptFeatData::ScanMode, &OptFeatData::Pf1Long,
-                       &OptFeatData::Pf1Short, &OptFeatData::Pf2Key, &OptFeatData::FactoryMode,
-                       &OptFeatData::WhisperFunc})
+        FunctionSettings &o = w.opt();
+        for (auto f : {&FunctionSettings::PriorityCh, &FunctionSettings::ScanMode, &FunctionSettings::Pf1Long,
+                       &FunctionSettings::Pf1Short, &FunctionSettings::Pf2Key, &FunctionSettings::FactoryMode,
+                       &FunctionSettings::WhisperFunc})
             o.*f = Int(in(0, 20));
     }
 
-    void copyOtherFields(const FreFileData &from, FreFileData &to)
+    void copyOtherFields(const Configuration &from, Configuration &to)
     {
         to.Version = from.Version;
         to.TestFre = from.TestFre;
         to.dtmf().AutoAnswer = from.dtmf().AutoAnswer;
-        for (auto f : {&OptFeatData::PriorityCh, &OptFeatData::ScanMode, &OptFeatData::Pf1Long,
-                       &OptFeatData::Pf1Short, &OptFeatData::Pf2Key, &OptFeatData::FactoryMode,
-                       &OptFeatData::WhisperFunc})
+        for (auto f : {&FunctionSettings::PriorityCh, &FunctionSettings::ScanMode, &FunctionSettings::Pf1Long,
+                       &FunctionSettings::Pf1Short, &FunctionSettings::Pf2Key, &FunctionSettings::FactoryMode,
+                       &FunctionSettings::WhisperFunc})
             to.opt().*f = from.opt().*f;
     }
 
 private:
-    ChInfo channel(int no, bool dtmfSignal)
+    Channel channel(int no, bool dtmfSignal)
     {
-        ChInfo c;
+        Channel c;
         c.ChNo = Int(no);
         c.RxStep625 = Int(in(0, 1));
         const int step = c.RxStep625 ? 625 : 500;
@@ -334,7 +334,7 @@ private slots:
         QFETCH(QByteArray, decoded);
         QFETCH(int, chEmpty);
         // The VFO slot is written even without a frequency.
-        ChInfo c = channel(129, rx.constData());
+        Channel c = channel(129, rx.constData());
         c.RxStep625 = Int(step625);
         AppState s = withChannel(c);
         encode(s);
@@ -363,7 +363,7 @@ private slots:
         QFETCH(int, step625);
         QFETCH(QByteArray, bytes);
         QFETCH(QByteArray, decoded);
-        ChInfo c = channel(7);
+        Channel c = channel(7);
         c.OffsetFre.set(offset);
         c.OffsetStep625 = Int(step625);
         AppState s = withChannel(c);
@@ -408,7 +408,7 @@ private slots:
         QFETCH(int, byte);
         QFETCH(int, expected);
         QFETCH(int, decoded);
-        ChInfo c = channel(3, "14550000");  // on the 5 kHz raster, so RxStep625 = 1 still decodes
+        Channel c = channel(3, "14550000");  // on the 5 kHz raster, so RxStep625 = 1 still decodes
         c.*chField(field) = Int(value);
         AppState s = withChannel(c);
         encode(s);
@@ -437,7 +437,7 @@ private slots:
         QFETCH(int, dir);
         QFETCH(int, byte6);
         QFETCH(int, decoded);
-        ChInfo c = channel(2);
+        Channel c = channel(2);
         c.OffsetDir = Byte(dir);
         AppState s = withChannel(c);
         encode(s);
@@ -474,7 +474,7 @@ private slots:
         QFETCH(int, inverted);
         QFETCH(int, decoded);
         for (const bool rx : {true, false}) {
-            ChInfo c = channel(4);
+            Channel c = channel(4);
             (rx ? c.CTCSS_DCS_Decode : c.CTCSS_DCS_Encode) = Int(code);
             AppState s = withChannel(c);
             encode(s);
@@ -485,7 +485,7 @@ private slots:
             QCOMPARE(bits8, bit8);  // nothing else in that byte
             QCOMPARE(int(s.RomImage[B + (rx ? 12 : 13)]), index);
             QCOMPARE(int(s.RomImage[B + (rx ? 14 : 15)]), index);
-            const ChInfo d = decodedChannel(s, 4);
+            const Channel d = decodedChannel(s, 4);
             QCOMPARE(int(rx ? d.CTCSS_DCS_Decode : d.CTCSS_DCS_Encode), decoded);
             QCOMPARE(int(rx ? d.CTCSS_DCS_Encode : d.CTCSS_DCS_Decode), 0);
         }
@@ -500,7 +500,7 @@ private slots:
         setAt(s, 0, hex("00000000000301000000000011224455"));
         setAt(s, 24, hex("00000003"));
         DecodeImage(s);
-        const ChInfo &c = s.WorkData.Ch[0];
+        const Channel &c = s.WorkData.Ch[0];
         QCOMPARE(int(c.ChNo), 1);
         QCOMPARE(int(c.CTCSS_DCS_Decode), 0);          // type 3
         QCOMPARE(int(c.CTCSS_DCS_Encode), 0x22 + 1);   // type 1, B+13
@@ -534,13 +534,13 @@ private slots:
         QFETCH(int, dtmfSignal);
         QFETCH(QByteArray, bytes);
         QFETCH(QByteArray, decoded);
-        ChInfo c = channel(8);
+        Channel c = channel(8);
         c.IdCode.set(id);
         AppState s = withChannel(c);
         s.WorkData.dtmf().DtmfSignal = Int(dtmfSignal);
         encode(s);
         QCOMPARE(at(s, slotBase(8) + 24, 4).toHex(), bytes.toHex());
-        const ChInfo d = decodedChannel(s, 8);
+        const Channel d = decodedChannel(s, 8);
         QCOMPARE(d.IdCode.trimmedBytes(), decoded);
         QCOMPARE(d.IdCode.raw(), (decoded + '\0').leftJustified(6, ' ', true));
     }
@@ -572,12 +572,12 @@ private slots:
         QFETCH(QByteArray, name);
         QFETCH(QByteArray, bytes);
         QFETCH(QByteArray, decoded);
-        ChInfo c = channel(128);
+        Channel c = channel(128);
         c.ChName.set(name);
         AppState s = withChannel(c);
         encode(s);
         QCOMPARE(at(s, slotBase(128) + 16, 8).toHex(), bytes.toHex());
-        const ChInfo d = decodedChannel(s, 128);
+        const Channel d = decodedChannel(s, 128);
         QCOMPARE(d.ChName.trimmedBytes(), decoded);
         if (decoded.size() < 8)  // decoded text carries one NUL
             QCOMPARE(d.ChName.raw().at(decoded.size()), '\0');
@@ -597,7 +597,7 @@ private slots:
 
     void vfoHasNoNameAndNoScanSkip()
     {
-        ChInfo c = channel(129);
+        Channel c = channel(129);
         c.ChName.set("ABC");
         c.ScanSkip = 1;
         AppState s = withChannel(c);
@@ -635,7 +635,7 @@ private slots:
         s.RomImage.fill(0xFF);
         DecodeImage(s);
         QCOMPARE(s.WorkData.ChCount, Int(1));
-        const ChInfo &v = s.WorkData.Ch[0];
+        const Channel &v = s.WorkData.Ch[0];
         QCOMPARE(int(v.ChNo), 129);
         QCOMPARE(v.RxFre.trimmedBytes(), QByteArray("FFFFFFFF"));
         QCOMPARE(int(v.ChEmpty), 1);
@@ -669,12 +669,12 @@ private slots:
     {
         AppState s;
         s.WorkData = zeroRecord();
-        FreFileData &w = s.WorkData;
-        ChInfo c9 = channel(9);
+        Configuration &w = s.WorkData;
+        Channel c9 = channel(9);
         c9.ScanSkip = 1;
-        ChInfo c5 = channel(5, "");  // empty: stays absent
+        Channel c5 = channel(5, "");  // empty: stays absent
         c5.CTCSS_DCS_Decode = 7;
-        for (const ChInfo &c : {channel(128), c9, channel(129), c5, channel(1)})
+        for (const Channel &c : {channel(128), c9, channel(129), c5, channel(1)})
             w.Ch[std::size_t(w.ChCount++)] = c;
         encode(s);
         QCOMPARE(at(s, 4128, 16).toHex(), hex("FEFEFFFFFFFFFFFFFFFFFFFFFFFFFF7F").toHex());
@@ -718,7 +718,7 @@ private slots:
         encode(ref);
         AppState s;
         s.WorkData = zeroRecord();
-        FreFileData &w = s.WorkData;
+        Configuration &w = s.WorkData;
         for (int no : {0, -3, 130, 32767, 2, -32768})
             w.Ch[std::size_t(w.ChCount++)] = channel(no);
         s.InfoImage.fill(0x5A);
@@ -750,17 +750,17 @@ private slots:
     {
         AppState s;
         s.WorkData = zeroRecord();
-        FreFileData &w = s.WorkData;
-        ChInfo a = channel(6, "14550000"), b = channel(6, "43510000"), empty = channel(6, "");
+        Configuration &w = s.WorkData;
+        Channel a = channel(6, "14550000"), b = channel(6, "43510000"), empty = channel(6, "");
         a.ScanSkip = 1;
         b.IdCode.set("123");
         a.IdCode.set("654321");
-        for (const ChInfo &c : {a, b, empty})
+        for (const Channel &c : {a, b, empty})
             w.Ch[std::size_t(w.ChCount++)] = c;
         encode(s);
         QCOMPARE(int(s.RomImage[4128]) & 0x20, 0);  // present
         QCOMPARE(int(s.RomImage[4144]) & 0x20, 0);  // not skipped (b)
-        const ChInfo d = decodedChannel(s, 6);
+        const Channel d = decodedChannel(s, 6);
         QCOMPARE(d.RxFre.trimmedBytes(), QByteArray("43510000"));
         QCOMPARE(at(s, slotBase(6) + 24, 4).toHex(), hex("12300003").toHex());
     }
@@ -771,7 +771,7 @@ private slots:
     {
         AppState s;
         s.WorkData = zeroRecord();
-        for (RadioFreData &f : s.WorkData.RadioFre)
+        for (FmChannel &f : s.WorkData.RadioFre)
             f.FmEmpty = 1;
         s.WorkData.RadioFre[2] = {0, {}};
         s.WorkData.RadioFre[2].FmFre.set("09050000");
@@ -1129,7 +1129,7 @@ private slots:
         s.WorkData = zeroRecord();
         s.WorkData.ChCount = 1;
         s.WorkData.Ch[0] = channel(129);
-        for (RadioFreData &f : s.WorkData.RadioFre)
+        for (FmChannel &f : s.WorkData.RadioFre)
             f.FmEmpty = 1;
         s.RomImage.fill(0xAB);  // whatever the caller left
         EncodeImage(s);
@@ -1156,16 +1156,16 @@ private slots:
         AppState s;
         Gen g(7);
         g.otherFields(s);
-        const FreFileData before = s.WorkData;
+        const Configuration before = s.WorkData;
         s.RomImage.fill(0x00);
         DecodeImage(s);
-        const FreFileData &w = s.WorkData;
+        const Configuration &w = s.WorkData;
         QCOMPARE(w.Version, before.Version);
         QVERIFY(w.TestFre == before.TestFre);
         QCOMPARE(w.dtmf().AutoAnswer, before.dtmf().AutoAnswer);
-        for (auto f : {&OptFeatData::PriorityCh, &OptFeatData::ScanMode, &OptFeatData::Pf1Long,
-                       &OptFeatData::Pf1Short, &OptFeatData::Pf2Key, &OptFeatData::FactoryMode,
-                       &OptFeatData::WhisperFunc})
+        for (auto f : {&FunctionSettings::PriorityCh, &FunctionSettings::ScanMode, &FunctionSettings::Pf1Long,
+                       &FunctionSettings::Pf1Short, &FunctionSettings::Pf2Key, &FunctionSettings::FactoryMode,
+                       &FunctionSettings::WhisperFunc})
             QCOMPARE(w.opt().*f, before.opt().*f);
         QCOMPARE(int(w.ChCount), 129);  // all present in an all-0 image
     }
@@ -1178,7 +1178,7 @@ private slots:
         g.otherFields(s);
         s.WorkData.Ch[0].RxStep625 = 3;
         s.WorkData.Ch[0].ChEmpty = 1;
-        FreFileData expected = s.WorkData;
+        Configuration expected = s.WorkData;
         expected.Ch[0].RxStep625 = 0;
         expected.Ch[0].ChEmpty = 0;
         expected.ModelInfo.ModelName.set(s.band.modelName);
@@ -1201,7 +1201,7 @@ private slots:
             g.imageFields(original);
             g.otherFields(original);
             encode(original);  // normalises ChEmpty and ModelInfo as a write would
-            const FreFileData expected = original.WorkData;
+            const Configuration expected = original.WorkData;
 
             // Decode into a different configuration whose fields without an image
             // place are those of the original.
@@ -1252,7 +1252,7 @@ private slots:
         // Unused FM channels have 0 bytes, so they come back as "00000000"
         // where a new configuration holds a blank FmFre.
         QVERIFY(IsModified(d));
-        for (RadioFreData &f : d.WorkData.RadioFre) {
+        for (FmChannel &f : d.WorkData.RadioFre) {
             QCOMPARE(int(f.FmEmpty), 1);
             QCOMPARE(f.FmFre.trimmedBytes(), QByteArray("00000000"));
             f.FmFre.set(QByteArray());

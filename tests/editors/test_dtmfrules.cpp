@@ -139,13 +139,13 @@ private slots:
 
     void autoDialNumbers()
     {
-        DtmfData d;
+        DtmfSettings d;
         d.Code[0].CodeLen = 3;
         d.Code[4].CodeLen = 20;
         d.Code[15].CodeLen = 1;
         d.Code[7].CodeLen = -1;
         QCOMPARE(usedAutoDialNumbers(d), (QList<int>{1, 5, 16}));
-        QVERIFY(usedAutoDialNumbers(DtmfData{}).isEmpty());
+        QVERIFY(usedAutoDialNumbers(DtmfSettings{}).isEmpty());
     }
 };
 

@@ -83,10 +83,10 @@ private slots:
         QFETCH(QString, cell);
         QFETCH(int, empty);
         QFETCH(QByteArray, fre);
-        FreFileData d{};
+        Configuration d{};
         d.RadioFre[3].FmEmpty = Int(1 - empty);
         d.RadioFre[3].FmFre.set("09050000");
-        const FreFileData before = d;
+        const Configuration before = d;
         QCOMPARE(commitFmEntry(d, 3, typed), cell);
         QCOMPARE(int(d.RadioFre[3].FmEmpty), empty);
         QCOMPARE(d.RadioFre[3].FmFre.raw(), fre);
@@ -97,8 +97,8 @@ private slots:
 
     void commitOutOfRangeIndexChangesNothing()
     {
-        FreFileData d{};
-        const FreFileData before = d;
+        Configuration d{};
+        const Configuration before = d;
         commitFmEntry(d, 20, QStringLiteral("90"));
         commitFmEntry(d, -1, QStringLiteral("90"));
         QVERIFY(d == before);
@@ -121,7 +121,7 @@ private slots:
         QFETCH(QByteArray, fre);
         QFETCH(QString, cell);
         QFETCH(QString, edit);
-        RadioFreData fm;
+        FmChannel fm;
         fm.FmEmpty = Int(empty);
         fm.FmFre.set(fre);
         BandState band;

@@ -55,17 +55,17 @@ QHash<QString, QString> exportedRow(const AppState &s, int channel)
     return {};
 }
 
-const ChInfo *channel(const FreFileData &d, int no)
+const Channel *channel(const Configuration &d, int no)
 {
     const int i = FindChannel(d, no);
     return i < 0 ? nullptr : &d.Ch[i];
 }
 
 // Every field the radio keeps, compared as the data file's modified-check does.
-bool sameChannel(const ChInfo &a, const ChInfo &b, QString &why)
+bool sameChannel(const Channel &a, const Channel &b, QString &why)
 {
     const BandState band;
-    const auto tx = [&](const ChInfo &c) {
+    const auto tx = [&](const Channel &c) {
         return TxColumnText(c.RxFre.text(), c.OffsetFre.text(), c.OffsetDir, false, band);
     };
     if (a.RxFre.text() != b.RxFre.text() || tx(a) != tx(b) || a.OffsetDir != b.OffsetDir) {
@@ -76,8 +76,8 @@ bool sameChannel(const ChInfo &a, const ChInfo &b, QString &why)
         why = QStringLiteral("name or ID code");
         return false;
     }
-    for (const ChIntField &f : kChInts) {
-        if (f.field == &ChInfo::IdCodeMaxLen || f.field == &ChInfo::ChSpareA)
+    for (const ChannelIntField &f : kChInts) {
+        if (f.field == &Channel::IdCodeMaxLen || f.field == &Channel::ChSpareA)
             continue;
         if (a.*(f.field) != b.*(f.field)) {
             why = QStringLiteral("field at offset %1: %2 vs %3").arg(f.offset).arg(a.*(f.field)).arg(b.*(f.field));
@@ -186,7 +186,7 @@ void TestChannelCsv::everyDuplexAndToneBothWays()
     QCOMPARE(plan.rows[0].kind, ImportRow::Taken);
     ApplyChannelImport(s, plan);
 
-    const ChInfo *c = channel(s.WorkData, 7);
+    const Channel *c = channel(s.WorkData, 7);
     QVERIFY(c);
     QCOMPARE(FreqToText(c->RxFre.text(), s.band), QStringLiteral("435.10000"));
     QCOMPARE(TxColumnText(c->RxFre.text(), c->OffsetFre.text(), c->OffsetDir, false, s.band), tx);
@@ -256,7 +256,7 @@ void TestChannelCsv::exportThenImportLosesNothing()
         QCOMPARE(plan.count(ImportRow::Taken), 128);
         ApplyChannelImport(target, plan);
         for (int ch = 1; ch <= 128; ++ch) {
-            const ChInfo *a = channel(full.WorkData, ch), *b = channel(target.WorkData, ch);
+            const Channel *a = channel(full.WorkData, ch), *b = channel(target.WorkData, ch);
             QVERIFY(a && b);
             QString why;
             QVERIFY2(sameChannel(*a, *b, why), qPrintable(QStringLiteral("channel %1: %2").arg(ch).arg(why)));
@@ -271,7 +271,7 @@ void TestChannelCsv::reportOfChangedAndRefusedRows()
 {
     AppState s;
     freshState(dir_, s);
-    const FreFileData before = s.WorkData;
+    const Configuration before = s.WorkData;
     const QByteArray csv = readBytes(QStringLiteral(LX_TEST_DATA_DIR "/channels_with_mistakes.csv"));
     QVERIFY(!csv.isEmpty());
     const ImportPlan plan = PlanChannelImport(csv, s, WriteBackRules());
@@ -306,7 +306,7 @@ void TestChannelCsv::reportOfChangedAndRefusedRows()
     }
 
     // The rows taken are in the plan; a refused row changed nothing.
-    const ChInfo *named = channel(plan.result, 2);
+    const Channel *named = channel(plan.result, 2);
     QVERIFY(named);
     QCOMPARE(named->ChName.text(), QStringLiteral("RPTNORTH"));
     QCOMPARE(FreqToText(channel(plan.result, 3)->RxFre.text(), s.band), QStringLiteral("435.10000"));
@@ -421,7 +421,7 @@ QString fieldOf(const ImportPlan &plan, const BandState &band, int ch, const QSt
     const int i = FindChannel(plan.result, ch);
     if (i < 0)
         return QStringLiteral("(none)");
-    const ChInfo &c = plan.result.Ch[i];
+    const Channel &c = plan.result.Ch[i];
     if (field == QLatin1String("rx"))
         return FreqToText(c.RxFre.text(), band);
     if (field == QLatin1String("tx"))
@@ -602,7 +602,7 @@ void TestChannelCsv::planningChangesNothing()
     AppState s;
     freshState(dir_, s);
     s.WorkData.opt().PriorityCh = 1;
-    const FreFileData before = s.WorkData;
+    const Configuration before = s.WorkData;
     const QByteArray csv = csvOf({"Location", "Frequency", "Skip"}, {{"1", "435.1", "S"}});
     const ImportPlan plan = PlanChannelImport(csv, s, WriteBackRules());
     QCOMPARE(plan.count(ImportRow::Taken), 1);

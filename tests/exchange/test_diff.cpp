@@ -23,11 +23,11 @@ private slots:
         dir_.init(s);
         SetBandFromIndex(s.band, 48);
         NewConfiguration(s);
-        const FreFileData a = s.WorkData;
+        const Configuration a = s.WorkData;
         const auto text = [&](int id) { return s.LangText(id); };
         QVERIFY(DiffConfigurations(a, a, text).isEmpty());
 
-        FreFileData b = a;
+        Configuration b = a;
         const int one = FindChannel(b, 1);
         QVERIFY(one >= 0);
         b.Ch[one].ChName.set("AWAY");
@@ -76,8 +76,8 @@ private slots:
         AppState s;
         dir_.init(s);
         NewConfiguration(s);
-        const FreFileData a = s.WorkData;
-        FreFileData b = a;
+        const Configuration a = s.WorkData;
+        Configuration b = a;
         b.Ch[0].ChName.set("\x1b[2J");
         b.msg().MsgLine[0].set("\a");
         b.Ch[b.ChCount] = newChannelEntry(7, "24550000");

@@ -66,7 +66,7 @@ struct MainWindowFixture {
     std::unique_ptr<TestAppDir> dir;
     AppState state;
     FakeUi ui;
-    std::unique_ptr<FrmMain> main;
+    std::unique_ptr<MainWindow> main;
 
     void start()
     {
@@ -75,9 +75,9 @@ struct MainWindowFixture {
         dir->init(state);
         ui = FakeUi();
     }
-    FrmMain &makeMain()
+    MainWindow &makeMain()
     {
-        main = std::make_unique<FrmMain>(state, ui);
+        main = std::make_unique<MainWindow>(state, ui);
         return *main;
     }
     void stop()

@@ -49,14 +49,14 @@ int main(int argc, char **argv)
     lx::ChooseLanguage(state, p.value(lang).toInt());
     state.language.applied = state.language.number;
     lx::test::FakeUi ui;
-    lx::FrmMain w(state, ui);
+    lx::MainWindow w(state, ui);
     w.setRadioLink(new lx::RadioLink(w));
     lx::registerAllWindows(w);
     w.load();
     // A few channels to show, opened from a file as a user would.
     const char *names[] = {"PMR 1", "PMR 2", "REPEATER", "SITE A", "SITE B", "CALL", "WORKSHOP", "CONVOY"};
     for (int i = 0; i < 8; ++i) {
-        lx::ChInfo c = lx::newChannelEntry(i + 1, QByteArray::number(24500000 + i * 12500));
+        lx::Channel c = lx::newChannelEntry(i + 1, QByteArray::number(24500000 + i * 12500));
         c.ChName.set(QByteArray(names[i]));
         c.CTCSS_DCS_Decode = lx::Int(i % 3 == 0 ? 0 : 12 + i);
         c.CTCSS_DCS_Encode = c.CTCSS_DCS_Decode;

@@ -4,7 +4,7 @@
 #include "guifixture.h"
 #include "exchange/channelcsv.h"
 #include "shell/startup.h"
-#include "shell/ui/frmhabits.h"
+#include "shell/ui/preferencesdialog.h"
 #include "shell/ui/mainwindow.h"
 #include "state/appdir.h"
 #include "state/appstate.h"
@@ -58,7 +58,7 @@ class TestChannelExchange : public QObject {
     std::unique_ptr<lx::test::TestAppDir> &dir = fx.dir;
     AppState &state = fx.state;
     FakeUi &ui = fx.ui;
-    std::unique_ptr<FrmMain> &w = fx.main;
+    std::unique_ptr<MainWindow> &w = fx.main;
 
     QAction *action(const char *name) const { return w->findChild<QAction *>(QLatin1String(name)); }
 
@@ -68,7 +68,7 @@ private slots:
     {
         fx.start();
         fx.makeMain();
-        w->registerWindow(QLatin1String(win::ChannelTable), [](FrmMain &) { return new Placeholder; });
+        w->registerWindow(QLatin1String(win::ChannelTable), [](MainWindow &) { return new Placeholder; });
         w->load();
         SetBandFromIndex(state.band, 48);
         NewConfiguration(state);
@@ -87,7 +87,7 @@ private slots:
         QFETCH(int, language);
         ChooseLanguage(state, language);
         const QString csv = QStringLiteral(LX_TEST_DATA_DIR "/channels_with_mistakes.csv");
-        const FreFileData before = state.WorkData;
+        const Configuration before = state.WorkData;
         QString report;
         ui.openPaths = {csv};
         ui.onDialog = [&](QDialog &d) {
@@ -161,7 +161,7 @@ private slots:
     {
         const QString bad = dir->file(QStringLiteral("bad.csv"));
         QVERIFY(lx::test::writeBytes(bad, QByteArray("\xFF\xFEL\0", 4)));
-        const FreFileData before = state.WorkData;
+        const Configuration before = state.WorkData;
         ui.openPaths = {bad};
         ui.onDialog = [&](QDialog &d) {
             if (d.findChild<QAbstractButton *>(QStringLiteral("CommandOK")))
@@ -197,7 +197,7 @@ private slots:
         QVERIFY(verifyAfterWriting());
         QVERIFY(!backupBeforeWriting());
         {
-            FrmHabits dlg(state);
+            PreferencesDialog dlg(state);
             auto *verify = dlg.findChild<QCheckBox *>(QStringLiteral("CheckVerify"));
             auto *backup = dlg.findChild<QCheckBox *>(QStringLiteral("CheckBackup"));
             QVERIFY(verify && backup);

@@ -8,7 +8,7 @@
 #include "state/appstate.h"
 #include "state/datafile.h"
 #include "shell/ui/channelwindows.h"
-#include "shell/ui/frmsetcomm.h"
+#include "shell/ui/portdialog.h"
 #include "shell/ui/mainwindow.h"
 #include "shell/startup.h"
 
@@ -44,9 +44,9 @@ void idle()
     loop.exec();
 }
 
-ChInfo channel(int no)
+Channel channel(int no)
 {
-    ChInfo c = newChannelEntry(no, QByteArray::number(24500000 + no * 125));
+    Channel c = newChannelEntry(no, QByteArray::number(24500000 + no * 125));
     c.ChName.set(QByteArray("CH") + QByteArray::number(no));
     return c;
 }
@@ -60,7 +60,7 @@ class TestDesktop : public QObject {
     std::unique_ptr<lx::test::TestAppDir> &dir = fx.dir;
     AppState &state = fx.state;
     FakeUi &ui = fx.ui;
-    std::unique_ptr<FrmMain> &w = fx.main;
+    std::unique_ptr<MainWindow> &w = fx.main;
     QString workDir;
 
     QAction *action(const char *name) const { return w->findChild<QAction *>(QLatin1String(name)); }
@@ -154,7 +154,7 @@ private slots:
             break;
         }
         case 4: {
-            FreFileData other = state.WorkData;
+            Configuration other = state.WorkData;
             for (int i = 0; i < other.ChCount; ++i)
                 other.Ch[i].TXPower = Int(other.Ch[i].TXPower ^ 1);
             other.opt().SqlLevel = Int((other.opt().SqlLevel + 3) % 10);
@@ -316,20 +316,20 @@ private slots:
     void recentFiles()
     {
         QStringList paths;
-        for (int i = 0; i < FrmMain::kRecentFiles + 2; ++i) {
+        for (int i = 0; i < MainWindow::kRecentFiles + 2; ++i) {
             const QString p = workFile(QStringLiteral("f%1.dat").arg(i));
             ui.savePaths << p;
             QVERIFY(w->fileSaveAs());
             paths.prepend(QFileInfo(p).absoluteFilePath());
         }
-        QCOMPARE(w->recentFiles(), paths.mid(0, FrmMain::kRecentFiles));
+        QCOMPARE(w->recentFiles(), paths.mid(0, MainWindow::kRecentFiles));
         // Opening one again moves it to the top, once.
         QVERIFY(w->openFile(paths.at(3), true));
         QVERIFY(!w->recentFiles().isEmpty());
         QCOMPARE(w->recentFiles().constFirst(), paths.at(3));
         QCOMPARE(w->recentFiles().count(paths.at(3)), 1);
         auto *menu = action("mnuFileRecent")->menu();
-        QCOMPARE(menu->actions().size(), FrmMain::kRecentFiles);
+        QCOMPARE(menu->actions().size(), MainWindow::kRecentFiles);
         QVERIFY(menu->actions().at(0)->text().contains(QDir::toNativeSeparators(paths.at(3))));
 
         // A file that has gone is dropped from the list, with a message.
@@ -427,7 +427,7 @@ private slots:
         scan.devices << QStringLiteral("/dev/ttyS0") << QStringLiteral("/dev/ttyS1") << QStringLiteral("/dev/ttyUSB0");
         scan.descriptions.insert(QStringLiteral("/dev/ttyUSB0"), QStringLiteral("FTDI FT232R USB UART"));
         scan.denied.insert(QStringLiteral("/dev/ttyUSB0"));
-        FrmSetComm dlg(state, nullptr, [&scan] { return scan; });
+        PortDialog dlg(state, nullptr, [&scan] { return scan; });
         auto *devices = dlg.findChild<QComboBox *>(QStringLiteral("ComboDevice"));
         QStringList texts;
         for (int i = 0; i < devices->count(); ++i)

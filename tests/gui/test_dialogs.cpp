@@ -5,12 +5,12 @@
 #include "state/appstate.h"
 #include "state/ini.h"
 #include "state/settingsfiles.h"
-#include "shell/ui/frmabout.h"
-#include "shell/ui/frmhabits.h"
-#include "shell/ui/frmpassword.h"
-#include "shell/ui/frmprogress.h"
-#include "shell/ui/frmsetcomm.h"
-#include "shell/ui/frmsetlanguage.h"
+#include "shell/ui/aboutdialog.h"
+#include "shell/ui/preferencesdialog.h"
+#include "shell/ui/passworddialog.h"
+#include "shell/ui/progressdialog.h"
+#include "shell/ui/portdialog.h"
+#include "shell/ui/languagedialog.h"
 #include "shell/ui/uiservices.h"
 
 #include <QApplication>
@@ -78,7 +78,7 @@ private slots:
         QFETCH(QList<int>, checked);
         QFETCH(QByteArray, bytes);
         QVERIFY(!QFile::exists(state.paths.habitFile()));
-        FrmHabits dlg(state);
+        PreferencesDialog dlg(state);
         QCOMPARE(dlg.windowTitle(), state.LangText(25006));
         QCOMPARE(dlg.findChild<QPushButton *>(QStringLiteral("CommandOK"))->text(), state.LangText(9017));
         QCOMPARE(dlg.findChild<QPushButton *>(QStringLiteral("CommandCancel"))->text(), state.LangText(9018));
@@ -98,7 +98,7 @@ private slots:
     void habitsCancelChangesNothing()
     {
         state.prefs.DeleteNoAsk = true;
-        FrmHabits dlg(state);
+        PreferencesDialog dlg(state);
         auto *box = dlg.findChild<QCheckBox *>(QStringLiteral("Check1(2)"));
         QVERIFY(box->isChecked());
         box->setChecked(false);
@@ -129,7 +129,7 @@ private slots:
         QFETCH(QString, button);
         QFETCH(QString, after);
         state.ProgramPassword = before;
-        FrmPassWord dlg(state);
+        PasswordDialog dlg(state);
         auto *text = dlg.findChild<QLineEdit *>(QStringLiteral("Text1"));
         QVERIFY(text);
         QCOMPARE(dlg.windowTitle(), state.LangText(23100));
@@ -147,7 +147,7 @@ private slots:
 
     void passwordBoxRefusesOtherCharacters()
     {
-        FrmPassWord dlg(state);
+        PasswordDialog dlg(state);
         auto *text = dlg.findChild<QLineEdit *>(QStringLiteral("Text1"));
         QTest::keyClicks(text, QStringLiteral("1"));
         QKeyEvent accented(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("é"));
@@ -166,7 +166,7 @@ private slots:
         link::PortScan scan;
         scan.present[1] = true;
         scan.devices << QStringLiteral("/dev/ttyUSB0");
-        FrmSetComm dlg(state, nullptr, [&scan] { return scan; });
+        PortDialog dlg(state, nullptr, [&scan] { return scan; });
         QCOMPARE(dlg.windowTitle(), state.LangText(22000));
         auto option = [&dlg](int i) { return dlg.findChild<QRadioButton *>(QStringLiteral("Option1(%1)").arg(i)); };
         QCOMPARE(option(9)->text(), state.LangText(22002) + QStringLiteral("10"));
@@ -203,7 +203,7 @@ private slots:
     void portDialogKeepsAChosenDeviceThatIsGone()
     {
         state.port.comDevice = QStringLiteral("/dev/ttyACM7");
-        FrmSetComm dlg(state, nullptr, [] { return link::PortScan{}; });
+        PortDialog dlg(state, nullptr, [] { return link::PortScan{}; });
         auto *devices = dlg.findChild<QComboBox *>(QStringLiteral("ComboDevice"));
         QCOMPARE(devices->currentData().toString(), QStringLiteral("/dev/ttyACM7"));
         devices->setCurrentIndex(0);  // back to the numbered port
@@ -217,7 +217,7 @@ private slots:
         state.port.comPort = 20;  // no choice for it: the dialog shows port 1
         link::PortScan scan;
         scan.present.fill(true);
-        FrmSetComm dlg(state, nullptr, [scan] { return scan; });
+        PortDialog dlg(state, nullptr, [scan] { return scan; });
         auto *first = dlg.findChild<QRadioButton *>(QStringLiteral("Option1(0)"));
         QVERIFY(first->isChecked());
         dlg.findChild<QRadioButton *>(QStringLiteral("Option1(4)"))->setChecked(true);
@@ -245,7 +245,7 @@ private slots:
         QFETCH(int, number);
         QFETCH(int, applied);
         QFETCH(QString, written);
-        FrmSetLanguage dlg(state);
+        LanguageDialog dlg(state);
         auto *combo = dlg.findChild<QComboBox *>(QStringLiteral("Combo1"));
         QCOMPARE(combo->count(), 2);
         QCOMPARE(combo->itemText(1), state.LangText(23003));
@@ -260,7 +260,7 @@ private slots:
     void progressRefusesToCloseWhileBusy()
     {
         bool busy = true;
-        FrmProgress dlg(state, 1);
+        ProgressDialog dlg(state, 1);
         dlg.setBusy([&busy] { return busy; });
         QCOMPARE(dlg.windowTitle(), state.LangText(9027));
         QCOMPARE(dlg.findChild<QLabel *>(QStringLiteral("Label2"))->text(), QStringLiteral("0%"));
@@ -273,7 +273,7 @@ private slots:
         QCOMPARE(dlg.findChild<QLabel *>(QStringLiteral("Label2"))->text(), QStringLiteral("37%"));
         busy = false;
         QVERIFY(dlg.close());
-        FrmProgress running(state, 2);
+        ProgressDialog running(state, 2);
         running.setBusy([] { return true; });
         running.show();
         running.finish();  // the end of the transfer closes it
@@ -283,7 +283,7 @@ private slots:
 
     void aboutTexts()
     {
-        FrmAbout dlg(state);
+        AboutDialog dlg(state);
         QCOMPARE(dlg.windowTitle(), state.LangText(24000));
         const struct {
             const char *name;

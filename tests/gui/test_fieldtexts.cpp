@@ -7,7 +7,7 @@
 #include "gui/guifixture.h"
 #include "model/dtmflists.h"
 #include "model/fieldtext.h"
-#include "model/optfeatlists.h"
+#include "model/functionsettingslists.h"
 #include "shell/startup.h"
 #include "shell/ui/mainwindow.h"
 
@@ -154,8 +154,8 @@ private slots:
         putChannels(s.WorkData, {1, 2, kVfoChannel});
         for (int k = 0; k < 61; ++k) {
             const QString variant = QStringLiteral("variant %1").arg(k);
-            FreFileData &d = s.WorkData;
-            OptFeatData &o = d.opt();
+            Configuration &d = s.WorkData;
+            FunctionSettings &o = d.opt();
             for (int i = 0; i < optfeat::kComboCount; ++i) {
                 const int id = optfeat::settingIdOfCombo(i);
                 const int n = int(optfeat::fixedEntries(i).size());
@@ -167,7 +167,7 @@ private slots:
                     o.*f = Int((k + j) % 2);
             o.PowerOnText.set(QByteArray("HI").append(QByteArray::number(k)));
 
-            DtmfData &t = d.dtmf();
+            DtmfSettings &t = d.dtmf();
             const std::array<Int *, 4> timing{&t.DtmfRate, &t.FirstDigitTime, &t.FirstDigitDelay, &t.StarHashTime};
             for (int w = 0; w < 4; ++w) {
                 const QList<int> ms = dtmfTimingEntries(DtmfTiming(w));
@@ -186,7 +186,7 @@ private slots:
             t.Code[std::size_t(k % kDtmfCodes)].CodeLen = 2;
             t.Code[std::size_t(k % kDtmfCodes)].Digits.set("9#");
 
-            ChInfo &c = d.Ch[0];
+            Channel &c = d.Ch[0];
             c.CTCSS_DCS_Decode = Int((k * 37) % 1075);
             c.CTCSS_DCS_Encode = Int((k * 53) % 1075);
             c.TXPower = Int(k % 2);
@@ -197,9 +197,9 @@ private slots:
             c.Reverse_TalkAround = Int(k % 2);
             c.SignalRelation = Int(k % 2);
             c.Call = Int(k % 3 == 0 ? 0 : k % kDtmfCodes + 1);
-            const std::array<Int ChInfo::*, 7> checks{&ChInfo::ScanSkip, &ChInfo::VoiceEncrypt, &ChInfo::TxInhibit,
-                                                      &ChInfo::Talkaround, &ChInfo::Scrambler, &ChInfo::Whisper,
-                                                      &ChInfo::Compander};
+            const std::array<Int Channel::*, 7> checks{&Channel::ScanSkip, &Channel::VoiceEncrypt, &Channel::TxInhibit,
+                                                      &Channel::Talkaround, &Channel::Scrambler, &Channel::Whisper,
+                                                      &Channel::Compander};
             for (std::size_t j = 0; j < checks.size(); ++j)
                 c.*checks[j] = Int((k + int(j)) % 2);
             c.Scrambler = 0;  // the busy lock's third entry follows the decode tone then

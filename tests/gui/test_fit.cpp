@@ -123,7 +123,7 @@ class TestFit : public QObject {
     std::unique_ptr<lx::test::TestAppDir> dir;
     AppState state;
     lx::test::FakeUi ui;
-    std::unique_ptr<FrmMain> w;
+    std::unique_ptr<MainWindow> w;
 
     // `keep` leaves the per-user settings (the window's place) as they are.
     void open(int language, bool keep = false)
@@ -136,7 +136,7 @@ class TestFit : public QObject {
         state.language.applied = state.language.number;
         state.featureFlags[3] = 1;  // the DTMF window too
         ui = lx::test::FakeUi();
-        w = std::make_unique<FrmMain>(state, ui);
+        w = std::make_unique<MainWindow>(state, ui);
         w->setRadioLink(new RadioLink(*w));
         registerAllWindows(*w);
         w->load();

@@ -77,13 +77,13 @@ class TestMainWindow : public QObject {
     std::unique_ptr<lx::test::TestAppDir> &dir = fx.dir;
     AppState &state = fx.state;
     lx::test::FakeUi &ui = fx.ui;
-    std::unique_ptr<FrmMain> &w = fx.main;
+    std::unique_ptr<MainWindow> &w = fx.main;
     QString workDir;
 
     void makeWindow()
     {
         fx.makeMain();
-        w->registerWindow(QLatin1String(win::ChannelTable), [](FrmMain &) { return new Placeholder; });
+        w->registerWindow(QLatin1String(win::ChannelTable), [](MainWindow &) { return new Placeholder; });
         w->load();
     }
     QAction *action(const char *name) const { return w->findChild<QAction *>(QLatin1String(name)); }
@@ -223,7 +223,7 @@ private slots:
         QCOMPARE(fm->data(0, Qt::UserRole).toString(), QStringLiteral("N3"));
         QVERIFY(fm->isDisabled());  // no FM window yet
         QVERIFY(!action("MnuRadioFre")->isEnabled());
-        w->registerWindow(QLatin1String(win::Radio), [](FrmMain &) { return new Placeholder; });
+        w->registerWindow(QLatin1String(win::Radio), [](MainWindow &) { return new Placeholder; });
         fm = tree->topLevelItem(0)->child(2);
         QVERIFY(!fm->isDisabled());
         QVERIFY(action("MnuRadioFre")->isEnabled());
@@ -253,7 +253,7 @@ private slots:
         QFETCH(bool, activateOnSingleClick);
         auto port = std::make_unique<lx::test::FakePort>(clock);
         port->openResult = Status::failure(QStringLiteral("no such port"));
-        w->registerWindow(QLatin1String(win::RadioInfo), [](FrmMain &) { return new Placeholder; });
+        w->registerWindow(QLatin1String(win::RadioInfo), [](MainWindow &) { return new Placeholder; });
         w->setRadioLink(new RadioLink(*w, std::move(port)));
         auto *tree = w->findChild<QTreeWidget *>(QStringLiteral("TreeView1"));
         SingleClickStyle style;
@@ -270,8 +270,8 @@ private slots:
 
     void openOrActivateAndClose()
     {
-        w->registerWindow(QStringLiteral("FrmA"), [](FrmMain &) { return new Placeholder; });
-        w->registerWindow(QStringLiteral("FrmB"), [](FrmMain &) { return new Placeholder; });
+        w->registerWindow(QStringLiteral("FrmA"), [](MainWindow &) { return new Placeholder; });
+        w->registerWindow(QStringLiteral("FrmB"), [](MainWindow &) { return new Placeholder; });
         QVERIFY(w->FindWindowByName(QLatin1String(win::ChannelTable)));  // opened by the window's load
         QWidget *a = w->OpenChild(QStringLiteral("FrmA"));
         QWidget *b = w->OpenChild(QStringLiteral("FrmB"));
@@ -345,7 +345,7 @@ private slots:
     void cancelledNewChangesNothing()
     {
         touch(state);
-        const FreFileData before = state.WorkData;
+        const Configuration before = state.WorkData;
         ui.prompts.answers = {Answer::Cancel, Answer::Cancel};
         QVERIFY(!w->fileNew(true));
         QCOMPARE(ui.prompts.ids(), (QList<int>{9006, 9026}));
@@ -359,10 +359,10 @@ private slots:
     void newAnsweredNoReplacesTheConfiguration()
     {
         touch(state);
-        w->registerWindow(QStringLiteral("FrmA"), [](FrmMain &) { return new Placeholder; });
+        w->registerWindow(QStringLiteral("FrmA"), [](MainWindow &) { return new Placeholder; });
         w->OpenChild(QStringLiteral("FrmA"));
         ui.prompts.answers = {Answer::No, Answer::Ok};
-        QSignalSpy loaded(w.get(), &FrmMain::newDocumentLoaded);
+        QSignalSpy loaded(w.get(), &MainWindow::newDocumentLoaded);
         QVERIFY(w->fileNew(true));
         QVERIFY(w->openWindowNames().isEmpty());  // closed before the timer fires
         QVERIFY(loaded.wait(2000));
@@ -377,7 +377,7 @@ private slots:
         const QString target = workFile(QStringLiteral("saved.dat"));
         ui.savePaths << target;
         ui.prompts.answers = {Answer::Yes, Answer::Ok};
-        QSignalSpy loaded(w.get(), &FrmMain::newDocumentLoaded);
+        QSignalSpy loaded(w.get(), &MainWindow::newDocumentLoaded);
         QVERIFY(w->fileNew(true));
         QCOMPARE(ui.saveStarts.size(), 1);
         QVERIFY(QFileInfo::exists(target));
@@ -388,7 +388,7 @@ private slots:
 
     void toolbarNewAsksOnlyAboutChanges()
     {
-        QSignalSpy loaded(w.get(), &FrmMain::newDocumentLoaded);
+        QSignalSpy loaded(w.get(), &MainWindow::newDocumentLoaded);
         QVERIFY(w->fileNew(false));  // unmodified: no question at all
         QVERIFY(ui.prompts.asked.isEmpty());
         QVERIFY(loaded.wait(2000));
@@ -403,7 +403,7 @@ private slots:
     void menuNewWithoutChangesAsksNothing()
     {
         QVERIFY(!IsModified(state));
-        QSignalSpy loaded(w.get(), &FrmMain::newDocumentLoaded);
+        QSignalSpy loaded(w.get(), &MainWindow::newDocumentLoaded);
         QVERIFY(w->fileNew(true));
         QVERIFY(ui.prompts.asked.isEmpty());
         QVERIFY(loaded.wait(2000));
@@ -442,7 +442,7 @@ private slots:
         f.write(QByteArray(kDataFileSize, 'x'));
         f.close();
         touch(state);
-        const FreFileData before = state.WorkData;
+        const Configuration before = state.WorkData;
         ui.prompts.answers = {Answer::No};
         ui.openPaths << path;
         QVERIFY(!w->fileOpen());
@@ -557,7 +557,7 @@ private slots:
 
     void languageChangeRelabelsTheMenus()
     {
-        w->registerWindow(QStringLiteral("FrmA"), [](FrmMain &) { return new Placeholder; });
+        w->registerWindow(QStringLiteral("FrmA"), [](MainWindow &) { return new Placeholder; });
         w->OpenChild(QStringLiteral("FrmA"));
         w->show();
         QApplication::setActiveWindow(w.get());
@@ -585,7 +585,7 @@ private slots:
 
     void habitsCommandTellsAboutTheOffsetDisplay()
     {
-        QSignalSpy changed(w.get(), &FrmMain::useOffsetChanged);
+        QSignalSpy changed(w.get(), &MainWindow::useOffsetChanged);
         ui.onDialog = [](QDialog &d) {
             d.findChild<QAbstractButton *>(QStringLiteral("Check1(4)"))->click();
             return lx::test::clickButton(d, "CommandOK");

@@ -5,7 +5,7 @@
 #include "guifixture.h"
 #include "state/datafile.h"
 #include "state/appstate.h"
-#include "shell/ui/frmprogress.h"
+#include "shell/ui/progressdialog.h"
 #include "shell/ui/mainwindow.h"
 #include "shell/ui/radiolink.h"
 
@@ -40,7 +40,7 @@ class TestRadioSim : public QObject {
     std::unique_ptr<lx::test::TestAppDir> dir;
     AppState state;
     FakeUi ui;
-    std::unique_ptr<FrmMain> w;
+    std::unique_ptr<MainWindow> w;
     RadioLink *radio = nullptr;
 
     QAction *action(const char *name) const { return w->findChild<QAction *>(QLatin1String(name)); }
@@ -92,8 +92,8 @@ private slots:
         dir->init(state);
         state.port.comDevice = device;
         ui = FakeUi();
-        w = std::make_unique<FrmMain>(state, ui);
-        w->registerWindow(QLatin1String(win::ChannelTable), [](FrmMain &) { return new QWidget; });
+        w = std::make_unique<MainWindow>(state, ui);
+        w->registerWindow(QLatin1String(win::ChannelTable), [](MainWindow &) { return new QWidget; });
         radio = new RadioLink(*w);
         w->setRadioLink(radio);
         w->load();
@@ -127,7 +127,7 @@ private slots:
         for (int i = 0; i < root->childCount(); ++i)
             dtmfNode = dtmfNode || root->child(i)->data(0, Qt::UserRole).toString() == QLatin1String("N4");
         QVERIFY(dtmfNode);
-        const FreFileData fromRadio = state.WorkData;
+        const Configuration fromRadio = state.WorkData;
         QCOMPARE(fromRadio.ChCount, Int(2));
 
         // The write: confirmation 9005, completion 9010, then the result of the
@@ -153,7 +153,7 @@ private slots:
     void cancelledReadChangesNothing()
     {
         touch();
-        const FreFileData before = state.WorkData;
+        const Configuration before = state.WorkData;
         ui.prompts.answers = {Answer::Cancel};
         action("mnuReadFromRadio")->trigger();
         QCOMPARE(ui.prompts.ids(), QList<int>{9004});

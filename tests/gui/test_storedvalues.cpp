@@ -4,8 +4,8 @@
 
 #include "guifixture.h"
 #include "app/allwindows.h"
-#include "editors/ui/frmmodelinfo.h"
-#include "model/optfeatlists.h"
+#include "editors/ui/modelinfodialog.h"
+#include "model/functionsettingslists.h"
 #include "state/appstate.h"
 #include "state/datafile.h"
 #include "shell/ui/mainwindow.h"
@@ -22,7 +22,7 @@ using namespace lx;
 
 namespace {
 
-using Setter = std::function<void(FreFileData &)>;
+using Setter = std::function<void(Configuration &)>;
 
 // One stored value outside its list: where it shows, and what it shows.
 struct Case {
@@ -33,53 +33,53 @@ struct Case {
     QString shown;  // the number inside "N (stored)"
 };
 
-ChInfo &firstChannel(FreFileData &d) { return d.Ch[0]; }
+Channel &firstChannel(Configuration &d) { return d.Ch[0]; }
 
 QList<Case> cases()
 {
     QList<Case> l;
-    auto channel = [&l](const char *name, int combo, Int ChInfo::*field, int value) {
+    auto channel = [&l](const char *name, int combo, Int Channel::*field, int value) {
         l << Case{QString::fromLatin1(name), win::ChannelEdit, QStringLiteral("Combo2(%1)").arg(combo),
-                  [field, value](FreFileData &d) { firstChannel(d).*field = Int(value); }, QString::number(value)};
+                  [field, value](Configuration &d) { firstChannel(d).*field = Int(value); }, QString::number(value)};
     };
-    channel("edit decode", 0, &ChInfo::CTCSS_DCS_Decode, 2000);
-    channel("edit encode", 1, &ChInfo::CTCSS_DCS_Encode, 3000);
-    channel("edit power", 2, &ChInfo::TXPower, 5);
-    channel("edit signalling", 3, &ChInfo::OptSignal, 4);
-    channel("edit ptt id", 4, &ChInfo::PTTID, 9);
-    channel("edit spacing", 5, &ChInfo::W_N, 7);
-    channel("edit reverse", 7, &ChInfo::Reverse_TalkAround, 3);
-    channel("edit auto-dial", 8, &ChInfo::Call, 10);  // code 10 holds no digits
-    channel("edit relation", 9, &ChInfo::SignalRelation, 6);
+    channel("edit decode", 0, &Channel::CTCSS_DCS_Decode, 2000);
+    channel("edit encode", 1, &Channel::CTCSS_DCS_Encode, 3000);
+    channel("edit power", 2, &Channel::TXPower, 5);
+    channel("edit signalling", 3, &Channel::OptSignal, 4);
+    channel("edit ptt id", 4, &Channel::PTTID, 9);
+    channel("edit spacing", 5, &Channel::W_N, 7);
+    channel("edit reverse", 7, &Channel::Reverse_TalkAround, 3);
+    channel("edit auto-dial", 8, &Channel::Call, 10);  // code 10 holds no digits
+    channel("edit relation", 9, &Channel::SignalRelation, 6);
 
     // Every fixed list of the function settings, and the channel lists.
     using namespace optfeat;
     for (int i = 0; i < kComboCount; ++i) {
         const int id = settingIdOfCombo(i);
-        Int OptFeatData::*field = fieldOf(id);
+        Int FunctionSettings::*field = fieldOf(id);
         if (!field)
             continue;
         const int value = isChannelList(i) ? 200 : 99;
         l << Case{QStringLiteral("function Combo1(%1)").arg(i), win::OptFeatures, QStringLiteral("Combo1(%1)").arg(i),
-                  [field, value](FreFileData &d) { d.opt().*field = Int(value); }, QString::number(value)};
+                  [field, value](Configuration &d) { d.opt().*field = Int(value); }, QString::number(value)};
     }
 
-    auto dtmf = [&l](const char *control, Int DtmfData::*field, int value, int shown) {
+    auto dtmf = [&l](const char *control, Int DtmfSettings::*field, int value, int shown) {
         l << Case{QStringLiteral("dtmf %1").arg(QLatin1String(control)), win::Dtmf, QString::fromLatin1(control),
-                  [field, value](FreFileData &d) { d.dtmf().*field = Int(value); }, QString::number(shown)};
+                  [field, value](Configuration &d) { d.dtmf().*field = Int(value); }, QString::number(shown)};
     };
     // The timing lists count milliseconds, 50 to a stored unit.
-    dtmf("Combo1(0)", &DtmfData::DtmfRate, 99, 4950);
-    dtmf("Combo1(1)", &DtmfData::FirstDigitTime, 99, 4950);
-    dtmf("Combo1(2)", &DtmfData::FirstDigitDelay, 99, 4950);
-    dtmf("Combo1(3)", &DtmfData::StarHashTime, 99, 4950);
-    dtmf("Combo1(4)", &DtmfData::DKey, 40, 40);
-    dtmf("Combo2(0)", &DtmfData::DtmfSignal, 5, 5);
-    dtmf("Combo2(1)", &DtmfData::CallAlert, 5, 5);
-    dtmf("Combo2(2)", &DtmfData::AutoAnswer, 5, 5);
-    dtmf("Combo2(3)", &DtmfData::SepCode, 20, 20);
-    dtmf("Combo2(4)", &DtmfData::GroupCode, 9, 9);
-    dtmf("Combo2(5)", &DtmfData::AutoResetTime, 30, 30);
+    dtmf("Combo1(0)", &DtmfSettings::DtmfRate, 99, 4950);
+    dtmf("Combo1(1)", &DtmfSettings::FirstDigitTime, 99, 4950);
+    dtmf("Combo1(2)", &DtmfSettings::FirstDigitDelay, 99, 4950);
+    dtmf("Combo1(3)", &DtmfSettings::StarHashTime, 99, 4950);
+    dtmf("Combo1(4)", &DtmfSettings::DKey, 40, 40);
+    dtmf("Combo2(0)", &DtmfSettings::DtmfSignal, 5, 5);
+    dtmf("Combo2(1)", &DtmfSettings::CallAlert, 5, 5);
+    dtmf("Combo2(2)", &DtmfSettings::AutoAnswer, 5, 5);
+    dtmf("Combo2(3)", &DtmfSettings::SepCode, 20, 20);
+    dtmf("Combo2(4)", &DtmfSettings::GroupCode, 9, 9);
+    dtmf("Combo2(5)", &DtmfSettings::AutoResetTime, 30, 30);
     return l;
 }
 
@@ -90,11 +90,11 @@ class TestStoredValues : public QObject {
 
     lx::test::MainWindowFixture f;
 
-    FrmMain &open()
+    MainWindow &open()
     {
         f.start();
         f.state.featureFlags[3] = 1;  // the DTMF window too
-        FrmMain &w = f.makeMain();
+        MainWindow &w = f.makeMain();
         w.setRadioLink(new RadioLink(w));
         registerAllWindows(w);
         w.load();
@@ -119,7 +119,7 @@ private slots:
     {
         QFETCH(int, at);
         const Case c = cases().at(at);
-        FrmMain &w = open();
+        MainWindow &w = open();
         QVERIFY(f.state.WorkData.ChCount > 0);
         c.set(f.state.WorkData);
         const QByteArray before = recordToBytes(f.state.WorkData);
@@ -158,8 +158,8 @@ private slots:
     {
         QFETCH(int, col);
         QFETCH(int, value);
-        FrmMain &w = open();
-        ChInfo &e = firstChannel(f.state.WorkData);
+        MainWindow &w = open();
+        Channel &e = firstChannel(f.state.WorkData);
         Int *fields[] = {&e.CTCSS_DCS_Decode, &e.CTCSS_DCS_Encode, &e.TXPower, &e.ScanSkip, &e.OptSignal, &e.W_N};
         *fields[col - 4] = Int(value);
         const int row = e.ChNo;
@@ -190,10 +190,10 @@ private slots:
 
     void modelWindowShowsStoredBand()
     {
-        FrmMain &w = open();
+        MainWindow &w = open();
         f.state.band.BandText = QStringLiteral("500 - 510 MHz");
         const QByteArray before = recordToBytes(f.state.WorkData);
-        FrmModelInfo d(w);
+        ModelInfoDialog d(w);
         auto *band = d.findChild<QComboBox *>(QStringLiteral("Combo2"));
         QCOMPARE(band->currentText(), stored(QStringLiteral("500 - 510 MHz")));
         // OK with the stored entry is no change: nothing is asked, nothing replaced.

@@ -10,13 +10,13 @@
 
 #include "app/allwindows.h"
 #include "channels/channelfixture.h"
-#include "channels/ui/frmcommchinfo.h"
+#include "channels/ui/channeltablewindow.h"
 #include "editors/dtmfrules.h"
 #include "editors/fmrules.h"
 #include "editors/msgrules.h"
-#include "editors/optfeatrules.h"
+#include "editors/functionsettingsrules.h"
 #include "editors/testdatarules.h"
-#include "editors/ui/frmtestdata.h"
+#include "editors/ui/testdatadialog.h"
 #include "gui/guifixture.h"
 #include "model/conversions.h"
 #include "shell/ui/dialogkit.h"
@@ -139,7 +139,7 @@ public:
     explicit Run(const QString &window) : window_(window)
     {
         initState(dir_, state_);
-        main_ = std::make_unique<FrmMain>(state_, ui_);
+        main_ = std::make_unique<MainWindow>(state_, ui_);
         registerAllWindows(*main_);
         main_->load();
         main_->mdiArea()->closeAllSubWindows();
@@ -158,7 +158,7 @@ public:
         for (int i = 0; i + 1 < state_.WorkData.ChCount; ++i)
             state_.WorkData.Ch[std::size_t(i)].ChName.set(QByteArray("CH") + QByteArray::number(i));
         state_.WorkData.Ch[std::size_t(state_.WorkData.ChCount - 1)].ChName.set(QByteArray());
-        OptFeatData &o = state_.WorkData.opt();
+        FunctionSettings &o = state_.WorkData.opt();
         o.RadioWorkMode = 1;
         o.CurCh = Int(numbers.first());
         o.PriorityCh = 0;
@@ -298,7 +298,7 @@ private:
                 testData_ = nullptr;
             }
             if (!testData_) {
-                testData_ = new FrmTestData(state_, ui_, main_.get());
+                testData_ = new TestDataDialog(state_, ui_, main_.get());
                 testData_->show();
             }
             return;
@@ -365,13 +365,13 @@ private:
 
     QString checkTable() const
     {
-        auto *table = qobject_cast<FrmCommChInfo *>(main_->childByName(QLatin1String(win::ChannelTable)));
+        auto *table = qobject_cast<ChannelTableWindow *>(main_->childByName(QLatin1String(win::ChannelTable)));
         if (!table)
             return {};
         auto *grid = table->findChild<QTableWidget *>(QStringLiteral("MSFlexGrid1"));
         auto *text1 = table->findChild<QLineEdit *>(QStringLiteral("Text1"));
         auto *text2 = table->findChild<QLineEdit *>(QStringLiteral("Text2"));
-        const FreFileData &d = state_.WorkData;
+        const Configuration &d = state_.WorkData;
         const BandState &band = state_.band;
         for (int row = 1; row <= chtable::kRows; ++row) {
             const int i = FindChannel(d, row);
@@ -383,7 +383,7 @@ private:
                     continue;
                 QString want;
                 if (i >= 0) {
-                    const ChInfo &e = d.Ch[std::size_t(i)];
+                    const Channel &e = d.Ch[std::size_t(i)];
                     switch (col) {
                     case 1: want = FreqToText(e.RxFre.text(), band); break;
                     case 2: want = TxColumnText(e.RxFre.text(), e.OffsetFre.text(), e.OffsetDir, state_.prefs.UseOffset, band); break;
@@ -436,7 +436,7 @@ private:
         };
         if (i < 0)
             return compare(box(QStringLiteral("Text1")), QString());
-        const ChInfo &e = state_.WorkData.Ch[std::size_t(i)];
+        const Channel &e = state_.WorkData.Ch[std::size_t(i)];
         QString broken = compare(box(QStringLiteral("Text1")), FreqToText(e.RxFre.text(), band));
         if (broken.isEmpty())
             broken = compare(box(QStringLiteral("Text2")), TxColumnText(e.RxFre.text(), e.OffsetFre.text(), e.OffsetDir,
@@ -468,7 +468,7 @@ private:
         QWidget *w = win();
         if (!w)
             return {};
-        DtmfData &d = state_.WorkData.dtmf();
+        DtmfSettings &d = state_.WorkData.dtmf();
         const DtmfCode *special[] = {&d.PttIdBot, &d.PttIdEot, &d.StunCode, &d.KillCode};
         for (int k = 0; k < 4 + kDtmfCodes; ++k) {
             const auto *b = w->findChild<QLineEdit *>(k < 4 ? arrayName("Text1", k) : arrayName("Text2", k - 4));
@@ -533,7 +533,7 @@ private:
         QWidget *w = win();
         if (!w)
             return {};
-        const OptFeatData &o = state_.WorkData.opt();
+        const FunctionSettings &o = state_.WorkData.opt();
         const QStringList boxes = optfeat::powerOnBoxes(o);
         for (int i = 0; i < optfeat::kPowerOnBoxes; ++i) {
             const auto *b = w->findChild<QLineEdit *>(arrayName("Text1", i));
@@ -542,7 +542,7 @@ private:
         }
         for (int j = 0; j < optfeat::kCheckCount; ++j) {
             const auto *b = w->findChild<QCheckBox *>(arrayName("Check1", j));
-            Int OptFeatData::*f = optfeat::fieldOf(optfeat::settingIdOfCheck(j));
+            Int FunctionSettings::*f = optfeat::fieldOf(optfeat::settingIdOfCheck(j));
             if (f && b->isVisible() && b->isChecked() != (o.*f != 0))
                 return mismatch(b->objectName(), QString::number(b->isChecked()), QString::number(o.*f));
         }
@@ -553,7 +553,7 @@ private:
     {
         if (!testData_)
             return {};
-        for (int i = 0; i < FrmTestData::kBoxes; ++i) {
+        for (int i = 0; i < TestDataDialog::kBoxes; ++i) {
             const auto *b = testData_->findChild<QLineEdit *>(arrayName("Text1", i));
             if (b->text() != TestDataBoxText(b->text()))
                 return QStringLiteral("test data box %1 shows \"%2\"").arg(i).arg(b->text());
@@ -566,8 +566,8 @@ private:
     TestAppDir dir_;
     mutable AppState state_;
     FakeUi ui_;
-    std::unique_ptr<FrmMain> main_;
-    QPointer<FrmTestData> testData_;
+    std::unique_ptr<MainWindow> main_;
+    QPointer<TestDataDialog> testData_;
 };
 
 // The step that fails first, or -1.
@@ -640,7 +640,7 @@ private slots:
         AppState state;
         dir.init(state);
         FakeUi ui;
-        FrmMain main(state, ui);
+        MainWindow main(state, ui);
         registerAllWindows(main);
         main.load();
         main.show();
@@ -648,12 +648,12 @@ private slots:
 
         SetBandText(state.band, QStringLiteral("400 - 470 MHz"));
         putChannels(state.WorkData, {1, 2, 5, 128, kVfoChannel});
-        ChInfo &odd = state.WorkData.Ch[2];
+        Channel &odd = state.WorkData.Ch[2];
         odd.OffsetDir = 2;
         odd.OffsetFre.set("0500000");
         odd.CTCSS_DCS_Decode = 1074;
         odd.BCLockout = 2;  // a tone lock without a tone
-        DtmfData &dt = state.WorkData.dtmf();
+        DtmfSettings &dt = state.WorkData.dtmf();
         storeDtmfCode(dt.Code[2], QStringLiteral("1X3"));
         dt.PttIdBot.CodeLen = 5;
         dt.PttIdBot.Digits.set("ab*#9");
@@ -664,7 +664,7 @@ private slots:
         state.WorkData.RadioFre[3].FmFre.set("08750001");
         // Function settings no list can show: a step beyond its list, PF1
         // functions other than the fixed ones, channels not offered.
-        OptFeatData &o = state.WorkData.opt();
+        FunctionSettings &o = state.WorkData.opt();
         o.FreStep = 12;
         o.Pf1Long = 3;
         o.Pf1Short = 0;

@@ -163,8 +163,8 @@ void TestLayers::wrongIncludesAreNamed_data()
                               << "editors/x.cpp: include \"channels/writeback.h\" (channels and editors are siblings)";
     QTest::newRow("core to window") << "shell/startup.cpp" << "#include \"shell/ui/mainwindow.h\""
                                     << "shell/startup.cpp: include \"shell/ui/mainwindow.h\" (core includes a window folder)";
-    QTest::newRow("frame to window") << "shell/ui/mainwindow.cpp" << "#include \"channels/ui/frmcommchinfo.h\""
-                                     << "shell/ui/mainwindow.cpp: include \"channels/ui/frmcommchinfo.h\" (channels/ui is above shell/ui)";
+    QTest::newRow("frame to window") << "shell/ui/mainwindow.cpp" << "#include \"channels/ui/channeltablewindow.h\""
+                                     << "shell/ui/mainwindow.cpp: include \"channels/ui/channeltablewindow.h\" (channels/ui is above shell/ui)";
     QTest::newRow("widget in core") << "print/report.cpp" << "#include <QWidget>"
                                     << "print/report.cpp: include <QWidget> (a widget header outside the window folders)";
     QTest::newRow("printer in core") << "cli/cmd.cpp" << "#include <QtPrintSupport/QPrinter>"

@@ -21,7 +21,7 @@ std::array<Byte, kRomSize> radioImageWithNamedChannel(const TestAppDir &dir, con
 {
     AppState other;
     dir.init(other);
-    ChInfo ch = other.WorkData.Ch[0];
+    Channel ch = other.WorkData.Ch[0];
     ch.ChName.set(name);
     other.WorkData.Ch[0] = ch;
     other.RomImage.fill(0xFF);
@@ -65,7 +65,7 @@ void TestCommands::readDecodesRightAfterTheTransfer()
     const auto image = radioImageWithNamedChannel(rig.dir, "RADIO1");
     std::copy(image.begin(), image.end(), rig.radio.image.begin());
     rig.s.doc = {QStringLiteral("/somewhere/old.dat"), false};
-    const FreFileData before = rig.s.WorkData;
+    const Configuration before = rig.s.WorkData;
     rig.prompt.answers = {Answer::Ok};
     // When the transfer ends the record is not touched yet: the decode runs
     // from the event loop once the engine has finished, without waiting.
@@ -114,7 +114,7 @@ void TestCommands::cancelledConfirmationChangesNothing()
     CommandRig rig;
     rig.s.RomImage.fill(0x33);
     const auto rom = rig.s.RomImage;
-    const FreFileData before = rig.s.WorkData;
+    const Configuration before = rig.s.WorkData;
     rig.prompt.answers = {Answer::Cancel};
 
     if (type == kTransferRead)
@@ -145,7 +145,7 @@ void TestCommands::failedReadLeavesTheConfigurationAlone()
     CommandRig rig(o);
     rig.s.doc = {QStringLiteral("/somewhere/mine.dat"), false};
     rig.s.WorkData.Ch[0].ChName.set("MINE");
-    const FreFileData before = rig.s.WorkData;
+    const Configuration before = rig.s.WorkData;
     rig.prompt.answers = {Answer::Ok, Answer::Cancel};  // confirm, then give up at the no-answer prompt
 
     QVERIFY(rig.commands.ReadFromRadio());

@@ -105,7 +105,7 @@ void TestEngine::readAndWriteMoveTheWholeImage()
     sim::SimOptions o;
     o.echo = cableEcho;
     LinkRig rig(o);
-    const FreFileData before = rig.s.WorkData;
+    const Configuration before = rig.s.WorkData;
     if (type == kTransferWrite)
         fillPattern(rig.s.RomImage.data(), kRomSize, 99);
     else
@@ -991,7 +991,7 @@ void TestEngine::noisyLineNeverGivesAWrongImage()
     rig.prompt.fallback = Answer::Ok;  // restart as often as it takes
     fillPattern(rig.s.RomImage.data(), kRomSize, seed + 100);
     const auto sent = rig.s.RomImage;
-    const FreFileData before = rig.s.WorkData;
+    const Configuration before = rig.s.WorkData;
 
     QCOMPARE(rig.run(type), std::optional<bool>(true));
     QVERIFY(damaged > 20);

@@ -88,7 +88,7 @@ private slots:
         QVERIFY(rig.commands.WriteToRadio());
         rig.clock.runUntilIdle();
         QCOMPARE(rig.ended, (QList<QPair<int, bool>>{{kTransferWrite, true}}));
-        const FreFileData work = rig.s.WorkData;
+        const Configuration work = rig.s.WorkData;
 
         QVERIFY(rig.commands.ReadBack());
         rig.clock.runUntilIdle();

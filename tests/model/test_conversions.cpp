@@ -163,7 +163,7 @@ void TestConversions::shiftFromText()
     QFETCH(QString, typed);
     QFETCH(int, dir);
     QFETCH(QString, offset);
-    ChInfo ch;
+    Channel ch;
     ch.OffsetDir = 2;
     QCOMPARE(ShiftFromText(QStringLiteral("14500000"), typed, offsetMode, QStringLiteral("0030000"), ch,
                            band("136 - 174 MHz")),
@@ -222,7 +222,7 @@ void TestConversions::alignToRaster()
     QFETCH(int, rxStep625);
     QFETCH(QString, offsetAfter);
     QFETCH(int, offsetStep625);
-    ChInfo ch;
+    Channel ch;
     ch.RxFre.set(rx);
     ch.OffsetFre.set(offset);
     ch.OffsetDir = Byte(dir);

@@ -14,7 +14,7 @@ using namespace lx::fieldtext;
 
 namespace {
 
-QList<Shown> allFields(const FreFileData &d, const BandState &band, const Lookup &text)
+QList<Shown> allFields(const Configuration &d, const BandState &band, const Lookup &text)
 {
     QList<Shown> all = modelFields(d, text) + fmFields(d, band, text) + functionFields(d, text) +
                        dtmfFields(d.dtmf(), text) + messageFields(d.msg(), text) + testFrequencyFields(d, text);
@@ -47,7 +47,7 @@ class TestFieldText : public QObject {
 
     test::TestAppDir dir_;
     AppState state_;
-    FreFileData base_;
+    Configuration base_;
 
     Lookup language(const char *file) const
     {
@@ -70,30 +70,30 @@ private slots:
     {
         const Lookup en = language("english.ini");
         const QStringList before = values(allFields(base_, state_.band, en));
-        const auto changes = [&](const FreFileData &d, const QString &what) {
+        const auto changes = [&](const Configuration &d, const QString &what) {
             QVERIFY2(values(allFields(d, state_.band, en)) != before, qPrintable(what));
         };
-        for (const ChIntField &f : kChInts) {
-            FreFileData d = base_;
+        for (const ChannelIntField &f : kChInts) {
+            Configuration d = base_;
             d.Ch[0].*f.field = Int(d.Ch[0].*f.field + 300);
             changes(d, QStringLiteral("channel offset %1").arg(f.offset));
         }
         for (std::size_t i = 0; i < kOptFeatLeadingInts.size(); ++i) {
-            FreFileData d = base_;
+            Configuration d = base_;
             d.opt().*kOptFeatLeadingInts[i] = Int(d.opt().*kOptFeatLeadingInts[i] + 300);
             changes(d, QStringLiteral("function setting %1").arg(i));
         }
-        for (Int OptFeatData::*f : {&OptFeatData::ChDispSub, &OptFeatData::AlarmKey}) {
-            FreFileData d = base_;
+        for (Int FunctionSettings::*f : {&FunctionSettings::ChDispSub, &FunctionSettings::AlarmKey}) {
+            Configuration d = base_;
             d.opt().*f = 7;
             changes(d, QStringLiteral("function setting after the text"));
         }
         for (std::size_t i = 0; i < kDtmfInts.size(); ++i) {
-            FreFileData d = base_;
+            Configuration d = base_;
             d.dtmf().*kDtmfInts[i] = Int(d.dtmf().*kDtmfInts[i] + 300);
             changes(d, QStringLiteral("DTMF setting %1").arg(i));
         }
-        FreFileData d = base_;
+        Configuration d = base_;
         d.Ch[0].OffsetDir = 1;
         d.Ch[0].OffsetFre.set("0500000");
         changes(d, QStringLiteral("offset"));
@@ -164,7 +164,7 @@ private slots:
         QFETCH(bool, unlisted);
         BandState b;
         SetBandText(b, band);
-        FreFileData d = base_;
+        Configuration d = base_;
         const std::map<QString, Int *> fields = {
             {"Tot", &d.opt().Tot},          {"BeepVolume", &d.opt().BeepVolume}, {"VoxDelay", &d.opt().VoxDelay},
             {"SqlLevel", &d.opt().SqlLevel}, {"Pf1Long", &d.opt().Pf1Long},      {"TXPower", &d.Ch[0].TXPower},

@@ -54,8 +54,8 @@ private slots:
         dir->init(s);
         s.WorkData.ChCount = 129;
         for (int i = 0; i < 129; ++i) {
-            ChInfo &c = s.WorkData.Ch[std::size_t(i)];
-            c = ChInfo();
+            Channel &c = s.WorkData.Ch[std::size_t(i)];
+            c = Channel();
             c.ChNo = Int(i + 1);
             c.RxFre.set("24550000");
             c.OffsetFre.set("0000000");

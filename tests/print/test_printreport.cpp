@@ -23,9 +23,9 @@ const PageSize kA4 = printableSize(PageSetup{});
 // A page tall enough that only the per-page limits break the channel pages.
 const PageSize kTall{kA4.width, 3000};
 
-ChInfo channel(int no, const char *rx = "43510000")
+Channel channel(int no, const char *rx = "43510000")
 {
-    ChInfo c;
+    Channel c;
     c.ChNo = Int(no);
     c.RxFre.set(rx);
     c.OffsetFre.set("0000000");
@@ -33,7 +33,7 @@ ChInfo channel(int no, const char *rx = "43510000")
     return c;
 }
 
-void setChannels(FreFileData &d, int count)
+void setChannels(Configuration &d, int count)
 {
     d.ChCount = Int(count);
     for (int i = 0; i < count; ++i)
@@ -203,7 +203,7 @@ private slots:
 
     void channelsInNumberOrder()
     {
-        FreFileData &d = state.WorkData;
+        Configuration &d = state.WorkData;
         d.ChCount = 3;
         d.Ch[0] = channel(5, "43520000");
         d.Ch[1] = channel(129, "43530000");
@@ -222,7 +222,7 @@ private slots:
 
     void channelBlockValues()
     {
-        ChInfo c = channel(12, "43510000");
+        Channel c = channel(12, "43510000");
         c.OffsetDir = 2;
         c.OffsetFre.set("0060000");
         c.ChName.set("AB12");
@@ -345,7 +345,7 @@ private slots:
 
     void settingSections()
     {
-        FreFileData &d = state.WorkData;
+        Configuration &d = state.WorkData;
         d.opt().FreStep = 3;
         d.opt().Tot = 4;
         d.opt().VoxDelay = 2;
@@ -406,7 +406,7 @@ private slots:
     void overlongCodePrintsNoDigits()
     {
         // Lengths above 16 are sent to the radio as an empty code.
-        DtmfData &d = state.WorkData.dtmf();
+        DtmfSettings &d = state.WorkData.dtmf();
         d.KillCode.CodeLen = 20;
         d.KillCode.Digits.set("1234567890123456");
         d.Code[0].CodeLen = 16;

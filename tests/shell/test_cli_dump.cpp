@@ -84,7 +84,7 @@ void TestCliDump::valuesInTheUnitsTheLabelsName()
     test::TestAppDir app;
     AppState s;
     cli::initState(s, AppPaths(app.appDir()), QStringLiteral("en"));
-    OptFeatData &o = s.WorkData.opt();
+    FunctionSettings &o = s.WorkData.opt();
     o.Tot = 8;
     o.ScanPause = 1;
     o.VoxDelay = 2;
@@ -124,14 +124,14 @@ void TestCliDump::diffAndDumpAgree()
     test::TestAppDir app;
     AppState s;
     cli::initState(s, AppPaths(app.appDir()), QStringLiteral("en"));
-    const FreFileData a = s.WorkData;
-    OptFeatData &o = s.WorkData.opt();
+    const Configuration a = s.WorkData;
+    FunctionSettings &o = s.WorkData.opt();
     o.Tot = 2;
     o.BeepVolume = 3;
     o.PriorityCh = 99;
     s.WorkData.dtmf().DtmfRate = 4;
     s.WorkData.dtmf().AutoAnswer = 1;
-    ChInfo &c = s.WorkData.Ch[0];
+    Channel &c = s.WorkData.Ch[0];
     c.TXPower = 1;
     c.W_N = 2;
     c.RxStep625 = 1;

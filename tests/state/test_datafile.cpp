@@ -22,14 +22,14 @@ quint16 le16(const QByteArray &b, int at)
 }
 
 // A record that uses every field with values a file can hold.
-FreFileData variedRecord(quint32 seed)
+Configuration variedRecord(quint32 seed)
 {
     QRandomGenerator rng(seed);
-    FreFileData d;
+    Configuration d;
     d.Version.set("V100");
     d.ChCount = Int(rng.bounded(0, 130));
     for (int i = 0; i < kMaxChannels; ++i) {
-        ChInfo &c = d.Ch[i];
+        Channel &c = d.Ch[i];
         c.ChNo = Int(i < 128 ? i + 1 : 129);
         c.ChEmpty = Int(rng.bounded(2));
         c.RxFre.set(QByteArray::number(40000000 + rng.bounded(7000000)));
@@ -133,7 +133,7 @@ void TestDataFile::saveLoadRoundTrip()
         const QString path = dir.file(QStringLiteral("r.dat"));
         ScriptedPrompt p;
         QVERIFY(SaveDataFile(s, path, &p).ok);
-        const FreFileData saved = s.WorkData;
+        const Configuration saved = s.WorkData;
 
         AppState t;
         dir.init(t);
@@ -150,39 +150,39 @@ void TestDataFile::saveLoadRoundTrip()
 
 void TestDataFile::modifiedRules_data()
 {
-    using Change = std::function<void(FreFileData &)>;
+    using Change = std::function<void(Configuration &)>;
     QTest::addColumn<Change>("change");
     QTest::addColumn<bool>("modified");
-    QTest::newRow("nothing") << Change([](FreFileData &) {}) << false;
-    QTest::newRow("TXPower of one channel") << Change([](FreFileData &d) { d.Ch[1].TXPower = 1; }) << true;
-    QTest::newRow("entries in another order") << Change([](FreFileData &d) { std::swap(d.Ch[0], d.Ch[1]); }) << false;
-    QTest::newRow("channel renumbered") << Change([](FreFileData &d) { d.Ch[0].ChNo = 7; }) << true;
-    QTest::newRow("name NUL vs blanks") << Change([](FreFileData &d) { d.Ch[0].ChName.setWithNul(QByteArray()); }) << false;
-    QTest::newRow("name changed") << Change([](FreFileData &d) { d.Ch[0].ChName.set("A"); }) << true;
-    QTest::newRow("rx compared as stored") << Change([](FreFileData &d) { d.Ch[0].RxFre.setWithNul(QByteArray("4350000")); }) << true;
-    QTest::newRow("spare and id length ignored") << Change([](FreFileData &d) {
+    QTest::newRow("nothing") << Change([](Configuration &) {}) << false;
+    QTest::newRow("TXPower of one channel") << Change([](Configuration &d) { d.Ch[1].TXPower = 1; }) << true;
+    QTest::newRow("entries in another order") << Change([](Configuration &d) { std::swap(d.Ch[0], d.Ch[1]); }) << false;
+    QTest::newRow("channel renumbered") << Change([](Configuration &d) { d.Ch[0].ChNo = 7; }) << true;
+    QTest::newRow("name NUL vs blanks") << Change([](Configuration &d) { d.Ch[0].ChName.setWithNul(QByteArray()); }) << false;
+    QTest::newRow("name changed") << Change([](Configuration &d) { d.Ch[0].ChName.set("A"); }) << true;
+    QTest::newRow("rx compared as stored") << Change([](Configuration &d) { d.Ch[0].RxFre.setWithNul(QByteArray("4350000")); }) << true;
+    QTest::newRow("spare and id length ignored") << Change([](Configuration &d) {
         d.Ch[0].ChSpareA = 5;
         d.Ch[0].IdCodeMaxLen = 6;
         d.Ch[0].ChEmpty = 1;
         d.Version.set("V999");
     }) << false;
-    QTest::newRow("entry beyond ChCount ignored") << Change([](FreFileData &d) { d.Ch[50].TXPower = 1; }) << false;
-    QTest::newRow("ChCount") << Change([](FreFileData &d) { d.ChCount = 1; }) << true;
-    QTest::newRow("message trimmed") << Change([](FreFileData &d) { d.msg().MsgLine[2].set(QByteArray()); }) << false;
-    QTest::newRow("message") << Change([](FreFileData &d) { d.msg().MsgLine[2].set("HI"); }) << true;
-    QTest::newRow("fm") << Change([](FreFileData &d) { d.RadioFre[19].FmEmpty = 0; }) << true;
-    QTest::newRow("AlarmKey") << Change([](FreFileData &d) { d.opt().AlarmKey = 1; }) << true;
-    QTest::newRow("power-on text") << Change([](FreFileData &d) { d.opt().PowerOnText.set("X"); }) << true;
-    QTest::newRow("test frequency") << Change([](FreFileData &d) { d.TestFre[10].TestTxFre.set("1"); }) << true;
-    QTest::newRow("dtmf setting") << Change([](FreFileData &d) { d.dtmf().AutoAnswer = 1; }) << true;
-    QTest::newRow("kill code digits") << Change([](FreFileData &d) { d.dtmf().KillCode.Digits.set("9"); }) << true;
-    QTest::newRow("code length") << Change([](FreFileData &d) { d.dtmf().Code[15].CodeLen = 2; }) << true;
-    QTest::newRow("band") << Change([](FreFileData &d) { d.ModelInfo.BandIdx = 49; }) << true;
+    QTest::newRow("entry beyond ChCount ignored") << Change([](Configuration &d) { d.Ch[50].TXPower = 1; }) << false;
+    QTest::newRow("ChCount") << Change([](Configuration &d) { d.ChCount = 1; }) << true;
+    QTest::newRow("message trimmed") << Change([](Configuration &d) { d.msg().MsgLine[2].set(QByteArray()); }) << false;
+    QTest::newRow("message") << Change([](Configuration &d) { d.msg().MsgLine[2].set("HI"); }) << true;
+    QTest::newRow("fm") << Change([](Configuration &d) { d.RadioFre[19].FmEmpty = 0; }) << true;
+    QTest::newRow("AlarmKey") << Change([](Configuration &d) { d.opt().AlarmKey = 1; }) << true;
+    QTest::newRow("power-on text") << Change([](Configuration &d) { d.opt().PowerOnText.set("X"); }) << true;
+    QTest::newRow("test frequency") << Change([](Configuration &d) { d.TestFre[10].TestTxFre.set("1"); }) << true;
+    QTest::newRow("dtmf setting") << Change([](Configuration &d) { d.dtmf().AutoAnswer = 1; }) << true;
+    QTest::newRow("kill code digits") << Change([](Configuration &d) { d.dtmf().KillCode.Digits.set("9"); }) << true;
+    QTest::newRow("code length") << Change([](Configuration &d) { d.dtmf().Code[15].CodeLen = 2; }) << true;
+    QTest::newRow("band") << Change([](Configuration &d) { d.ModelInfo.BandIdx = 49; }) << true;
 }
 
 void TestDataFile::modifiedRules()
 {
-    QFETCH(std::function<void(FreFileData &)>, change);
+    QFETCH(std::function<void(Configuration &)>, change);
     QFETCH(bool, modified);
     TestAppDir dir;
     AppState s;
@@ -224,7 +224,7 @@ void TestDataFile::loadRefusesBadFiles()
     AppState s;
     dir.init(s);
     s.WorkData.Ch[0].TXPower = 1;  // an unsaved change that a failed load must keep
-    const FreFileData work = s.WorkData, file = s.FileData;
+    const Configuration work = s.WorkData, file = s.FileData;
     const QString path = dir.file(QStringLiteral("bad.dat"));
     test::writeBytes(path, bytes);
     ScriptedPrompt p;
@@ -251,7 +251,7 @@ void TestDataFile::versionQuestion()
     const QString path = dir.file(QStringLiteral("v200.dat"));
     test::writeBytes(path, b);
     s.WorkData.Ch[0].TXPower = 1;
-    const FreFileData work = s.WorkData;
+    const Configuration work = s.WorkData;
 
     ScriptedPrompt no;
     no.answers = {Answer::No};
@@ -382,7 +382,7 @@ void TestDataFile::newConfiguration()
     QCOMPARE(s.WorkData.dtmf().PttIdBot.Digits.text(), QStringLiteral("123"));  // kept
     QCOMPARE(s.WorkData.ModelInfo.BandIdx, Int(0));
 
-    FreFileData zero;
+    Configuration zero;
     QCOMPARE(zero.ChCount, Int(0));
     QCOMPARE(FindChannel(zero, 1), -1);
 }
@@ -395,7 +395,7 @@ void TestDataFile::initialFile()
     SetBandFromIndex(s.band, 48);
     NewConfiguration(s);
     // An initial file with channels 20..1 and the VFO, in reverse order.
-    FreFileData init = s.WorkData;
+    Configuration init = s.WorkData;
     init.ChCount = 0;
     for (int no = 20; no >= 1; --no)
         init.Ch[init.ChCount++] = newChannelEntry(no, QByteArray::number(44000000 + no * 1250));

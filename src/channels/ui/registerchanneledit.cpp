@@ -1,13 +1,13 @@
 #include "channels/ui/registerchanneledit.h"
 
-#include "channels/ui/frmchinfoedit.h"
+#include "channels/ui/channeleditwindow.h"
 #include "shell/ui/mainwindow.h"
 
 namespace lx {
 
-void registerChannelEdit(FrmMain &main)
+void registerChannelEdit(MainWindow &main)
 {
-    main.registerWindow(kChannelEditWindow, [](FrmMain &m) -> QWidget * { return new FrmCHInfoEdit(m); });
+    main.registerWindow(kChannelEditWindow, [](MainWindow &m) -> QWidget * { return new ChannelEditWindow(m); });
 }
 
 } // namespace lx

@@ -3,8 +3,8 @@
 
 namespace lx {
 
-class FrmMain;
+class MainWindow;
 
-void registerChannelEdit(FrmMain &main);
+void registerChannelEdit(MainWindow &main);
 
 } // namespace lx

@@ -1,15 +1,15 @@
 #include "channels/ui/registerchannels.h"
-#include "channels/ui/frmcommchinfo.h"
+#include "channels/ui/channeltablewindow.h"
 #include "shell/ui/mainwindow.h"
 
 namespace lx {
 
-void registerChannelTable(FrmMain &main)
+void registerChannelTable(MainWindow &main)
 {
-    main.registerWindow(kChannelTableWindow, [](FrmMain &m) { return new FrmCommChInfo(m); });
+    main.registerWindow(kChannelTableWindow, [](MainWindow &m) { return new ChannelTableWindow(m); });
     // Looked up at run time: the table comes and goes, the main window stays.
     main.setChannelCommandRunner([&main](int code) {
-        if (auto *t = qobject_cast<FrmCommChInfo *>(main.childByName(kChannelTableWindow)))
+        if (auto *t = qobject_cast<ChannelTableWindow *>(main.childByName(kChannelTableWindow)))
             t->runChannelCommand(code);
     });
 }

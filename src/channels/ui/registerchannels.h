@@ -2,10 +2,10 @@
 
 namespace lx {
 
-class FrmMain;
+class MainWindow;
 
 // Makes the channel table available to the main window's menu and tree, and
 // lets the main window's channel commands run on the table's current row.
-void registerChannelTable(FrmMain &main);
+void registerChannelTable(MainWindow &main);
 
 } // namespace lx

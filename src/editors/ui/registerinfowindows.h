@@ -4,8 +4,8 @@
 
 namespace lx {
 
-class FrmMain;
+class MainWindow;
 
-void registerInfoWindows(FrmMain &main);
+void registerInfoWindows(MainWindow &main);
 
 } // namespace lx

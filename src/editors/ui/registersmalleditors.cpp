@@ -1,7 +1,7 @@
 #include "editors/ui/registersmalleditors.h"
-#include "editors/ui/frmdtmf.h"
-#include "editors/ui/frmembmsg.h"
-#include "editors/ui/frmradio.h"
+#include "editors/ui/dtmfwindow.h"
+#include "editors/ui/messagewindow.h"
+#include "editors/ui/fmradiowindow.h"
 #include "shell/ui/mainwindow.h"
 
 #include <QCoreApplication>
@@ -10,11 +10,11 @@
 
 namespace lx {
 
-void registerSmallEditors(FrmMain &main)
+void registerSmallEditors(MainWindow &main)
 {
-    main.registerWindow(QLatin1String(win::Dtmf), [](FrmMain &m) -> QWidget * { return new FrmDTMF(m); });
-    main.registerWindow(QLatin1String(win::Radio), [](FrmMain &m) -> QWidget * { return new FrmRadio(m); });
-    main.registerWindow(QLatin1String(win::EmbMsg), [](FrmMain &m) -> QWidget * { return new FrmEmbMsg(m); });
+    main.registerWindow(QLatin1String(win::Dtmf), [](MainWindow &m) -> QWidget * { return new DtmfWindow(m); });
+    main.registerWindow(QLatin1String(win::Radio), [](MainWindow &m) -> QWidget * { return new FmRadioWindow(m); });
+    main.registerWindow(QLatin1String(win::EmbMsg), [](MainWindow &m) -> QWidget * { return new MessageWindow(m); });
 }
 
 namespace smalleditors {

@@ -6,9 +6,9 @@ class QWidget;
 
 namespace lx {
 
-class FrmMain;
+class MainWindow;
 
-void registerSmallEditors(FrmMain &main);
+void registerSmallEditors(MainWindow &main);
 
 namespace smalleditors {
 // Enter in the control moves the focus to the next control, as Tab does.

@@ -134,7 +134,7 @@ QString csvFolder(const AppState &s)
 
 } // namespace
 
-bool importChannels(FrmMain &main)
+bool importChannels(MainWindow &main)
 {
     AppState &s = main.state();
     UiServices &ui = main.ui();
@@ -162,7 +162,7 @@ bool importChannels(FrmMain &main)
     return true;
 }
 
-bool exportChannels(FrmMain &main)
+bool exportChannels(MainWindow &main)
 {
     AppState &s = main.state();
     UiServices &ui = main.ui();

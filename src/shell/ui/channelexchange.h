@@ -5,9 +5,9 @@
 
 namespace lx {
 
-class FrmMain;
+class MainWindow;
 
-bool importChannels(FrmMain &main);
-bool exportChannels(FrmMain &main);
+bool importChannels(MainWindow &main);
+bool exportChannels(MainWindow &main);
 
 } // namespace lx

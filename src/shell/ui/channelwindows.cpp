@@ -4,19 +4,19 @@
 
 namespace lx {
 
-ChannelTableWindow *MainChannelViews::table() const
+ChannelTableView *MainChannelViews::table() const
 {
-    return dynamic_cast<ChannelTableWindow *>(main_.childByName(kChannelTableWindow));
+    return dynamic_cast<ChannelTableView *>(main_.childByName(kChannelTableWindow));
 }
 
-ChannelEditWindow *MainChannelViews::editor() const
+ChannelEditView *MainChannelViews::editor() const
 {
-    return dynamic_cast<ChannelEditWindow *>(main_.childByName(kChannelEditWindow));
+    return dynamic_cast<ChannelEditView *>(main_.childByName(kChannelEditWindow));
 }
 
-ChannelDependentsWindow *MainChannelViews::dependents() const
+ChannelDependentsView *MainChannelViews::dependents() const
 {
-    return dynamic_cast<ChannelDependentsWindow *>(main_.childByName(kOptFeaturesWindow));
+    return dynamic_cast<ChannelDependentsView *>(main_.childByName(kOptFeaturesWindow));
 }
 
 void MainChannelViews::channelCommitted(int channel)
@@ -47,7 +47,7 @@ void MainChannelViews::refreshAllChannels()
     }
 }
 
-ChannelContext channelContext(FrmMain &main, MainChannelViews &views)
+ChannelContext channelContext(MainWindow &main, MainChannelViews &views)
 {
     ChannelContext cx{main.state(), &main.ui().prompt(), &views, {}};
     if (auto *d = views.dependents())

@@ -9,16 +9,16 @@
 
 namespace lx {
 
-class FrmMain;
+class MainWindow;
 
 inline const QString kChannelTableWindow = QStringLiteral("frmCommChInfo");
 inline const QString kChannelEditWindow = QStringLiteral("FrmCHInfoEdit");
 inline const QString kOptFeaturesWindow = QStringLiteral("FrmOptFeatures");
 
 // Implemented by the channel table window.
-class ChannelTableWindow {
+class ChannelTableView {
 public:
-    virtual ~ChannelTableWindow() = default;
+    virtual ~ChannelTableView() = default;
     virtual int currentChannel() const = 0;      // the table's current row: 1..128, 129 the VFO
     virtual void setCurrentChannel(int ch) = 0;  // moves the current row (and scrolls to it)
     virtual void redrawChannel(int ch) = 0;      // one row from WorkData
@@ -26,17 +26,17 @@ public:
 };
 
 // Implemented by the channel edit window.
-class ChannelEditWindow {
+class ChannelEditView {
 public:
-    virtual ~ChannelEditWindow() = default;
+    virtual ~ChannelEditView() = default;
     virtual void showChannel(int ch) = 0;  // reload every control from that channel
 };
 
 // Implemented by the function-settings window: rebuilds its channel lists and
 // fixes the settings that name a channel.
-class ChannelDependentsWindow {
+class ChannelDependentsView {
 public:
-    virtual ~ChannelDependentsWindow() = default;
+    virtual ~ChannelDependentsView() = default;
     virtual void ReshowByCh() = 0;
 };
 
@@ -44,22 +44,22 @@ public:
 // are open in the main window.
 class MainChannelViews final : public ChannelViews {
 public:
-    explicit MainChannelViews(FrmMain &main) : main_(main) {}
+    explicit MainChannelViews(MainWindow &main) : main_(main) {}
     void channelCommitted(int channel) override;
     void refreshChannel(int channel) override;
     void refreshAllChannels() override;
 
-    ChannelTableWindow *table() const;
-    ChannelEditWindow *editor() const;
-    ChannelDependentsWindow *dependents() const;
+    ChannelTableView *table() const;
+    ChannelEditView *editor() const;
+    ChannelDependentsView *dependents() const;
 
 private:
-    FrmMain &main_;
+    MainWindow &main_;
 };
 
 // A context for one channel operation started from a window: the main
 // window's prompt, the redraws above, and the function-settings window's
 // ReshowByCh while that window is open.
-ChannelContext channelContext(FrmMain &main, MainChannelViews &views);
+ChannelContext channelContext(MainWindow &main, MainChannelViews &views);
 
 } // namespace lx

@@ -10,11 +10,11 @@
 #include "shell/ui/dialogkit.h"
 #include "shell/ui/channelexchange.h"
 #include "shell/ui/editorwindow.h"
-#include "shell/ui/frmabout.h"
-#include "shell/ui/frmhabits.h"
-#include "shell/ui/frmpassword.h"
-#include "shell/ui/frmsetcomm.h"
-#include "shell/ui/frmsetlanguage.h"
+#include "shell/ui/aboutdialog.h"
+#include "shell/ui/preferencesdialog.h"
+#include "shell/ui/passworddialog.h"
+#include "shell/ui/portdialog.h"
+#include "shell/ui/languagedialog.h"
 #include "shell/ui/radiolink.h"
 #include "shell/ui/toolicons.h"
 #include "shell/ui/uiservices.h"
@@ -53,7 +53,7 @@
 
 namespace lx {
 
-enum class FrmMain::Cmd {
+enum class MainWindow::Cmd {
     None, New, Open, Save, SaveAs, Print, Exit, ModelInfo, ImportChannels, ExportChannels, Backups,
     ChCut, ChCopy, ChPaste, ChInsert, ChDelete, ChMoveUp, ChMoveDown,
     ChannelInfo, OptFeature, RadioFre, Dtmf, TestFre, TestData, EmbeddedMsg, LocalInfo,
@@ -64,7 +64,7 @@ enum class FrmMain::Cmd {
 
 // One row of the menu table: level 0 opens a menu, level 1 is an item of it.
 // An id of 0 keeps the fixed caption; kSeparator marks a separator.
-struct FrmMain::MenuRow {
+struct MainWindow::MenuRow {
     int level;
     const char *name;
     int id;
@@ -79,7 +79,7 @@ constexpr int kSeparator = -1;
 // Lets the user drag the edge of the navigation panel.
 class PanelEdge : public QWidget {
 public:
-    PanelEdge(FrmMain *main, QWidget *parent) : QWidget(parent), main_(main)
+    PanelEdge(MainWindow *main, QWidget *parent) : QWidget(parent), main_(main)
     {
         setObjectName(QStringLiteral("CommandMove"));
         setCursor(Qt::SizeHorCursor);
@@ -109,7 +109,7 @@ protected:
     }
 
 private:
-    FrmMain *main_;
+    MainWindow *main_;
     int lastX_ = 0;
 };
 
@@ -118,9 +118,9 @@ private:
 // Set by File > Backups for the Open it runs.
 static QString openStartDir;
 
-static const FrmMain::MenuRow *menuTable(int &count);
+static const MainWindow::MenuRow *menuTable(int &count);
 
-FrmMain::FrmMain(AppState &state, UiServices &ui, QWidget *parent)
+MainWindow::MainWindow(AppState &state, UiServices &ui, QWidget *parent)
     : QMainWindow(parent), state_(state), ui_(ui)
 {
     setObjectName(QStringLiteral("frmMain"));
@@ -133,12 +133,12 @@ FrmMain::FrmMain(AppState &state, UiServices &ui, QWidget *parent)
     newDocTimer_->setObjectName(QStringLiteral("NewDocTimer"));
     newDocTimer_->setSingleShot(true);
     newDocTimer_->setInterval(50);
-    connect(newDocTimer_, &QTimer::timeout, this, &FrmMain::onNewDocTimer);
+    connect(newDocTimer_, &QTimer::timeout, this, &MainWindow::onNewDocTimer);
     chTimer_ = new QTimer(this);
     chTimer_->setObjectName(QStringLiteral("TimerCHEdit"));
     chTimer_->setSingleShot(true);
     chTimer_->setInterval(20);
-    connect(chTimer_, &QTimer::timeout, this, &FrmMain::runChannelCommand);
+    connect(chTimer_, &QTimer::timeout, this, &MainWindow::runChannelCommand);
 
     buildMenus();
     buildEditCommands();
@@ -161,14 +161,14 @@ FrmMain::FrmMain(AppState &state, UiServices &ui, QWidget *parent)
     auto *idleCheck = new QTimer(this);
     idleCheck->setObjectName(QStringLiteral("ChangeCheckTimer"));
     idleCheck->setInterval(100);
-    connect(idleCheck, &QTimer::timeout, this, &FrmMain::onEventLoopIdle);
+    connect(idleCheck, &QTimer::timeout, this, &MainWindow::onEventLoopIdle);
     idleCheck->start();
 
     // Dialogs are watched wherever they come from (menus, tree, child windows).
     qApp->installEventFilter(this);
     connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow *w) {
         if (!w)
-            QTimer::singleShot(0, this, &FrmMain::regainKeys);
+            QTimer::singleShot(0, this, &MainWindow::regainKeys);
     });
 
     for (const char *hidden : {"MnuTestFre", "mnuHelpTopic", "mnuWindowTileHorizontal", "mnuWindowTileVertical",
@@ -180,14 +180,14 @@ FrmMain::FrmMain(AppState &state, UiServices &ui, QWidget *parent)
     Change_Language();
 }
 
-void FrmMain::load()
+void MainWindow::load()
 {
     restorePlacement();
     LoadBKPic();
     LoadNewDoc2();
 }
 
-FrmMain::~FrmMain()
+MainWindow::~MainWindow()
 {
     // A box still holding typed text commits now, while the windows it
     // redraws are whole; the focus leaving it later (as the children are
@@ -202,10 +202,10 @@ FrmMain::~FrmMain()
         mdi_->blockSignals(true);
 }
 
-static const FrmMain::MenuRow *menuTable(int &count)
+static const MainWindow::MenuRow *menuTable(int &count)
 {
-    using Cmd = FrmMain::Cmd;
-    static const FrmMain::MenuRow rows[] = {
+    using Cmd = MainWindow::Cmd;
+    static const MainWindow::MenuRow rows[] = {
         {0, "mnuFile", 10000, "文件(&F)", Cmd::None},
         {1, "mnuFileNew", 10001, "新建(&N)", Cmd::New},
         {1, "mnuFileOpen", 10002, "打开(&O)...", Cmd::Open},
@@ -292,7 +292,7 @@ const TreeRow kTree[] = {{"N1", 12001}, {"N2", 12002}, {"N3", 12003}, {"N4", 120
 
 } // namespace
 
-void FrmMain::buildMenus()
+void MainWindow::buildMenus()
 {
     int n = 0;
     const MenuRow *rows = menuTable(n);
@@ -352,7 +352,7 @@ void FrmMain::buildMenus()
     }
 }
 
-void FrmMain::buildEditCommands()
+void MainWindow::buildEditCommands()
 {
     // Undo and redo head the Edit menu; the recent files sit above Exit.
     QMenu *edit = qobject_cast<QMenu *>(actions_.value(QStringLiteral("mnuEdit"))->menu());
@@ -389,7 +389,7 @@ void FrmMain::buildEditCommands()
     updateUndoActions();
 }
 
-void FrmMain::buildToolBar()
+void MainWindow::buildToolBar()
 {
     toolbar_ = addToolBar(QString());
     toolbar_->setObjectName(QStringLiteral("tbToolBar"));
@@ -415,7 +415,7 @@ void FrmMain::buildToolBar()
     }
 }
 
-void FrmMain::buildPanel()
+void MainWindow::buildPanel()
 {
     auto *central = new QWidget(this);
     central->setObjectName(QStringLiteral("Frame"));
@@ -474,7 +474,7 @@ void FrmMain::buildPanel()
     setCentralWidget(central);
 }
 
-void FrmMain::buildStatusBar()
+void MainWindow::buildStatusBar()
 {
     QStatusBar *sb = statusBar();
     sb->setObjectName(QStringLiteral("sbStatusBar"));
@@ -496,7 +496,7 @@ void FrmMain::buildStatusBar()
     connect(noteTimer_, &QTimer::timeout, panels_[0], &QLabel::clear);
 }
 
-void FrmMain::registerWindow(const QString &name, WindowFactory make, bool modal)
+void MainWindow::registerWindow(const QString &name, WindowFactory make, bool modal)
 {
     factories_.insert(name, std::move(make));
     modal_.insert(name, modal);
@@ -504,7 +504,7 @@ void FrmMain::registerWindow(const QString &name, WindowFactory make, bool modal
     LoadTree();
 }
 
-void FrmMain::setRadioLink(RadioLink *commands)
+void MainWindow::setRadioLink(RadioLink *commands)
 {
     radio_ = commands;
     updateCommandStates();
@@ -514,7 +514,7 @@ void FrmMain::setRadioLink(RadioLink *commands)
 // The windows that the menu entries and tree nodes open.
 static const char *windowOf(int cmd)
 {
-    using Cmd = FrmMain::Cmd;
+    using Cmd = MainWindow::Cmd;
     switch (Cmd(cmd)) {
     case Cmd::ChannelInfo: return win::ChannelTable;
     case Cmd::OptFeature: return win::OptFeatures;
@@ -528,7 +528,7 @@ static const char *windowOf(int cmd)
     }
 }
 
-void FrmMain::updateCommandStates()
+void MainWindow::updateCommandStates()
 {
     int n = 0;
     const MenuRow *rows = menuTable(n);
@@ -548,7 +548,7 @@ void FrmMain::updateCommandStates()
     actions_.value(QStringLiteral("mnuTestData"))->setVisible(state_.factory.on);
 }
 
-void FrmMain::run(Cmd c)
+void MainWindow::run(Cmd c)
 {
     switch (c) {
     case Cmd::None: break;
@@ -616,7 +616,7 @@ void FrmMain::run(Cmd c)
     }
 }
 
-void FrmMain::runKey(const QString &key)
+void MainWindow::runKey(const QString &key)
 {
     static const QHash<QString, Cmd> byKey = {
         {QStringLiteral("OpenFile"), Cmd::Open},    {QStringLiteral("SaveFile"), Cmd::Save},
@@ -635,7 +635,7 @@ void FrmMain::runKey(const QString &key)
 
 // ---- child windows -------------------------------------------------------
 
-QList<QMdiSubWindow *> FrmMain::openSubWindows() const
+QList<QMdiSubWindow *> MainWindow::openSubWindows() const
 {
     // A closed child goes at the next turn of the event loop; until then it is
     // hidden and no longer counts.
@@ -646,7 +646,7 @@ QList<QMdiSubWindow *> FrmMain::openSubWindows() const
     return open;
 }
 
-QStringList FrmMain::openWindowNames() const
+QStringList MainWindow::openWindowNames() const
 {
     QStringList names;
     for (QMdiSubWindow *sub : openSubWindows())
@@ -654,7 +654,7 @@ QStringList FrmMain::openWindowNames() const
     return names;
 }
 
-QWidget *FrmMain::childByName(const QString &name) const
+QWidget *MainWindow::childByName(const QString &name) const
 {
     for (QMdiSubWindow *sub : openSubWindows())
         if (sub->widget() && sub->widget()->objectName() == name)
@@ -662,12 +662,12 @@ QWidget *FrmMain::childByName(const QString &name) const
     return nullptr;
 }
 
-bool FrmMain::FindWindowByName(const QString &name) const
+bool MainWindow::FindWindowByName(const QString &name) const
 {
     return childByName(name) != nullptr;
 }
 
-QWidget *FrmMain::OpenChild(const QString &name)
+QWidget *MainWindow::OpenChild(const QString &name)
 {
     if (QWidget *w = childByName(name)) {
         auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget());
@@ -701,12 +701,12 @@ QWidget *FrmMain::OpenChild(const QString &name)
     return w;
 }
 
-void FrmMain::CloseCurAllWindows()
+void MainWindow::CloseCurAllWindows()
 {
     CloseCurAllOtherWindows(nullptr);
 }
 
-void FrmMain::CloseCurAllOtherWindows(QWidget *keep)
+void MainWindow::CloseCurAllOtherWindows(QWidget *keep)
 {
     // Closing may run inside a child's own handler, so the windows are deleted
     // later, not here.
@@ -717,20 +717,20 @@ void FrmMain::CloseCurAllOtherWindows(QWidget *keep)
     }
 }
 
-void FrmMain::commitOpenEditors()
+void MainWindow::commitOpenEditors()
 {
     for (QMdiSubWindow *sub : openSubWindows())
         if (auto *e = dynamic_cast<EditorInput *>(sub->widget()))
             e->commitPendingInput();
 }
 
-void FrmMain::SetSaveEditData()
+void MainWindow::SetSaveEditData()
 {
     if (auto *e = dynamic_cast<EditorInput *>(childByName(QLatin1String(win::ChannelTable))))
         e->commitPendingInput();
 }
 
-void FrmMain::showModal(const QString &name)
+void MainWindow::showModal(const QString &name)
 {
     const auto make = factories_.value(name);
     if (!make)
@@ -746,7 +746,7 @@ void FrmMain::showModal(const QString &name)
     noteChange();
 }
 
-void FrmMain::ReadRMGDataFromRadio()
+void MainWindow::ReadRMGDataFromRadio()
 {
     // The command closes the radio information window first; it comes back
     // only after a successful read.
@@ -754,7 +754,7 @@ void FrmMain::ReadRMGDataFromRadio()
         radio_->readRadioInfo();
 }
 
-void FrmMain::ShowReadResult()
+void MainWindow::ShowReadResult()
 {
     Change_Language();
     OpenChild(QLatin1String(win::ChannelTable));
@@ -764,7 +764,7 @@ void FrmMain::ShowReadResult()
 
 // ---- texts ---------------------------------------------------------------
 
-void FrmMain::Change_Language()
+void MainWindow::Change_Language()
 {
     int n = 0;
     const MenuRow *rows = menuTable(n);
@@ -790,7 +790,7 @@ void FrmMain::Change_Language()
     LoadTree();
 }
 
-void FrmMain::ShowMainTxt()
+void MainWindow::ShowMainTxt()
 {
     const QString shown = ModelDisplayName(state_.band.modelName);
     // "[*]" is where the window shows its unsaved-changes star.
@@ -802,7 +802,7 @@ void FrmMain::ShowMainTxt()
         tree_->topLevelItem(0)->setText(0, shown);
 }
 
-void FrmMain::LoadTree()
+void MainWindow::LoadTree()
 {
     tree_->clear();
     auto *root = new QTreeWidgetItem(tree_, QStringList(label1_->text()));
@@ -831,7 +831,7 @@ void FrmMain::LoadTree()
     root->setExpanded(true);
 }
 
-void FrmMain::onTreeClicked(QTreeWidgetItem *item)
+void MainWindow::onTreeClicked(QTreeWidgetItem *item)
 {
     if (!item || item->isDisabled())
         return;
@@ -852,7 +852,7 @@ void FrmMain::onTreeClicked(QTreeWidgetItem *item)
         OpenChild(QLatin1String(win::TestData));
 }
 
-void FrmMain::LoadBKPic()
+void MainWindow::LoadBKPic()
 {
     const QString file = state_.paths.picture(QStringLiteral("BK_%1.jpg").arg(state_.language.number));
     // Through the file guard: a pipe or a huge file put there must not stall the start.
@@ -864,19 +864,19 @@ void FrmMain::LoadBKPic()
         mdi_->setBackground(palette().brush(QPalette::Dark));
 }
 
-void FrmMain::ShowCHInfo(bool show)
+void MainWindow::ShowCHInfo(bool show)
 {
     chMenu_->menuAction()->setVisible(show);
     for (int pos = kFirstChannelButton; pos <= kLastChannelButton; ++pos)
         toolbarItems_.at(pos - 1)->setVisible(show);
 }
 
-void FrmMain::setChannelCommandRunner(std::function<void(int)> run)
+void MainWindow::setChannelCommandRunner(std::function<void(int)> run)
 {
     chRunner_ = std::move(run);
 }
 
-void FrmMain::applyChannelMenuState(const ChannelMenuState &st)
+void MainWindow::applyChannelMenuState(const ChannelMenuState &st)
 {
     const struct {
         const char *menu;
@@ -892,7 +892,7 @@ void FrmMain::applyChannelMenuState(const ChannelMenuState &st)
     }
 }
 
-void FrmMain::channelCommand(int code)
+void MainWindow::channelCommand(int code)
 {
     // The menu closes before the command runs.
     SetSaveEditData();
@@ -900,7 +900,7 @@ void FrmMain::channelCommand(int code)
     chTimer_->start();
 }
 
-void FrmMain::runChannelCommand()
+void MainWindow::runChannelCommand()
 {
     chTimer_->stop();
     const int code = chCommand_;
@@ -914,7 +914,7 @@ void FrmMain::runChannelCommand()
 
 // ---- panel ---------------------------------------------------------------
 
-bool FrmMain::dragPanelEdge(int dx)
+bool MainWindow::dragPanelEdge(int dx)
 {
     const int w = panel_->width() + dx;
     if (w < twips(300) || w > centralWidget()->width())
@@ -923,19 +923,19 @@ bool FrmMain::dragPanelEdge(int dx)
     return true;
 }
 
-int FrmMain::panelWidth() const
+int MainWindow::panelWidth() const
 {
     return panel_->width();
 }
 
 // ---- document commands ---------------------------------------------------
 
-QString FrmMain::fileFilter() const
+QString MainWindow::fileFilter() const
 {
     return state_.LangText(9001) + QStringLiteral(" (*.dat)");
 }
 
-QString FrmMain::saveStartPath() const
+QString MainWindow::saveStartPath() const
 {
     const QFileInfo fi(state_.doc.filePath);
     if (fi.isAbsolute())
@@ -944,7 +944,7 @@ QString FrmMain::saveStartPath() const
     return QDir(dir).filePath(fi.fileName());
 }
 
-bool FrmMain::writeTo(const QString &path)
+bool MainWindow::writeTo(const QString &path)
 {
     const Status st = SaveDataFile(state_, path, &ui_.prompt());
     if (!st)
@@ -956,7 +956,7 @@ bool FrmMain::writeTo(const QString &path)
     return true;
 }
 
-bool FrmMain::saveForQuestion()
+bool MainWindow::saveForQuestion()
 {
     // An untitled configuration has no file of its own yet: ask for one
     // rather than writing "new.dat" wherever the current folder happens to be.
@@ -965,7 +965,7 @@ bool FrmMain::saveForQuestion()
     return writeTo(state_.doc.filePath);
 }
 
-bool FrmMain::fileNew(bool ask)
+bool MainWindow::fileNew(bool ask)
 {
     commitOpenEditors();
     const bool modified = IsModified(state_);
@@ -992,19 +992,19 @@ bool FrmMain::fileNew(bool ask)
     return true;
 }
 
-void FrmMain::initCommand()
+void MainWindow::initCommand()
 {
     initFlag_ = true;
     fileNew(true);
 }
 
-void FrmMain::LoadNewDoc()
+void MainWindow::LoadNewDoc()
 {
     CloseCurAllWindows();
     newDocTimer_->start();
 }
 
-void FrmMain::onNewDocTimer()
+void MainWindow::onNewDocTimer()
 {
     newDocTimer_->stop();
     NewConfiguration(state_, initFlag_);
@@ -1017,7 +1017,7 @@ void FrmMain::onNewDocTimer()
     emit newDocumentLoaded();
 }
 
-void FrmMain::LoadNewDoc2()
+void MainWindow::LoadNewDoc2()
 {
     NewConfiguration(state_, initFlag_);
     initFlag_ = false;
@@ -1027,7 +1027,7 @@ void FrmMain::LoadNewDoc2()
     startFreshHistory();
 }
 
-bool FrmMain::askSaveFirst()
+bool MainWindow::askSaveFirst()
 {
     commitOpenEditors();
     const bool modified = IsModified(state_);
@@ -1041,7 +1041,7 @@ bool FrmMain::askSaveFirst()
     return true;
 }
 
-bool FrmMain::fileOpen()
+bool MainWindow::fileOpen()
 {
     if (!askSaveFirst())
         return false;
@@ -1055,7 +1055,7 @@ bool FrmMain::fileOpen()
     return openFile(path, false);
 }
 
-bool FrmMain::openFile(const QString &path, bool ask)
+bool MainWindow::openFile(const QString &path, bool ask)
 {
     if (ask && !askSaveFirst())
         return false;
@@ -1078,7 +1078,7 @@ bool FrmMain::openFile(const QString &path, bool ask)
     return false;
 }
 
-void FrmMain::finishLoad()
+void MainWindow::finishLoad()
 {
     OpenChild(QLatin1String(win::ChannelTable));
     Change_Language();
@@ -1086,7 +1086,7 @@ void FrmMain::finishLoad()
     startFreshHistory();
 }
 
-bool FrmMain::fileSave()
+bool MainWindow::fileSave()
 {
     commitOpenEditors();
     if (state_.doc.untitled)
@@ -1097,7 +1097,7 @@ bool FrmMain::fileSave()
     return writeTo(state_.doc.filePath);
 }
 
-bool FrmMain::fileSaveAs()
+bool MainWindow::fileSaveAs()
 {
     commitOpenEditors();
     const QString path = ui_.saveFileName(this, saveStartPath(), fileFilter());
@@ -1111,13 +1111,13 @@ bool FrmMain::fileSaveAs()
     return writeTo(path);
 }
 
-void FrmMain::quitNow()
+void MainWindow::quitNow()
 {
     quitting_ = true;
     close();
 }
 
-void FrmMain::closeEvent(QCloseEvent *ev)
+void MainWindow::closeEvent(QCloseEvent *ev)
 {
     if (!quitting_) {
         commitOpenEditors();
@@ -1138,14 +1138,14 @@ void FrmMain::closeEvent(QCloseEvent *ev)
     ev->accept();
 }
 
-void FrmMain::changeEvent(QEvent *ev)
+void MainWindow::changeEvent(QEvent *ev)
 {
     QMainWindow::changeEvent(ev);
     if (ev->type() == QEvent::ActivationChange && isActiveWindow())
         checkLanguageChange();
 }
 
-void FrmMain::checkLanguageChange()
+void MainWindow::checkLanguageChange()
 {
     if (closing_ || state_.language.number == state_.language.applied)
         return;
@@ -1158,46 +1158,46 @@ void FrmMain::checkLanguageChange()
 
 // ---- dialogs -------------------------------------------------------------
 
-void FrmMain::showHabits()
+void MainWindow::showHabits()
 {
     const bool before = state_.prefs.UseOffset;
-    FrmHabits dlg(state_, this);
+    PreferencesDialog dlg(state_, this);
     ui_.execDialog(dlg);
     if (state_.prefs.UseOffset != before)
         emit useOffsetChanged(state_.prefs.UseOffset);
 }
 
-void FrmMain::showAbout()
+void MainWindow::showAbout()
 {
-    FrmAbout dlg(state_, this);
+    AboutDialog dlg(state_, this);
     ui_.execDialog(dlg);
 }
 
-void FrmMain::showLanguage()
+void MainWindow::showLanguage()
 {
-    FrmSetLanguage dlg(state_, this);
+    LanguageDialog dlg(state_, this);
     ui_.execDialog(dlg);
     // The frame is active again once the dialog has gone.
     if (isActiveWindow())
         checkLanguageChange();
 }
 
-void FrmMain::showPassword()
+void MainWindow::showPassword()
 {
-    FrmPassWord dlg(state_, this);
+    PasswordDialog dlg(state_, this);
     ui_.execDialog(dlg);
 }
 
-void FrmMain::showPortDialog()
+void MainWindow::showPortDialog()
 {
-    FrmSetComm dlg(state_, this);
+    PortDialog dlg(state_, this);
     ui_.execDialog(dlg);
     Change_Language();
 }
 
 // ---- window sizes --------------------------------------------------------
 
-void FrmMain::fitIntoArea(QMdiSubWindow *sub, bool natural)
+void MainWindow::fitIntoArea(QMdiSubWindow *sub, bool natural)
 {
     // A child opens at the size that shows all of it, its caption included,
     // but never larger than the area that holds it; it lies wholly inside.
@@ -1220,7 +1220,7 @@ void FrmMain::fitIntoArea(QMdiSubWindow *sub, bool natural)
     sub->move(x, y);
 }
 
-void FrmMain::cascadeChildren()
+void MainWindow::cascadeChildren()
 {
     mdi_->cascadeSubWindows();
     for (QMdiSubWindow *sub : openSubWindows())
@@ -1229,14 +1229,14 @@ void FrmMain::cascadeChildren()
 
 // ---- undo, unsaved marker, recent files, drop ---------------------------------
 
-void FrmMain::startFreshHistory()
+void MainWindow::startFreshHistory()
 {
     history_.reset(SnapshotOf(state_));
     updateUndoActions();
     updateModifiedMarker();
 }
 
-void FrmMain::onEventLoopIdle()
+void MainWindow::onEventLoopIdle()
 {
     // A dialog still open (a question in the middle of a command, a modal
     // editor) means the action has not ended yet; a transfer ends in its own
@@ -1254,14 +1254,14 @@ void FrmMain::onEventLoopIdle()
     noteChange();
 }
 
-void FrmMain::noteChange()
+void MainWindow::noteChange()
 {
     if (history_.record(SnapshotOf(state_)))
         updateUndoActions();
     updateModifiedMarker();
 }
 
-bool FrmMain::eventFilter(QObject *obj, QEvent *ev)
+bool MainWindow::eventFilter(QObject *obj, QEvent *ev)
 {
     const QEvent::Type t = ev->type();
     if ((t == QEvent::Show || t == QEvent::Hide) && obj->isWidgetType()) {
@@ -1273,7 +1273,7 @@ bool FrmMain::eventFilter(QObject *obj, QEvent *ev)
         } else if (dialog && t == QEvent::Hide && dialogFromHere_ && !QApplication::activeModalWidget()) {
             dialogFromHere_ = false;
             regainUntil_.start();
-            QTimer::singleShot(0, this, &FrmMain::regainKeys);
+            QTimer::singleShot(0, this, &MainWindow::regainKeys);
         }
     } else if (t == QEvent::Resize && mdi_ && obj == mdi_->viewport()) {
         // A smaller area (the window restored from maximised, say) keeps
@@ -1289,7 +1289,7 @@ bool FrmMain::eventFilter(QObject *obj, QEvent *ev)
     return QMainWindow::eventFilter(obj, ev);
 }
 
-void FrmMain::regainKeys()
+void MainWindow::regainKeys()
 {
     // The window manager does not always hand the activation back when a
     // dialog closes (nor at once); without it the menu shortcuts (Ctrl+Z)
@@ -1314,16 +1314,16 @@ void FrmMain::regainKeys()
     }
 }
 
-void FrmMain::showNote(const QString &text)
+void MainWindow::showNote(const QString &text)
 {
     panels_[0]->setText(text);
     noteTimer_->start();
 }
 
-bool FrmMain::undoChange() { return restoreStep(true); }
-bool FrmMain::redoChange() { return restoreStep(false); }
+bool MainWindow::undoChange() { return restoreStep(true); }
+bool MainWindow::redoChange() { return restoreStep(false); }
 
-bool FrmMain::restoreStep(bool back)
+bool MainWindow::restoreStep(bool back)
 {
     if (state_.TransferType != 0)
         return false;
@@ -1341,11 +1341,11 @@ bool FrmMain::restoreStep(bool back)
     return true;
 }
 
-void FrmMain::redrawFromRecord()
+void MainWindow::redrawFromRecord()
 {
     Change_Language();
     MainChannelViews views(*this);
-    ChannelTableWindow *table = views.table();
+    ChannelTableView *table = views.table();
     // The channel windows redraw in place; the others open again where they
     // were, which loads them from the record.
     struct Reopen {
@@ -1367,7 +1367,7 @@ void FrmMain::redrawFromRecord()
         const int current = table->currentChannel();
         table->redrawAll();
         table->setCurrentChannel(current);
-        if (ChannelEditWindow *e = views.editor())
+        if (ChannelEditView *e = views.editor())
             e->showChannel(current);
     }
     for (const Reopen &r : reopen) {
@@ -1385,13 +1385,13 @@ void FrmMain::redrawFromRecord()
             mdi_->setActiveSubWindow(sub);
 }
 
-void FrmMain::updateUndoActions()
+void MainWindow::updateUndoActions()
 {
     actions_.value(QStringLiteral("mnuEditUndo"))->setEnabled(history_.canUndo());
     actions_.value(QStringLiteral("mnuEditRedo"))->setEnabled(history_.canRedo());
 }
 
-void FrmMain::updateModifiedMarker(bool retext)
+void MainWindow::updateModifiedMarker(bool retext)
 {
     // The same test as the question on Exit.
     const bool modified = IsModified(state_);
@@ -1401,14 +1401,14 @@ void FrmMain::updateModifiedMarker(bool retext)
     modifiedPanel_->setText(modified ? QStringLiteral("* ") + state_.LangText(12020) : QString());
 }
 
-QStringList FrmMain::recentFiles() const
+QStringList MainWindow::recentFiles() const
 {
     QSettings s;
     s.beginGroup(QStringLiteral("Settings"));
     return s.value(QStringLiteral("RecentFiles")).toStringList().mid(0, kRecentFiles);
 }
 
-void FrmMain::setRecentFiles(const QStringList &files)
+void MainWindow::setRecentFiles(const QStringList &files)
 {
     QSettings s;
     s.beginGroup(QStringLiteral("Settings"));
@@ -1416,7 +1416,7 @@ void FrmMain::setRecentFiles(const QStringList &files)
     fillRecentMenu();
 }
 
-void FrmMain::addRecentFile(const QString &path)
+void MainWindow::addRecentFile(const QString &path)
 {
     const QString abs = QFileInfo(path).absoluteFilePath();
     QStringList files = recentFiles();
@@ -1425,7 +1425,7 @@ void FrmMain::addRecentFile(const QString &path)
     setRecentFiles(files);
 }
 
-void FrmMain::fillRecentMenu()
+void MainWindow::fillRecentMenu()
 {
     recentMenu_->clear();
     const QStringList files = recentFiles();
@@ -1438,7 +1438,7 @@ void FrmMain::fillRecentMenu()
     recentMenu_->setEnabled(!files.isEmpty());
 }
 
-void FrmMain::openRecent(const QString &path)
+void MainWindow::openRecent(const QString &path)
 {
     if (!QFileInfo::exists(path)) {
         QStringList files = recentFiles();
@@ -1459,13 +1459,13 @@ static QString droppedDataFile(const QMimeData *mime)
     return QFileInfo(path).suffix().compare(QLatin1String("dat"), Qt::CaseInsensitive) == 0 ? path : QString();
 }
 
-void FrmMain::dragEnterEvent(QDragEnterEvent *ev)
+void MainWindow::dragEnterEvent(QDragEnterEvent *ev)
 {
     if (!droppedDataFile(ev->mimeData()).isEmpty() && state_.TransferType == 0)
         ev->acceptProposedAction();
 }
 
-void FrmMain::dropEvent(QDropEvent *ev)
+void MainWindow::dropEvent(QDropEvent *ev)
 {
     const QString path = droppedDataFile(ev->mimeData());
     if (path.isEmpty() || state_.TransferType != 0)
@@ -1485,7 +1485,7 @@ const int kPlacementDefaults[4] = {600, 600, 15360, 11520};
 const char *const kGeometryKey = "MainGeometry";
 } // namespace
 
-void FrmMain::restorePlacement()
+void MainWindow::restorePlacement()
 {
     QSettings s;
     s.beginGroup(QStringLiteral("Settings"));
@@ -1525,7 +1525,7 @@ void FrmMain::restorePlacement()
     }
 }
 
-void FrmMain::fitFrameToScreen()
+void MainWindow::fitFrameToScreen()
 {
     // Only the shown window knows its frame (title bar, borders): the guess
     // before the show can leave the status bar below the screen's edge.
@@ -1548,17 +1548,17 @@ void FrmMain::fitFrameToScreen()
          qBound(work.top(), frame.top(), qMax(work.top(), work.bottom() - outer.height() + 1)));
 }
 
-void FrmMain::showEvent(QShowEvent *ev)
+void MainWindow::showEvent(QShowEvent *ev)
 {
     QMainWindow::showEvent(ev);
     if (ev->spontaneous())
         return;
     // Once now and once after the window manager has put its frame around.
-    QTimer::singleShot(0, this, &FrmMain::fitFrameToScreen);
-    QTimer::singleShot(300, this, &FrmMain::fitFrameToScreen);
+    QTimer::singleShot(0, this, &MainWindow::fitFrameToScreen);
+    QTimer::singleShot(300, this, &MainWindow::fitFrameToScreen);
 }
 
-void FrmMain::savePlacement()
+void MainWindow::savePlacement()
 {
     if (isMinimized())
         return;

@@ -43,11 +43,11 @@ inline constexpr char ModelInfo[] = "FrmModelInfo";   // modal
 inline constexpr char PrintList[] = "FrmPrintList";   // modal
 } // namespace win
 
-class FrmMain : public QMainWindow {
+class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    FrmMain(AppState &state, UiServices &ui, QWidget *parent = nullptr);
-    ~FrmMain() override;
+    MainWindow(AppState &state, UiServices &ui, QWidget *parent = nullptr);
+    ~MainWindow() override;
 
     enum class Cmd;
     struct MenuRow;
@@ -62,7 +62,7 @@ public:
 
     // Makes a window available to the menus and the tree. Windows without a
     // factory keep their entries disabled. A modal window is run as a dialog.
-    using WindowFactory = std::function<QWidget *(FrmMain &)>;
+    using WindowFactory = std::function<QWidget *(MainWindow &)>;
     void registerWindow(const QString &name, WindowFactory make, bool modal = false);
     bool hasWindow(const QString &name) const { return factories_.contains(name); }
 

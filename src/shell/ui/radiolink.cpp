@@ -3,9 +3,9 @@
 #include "state/appstate.h"
 #include "link/backup.h"
 #include "link/verify.h"
-#include "shell/ui/frmhabits.h"
-#include "shell/ui/frmpassword.h"
-#include "shell/ui/frmprogress.h"
+#include "shell/ui/preferencesdialog.h"
+#include "shell/ui/passworddialog.h"
+#include "shell/ui/progressdialog.h"
 #include "shell/ui/mainwindow.h"
 #include "shell/ui/uiservices.h"
 
@@ -15,7 +15,7 @@
 
 namespace lx {
 
-RadioLink::RadioLink(FrmMain &main, std::unique_ptr<link::SerialPort> port)
+RadioLink::RadioLink(MainWindow &main, std::unique_ptr<link::SerialPort> port)
     : QObject(&main), main_(main), port_(std::move(port))
 {
     if (!port_)
@@ -117,7 +117,7 @@ void RadioLink::closePort()
     engine_->closePort();
 }
 
-FrmProgress *RadioLink::progressWindow() const
+ProgressDialog *RadioLink::progressWindow() const
 {
     return progress_.data();
 }
@@ -131,7 +131,7 @@ void RadioLink::showProgress(int transferType)
 {
     if (progress_)
         delete progress_.data();
-    progress_ = new FrmProgress(main_.state(), transferType, &main_);
+    progress_ = new ProgressDialog(main_.state(), transferType, &main_);
     progress_->setBusy([this] { return engine_->running(); });
     // Modal, but the transfer runs on in the event loop: this must not block.
     progress_->show();
@@ -159,7 +159,7 @@ void RadioLink::setProgress(int percent)
 
 bool RadioLink::requestPassword(AppState &s)
 {
-    FrmPassWord dlg(s, progress_ ? static_cast<QWidget *>(progress_.data()) : &main_);
+    PasswordDialog dlg(s, progress_ ? static_cast<QWidget *>(progress_.data()) : &main_);
     return main_.ui().execDialog(dlg) == QDialog::Accepted;
 }
 

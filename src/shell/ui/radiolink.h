@@ -15,8 +15,8 @@
 
 namespace lx {
 
-class FrmMain;
-class FrmProgress;
+class MainWindow;
+class ProgressDialog;
 
 namespace link {
 class SerialPort;
@@ -26,7 +26,7 @@ class RadioLink : public QObject, public link::TransferUi {
     Q_OBJECT
 public:
     // Talks over `port` when given (tests), else over the system's serial port.
-    explicit RadioLink(FrmMain &main, std::unique_ptr<link::SerialPort> port = {});
+    explicit RadioLink(MainWindow &main, std::unique_ptr<link::SerialPort> port = {});
     ~RadioLink() override;
 
     void readFromRadio();
@@ -36,7 +36,7 @@ public:
     bool busy() const;
 
     link::TransferEngine &engine() { return *engine_; }
-    FrmProgress *progressWindow() const;
+    ProgressDialog *progressWindow() const;
 
     // link::TransferUi
     void showProgress(int transferType) override;
@@ -57,12 +57,12 @@ signals:
     void finished(int type, bool ok);
 
 private:
-    FrmMain &main_;
+    MainWindow &main_;
     std::unique_ptr<link::SerialPort> port_;
     link::QtTimerSource timers_;
     std::unique_ptr<link::TransferEngine> engine_;
     std::unique_ptr<link::RadioCommands> commands_;
-    QPointer<FrmProgress> progress_;
+    QPointer<ProgressDialog> progress_;
     // The reads a write may bring with it: a backup before, a verify after.
     enum class Extra { None, BackupRead, VerifyRead };
     Extra extra_ = Extra::None;

@@ -3,8 +3,8 @@
 // channel table.
 
 #include "channels/channelfixture.h"
-#include "channels/ui/frmchinfoedit.h"
-#include "channels/ui/frmcommchinfo.h"
+#include "channels/ui/channeleditwindow.h"
+#include "channels/ui/channeltablewindow.h"
 #include "channels/ui/registerchanneledit.h"
 #include "model/conversions.h"
 #include "gui/guifixture.h"
@@ -29,7 +29,7 @@ using lx::test::FakeUi;
 namespace {
 
 // Stands in for the channel table: a current row and the redraws asked of it.
-class FakeTable : public QWidget, public ChannelTableWindow {
+class FakeTable : public QWidget, public ChannelTableView {
 public:
     int currentChannel() const override { return current; }
     void setCurrentChannel(int ch) override { current = ch; moves << ch; }
@@ -41,9 +41,9 @@ public:
 };
 
 // Channel 5: 435.1 MHz with a plus 5 MHz shift and every option set.
-ChInfo sampleChannel()
+Channel sampleChannel()
 {
-    ChInfo c = newChannelEntry(5, "43510000");
+    Channel c = newChannelEntry(5, "43510000");
     c.OffsetDir = 2;
     c.OffsetFre.set("0500000");
     c.ChName.set("AB1");
@@ -73,7 +73,7 @@ class TestChannelEdit : public QObject {
     std::unique_ptr<lx::test::TestAppDir> &dir = fx.dir;
     AppState &state = fx.state;
     lx::test::FakeUi &ui = fx.ui;
-    std::unique_ptr<FrmMain> &main = fx.main;
+    std::unique_ptr<MainWindow> &main = fx.main;
     FakeTable *table = nullptr;
 
     void makeMain(bool withTable)
@@ -81,7 +81,7 @@ class TestChannelEdit : public QObject {
         fx.makeMain();
         table = nullptr;
         if (withTable)
-            main->registerWindow(kChannelTableWindow, [this](FrmMain &) {
+            main->registerWindow(kChannelTableWindow, [this](MainWindow &) {
                 table = new FakeTable;
                 return table;
             });
@@ -94,9 +94,9 @@ class TestChannelEdit : public QObject {
         state.WorkData.Ch[state.WorkData.ChCount++] = sampleChannel();
     }
 
-    FrmCHInfoEdit *open()
+    ChannelEditWindow *open()
     {
-        auto *e = qobject_cast<FrmCHInfoEdit *>(main->OpenChild(kChannelEditWindow));
+        auto *e = qobject_cast<ChannelEditWindow *>(main->OpenChild(kChannelEditWindow));
         if (e)
             e->showChannel(e->channel());
         return e;
@@ -110,14 +110,14 @@ class TestChannelEdit : public QObject {
     }
 
     template <class T>
-    T *control(FrmCHInfoEdit *e, const QString &name)
+    T *control(ChannelEditWindow *e, const QString &name)
     {
         auto *c = e->findChild<T *>(name);
         if (!c)
             qWarning("no control %s", qPrintable(name));
         return c;
     }
-    QComboBox *combo2(FrmCHInfoEdit *e, int k) { return control<QComboBox>(e, arrayName("Combo2", k)); }
+    QComboBox *combo2(ChannelEditWindow *e, int k) { return control<QComboBox>(e, arrayName("Combo2", k)); }
 
     // Picks a list entry with the arrow keys, as the user does.
     static void pick(QComboBox *c, int index)
@@ -128,7 +128,7 @@ class TestChannelEdit : public QObject {
             QTest::keyClick(c, Qt::Key_Up);
     }
 
-    const ChInfo &ch(int no) { return state.WorkData.Ch[FindChannel(state.WorkData, no)]; }
+    const Channel &ch(int no) { return state.WorkData.Ch[FindChannel(state.WorkData, no)]; }
 
 private slots:
     void initTestCase() { lx::test::isolateUserSettings(); }
@@ -200,7 +200,7 @@ private slots:
         QFETCH(int, stored);
         QFETCH(int, choices);
         QFETCH(int, kept);
-        ChInfo c;
+        Channel c;
         c.CTCSS_DCS_Decode = Int(decode);
         c.CTCSS_DCS_Encode = Int(encode);
         c.Scrambler = Int(scrambler);
@@ -263,7 +263,7 @@ private slots:
         state.prefs.UseOffset = true;
         auto *e = open();
         e->showChannel(5);
-        const ChInfo before = ch(5);
+        const Channel before = ch(5);
         auto *text2 = control<QLineEdit>(e, "Text2");
         QCOMPARE(text2->text(), QStringLiteral("+5.00000"));
         state.prefs.UseOffset = false;
@@ -370,7 +370,7 @@ private slots:
         makeMain(false);
         SetBandText(state.band, QStringLiteral("245 - 246 MHz"));
         state.WorkData.ChCount = 0;
-        ChInfo c = newChannelEntry(1, "24510000");
+        Channel c = newChannelEntry(1, "24510000");
         c.W_N = 2;
         state.WorkData.Ch[state.WorkData.ChCount++] = c;
         auto *e = open();
@@ -394,7 +394,7 @@ private slots:
     void vfoHasNoNameNorScanSkip()
     {
         makeMain(false);
-        ChInfo vfo = newChannelEntry(kVfoChannel, "44000000");
+        Channel vfo = newChannelEntry(kVfoChannel, "44000000");
         state.WorkData.Ch[state.WorkData.ChCount++] = vfo;
         auto *e = open();
         auto *c1 = control<QComboBox>(e, "Combo1");
@@ -492,7 +492,7 @@ private slots:
         QFETCH(QString, stored);
         QFETCH(int, limit);
         makeMain(false);
-        ChInfo &c = state.WorkData.Ch[FindChannel(state.WorkData, 5)];
+        Channel &c = state.WorkData.Ch[FindChannel(state.WorkData, 5)];
         c.IdCodeMaxLen = Int(maxLen);
         c.IdCode.set(stored.toLatin1());
         auto *e = open();
@@ -549,7 +549,7 @@ private slots:
         activate();
         auto *e = open();
         e->showChannel(5);
-        const ChInfo before = ch(5);
+        const Channel before = ch(5);
         for (int k = 0; k < 10; ++k) {
             QComboBox *c = combo2(e, k);
             c->setFocus();
@@ -575,7 +575,7 @@ private slots:
         state.prefs.UseOffset = false;
         emit main->useOffsetChanged(false);
         auto txOf = [this] {
-            const ChInfo &c = ch(5);
+            const Channel &c = ch(5);
             return TxColumnText(c.RxFre.text(), c.OffsetFre.text(), c.OffsetDir, false, state.band);
         };
         const QString stored = txOf();

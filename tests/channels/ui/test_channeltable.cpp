@@ -2,7 +2,7 @@
 // filters, the cursor rules, and the channel commands run on its current row.
 
 #include "channels/listops.h"
-#include "channels/ui/frmcommchinfo.h"
+#include "channels/ui/channeltablewindow.h"
 #include "channels/ui/registerchannels.h"
 #include "model/conversions.h"
 #include "gui/guifixture.h"
@@ -32,7 +32,7 @@ using lx::test::FakeUi;
 namespace {
 
 // Stands in for the channel edit window: records which channel it was told to show.
-class EditStub : public QWidget, public ChannelEditWindow {
+class EditStub : public QWidget, public ChannelEditView {
 public:
     void showChannel(int ch) override { shown.append(ch); }
     QList<int> shown;
@@ -52,18 +52,18 @@ class TestChannelTable : public QObject {
     std::unique_ptr<lx::test::TestAppDir> &dir = fx.dir;
     AppState &state = fx.state;
     lx::test::FakeUi &ui = fx.ui;
-    std::unique_ptr<FrmMain> &w = fx.main;
+    std::unique_ptr<MainWindow> &w = fx.main;
 
-    FrmCommChInfo *table() const
+    ChannelTableWindow *table() const
     {
-        return qobject_cast<FrmCommChInfo *>(w->childByName(kChannelTableWindow));
+        return qobject_cast<ChannelTableWindow *>(w->childByName(kChannelTableWindow));
     }
     QTableWidget *grid() const { return table()->findChild<QTableWidget *>(QStringLiteral("MSFlexGrid1")); }
     QLineEdit *edit(const char *name) const { return table()->findChild<QLineEdit *>(QLatin1String(name)); }
     QComboBox *combo(int n) const { return table()->findChild<QComboBox *>(QStringLiteral("Combo%1").arg(n)); }
     QString cell(int row, int col) const { return grid()->item(row - 1, col)->text(); }
     QAction *action(const char *name) const { return w->findChild<QAction *>(QLatin1String(name)); }
-    const ChInfo *channel(int no) const
+    const Channel *channel(int no) const
     {
         const int i = FindChannel(state.WorkData, no);
         return i < 0 ? nullptr : &state.WorkData.Ch[i];
@@ -227,7 +227,7 @@ private slots:
         QFETCH(int, value);
         QFETCH(QString, shown);
         setChannels({{3, band.startsWith(QLatin1String("245")) ? "24550000" : "43510000"}}, qPrintable(band));
-        ChInfo &e = state.WorkData.Ch[FindChannel(state.WorkData, 3)];
+        Channel &e = state.WorkData.Ch[FindChannel(state.WorkData, 3)];
         Int *fields[] = {&e.CTCSS_DCS_Decode, &e.CTCSS_DCS_Encode, &e.TXPower, &e.ScanSkip, &e.OptSignal, &e.W_N};
         *fields[col - 4] = Int(value);
         table()->redrawChannel(3);
@@ -257,7 +257,7 @@ private slots:
         QFETCH(int, encode);
         QFETCH(int, lock);
         setChannels({{1, "43000000"}, {2, "43000000"}, {129, "44000000"}});
-        ChInfo &e = state.WorkData.Ch[FindChannel(state.WorkData, 2)];
+        Channel &e = state.WorkData.Ch[FindChannel(state.WorkData, 2)];
         e.Scrambler = Int(scrambler);
         e.CTCSS_DCS_Decode = Int(decode);
         e.CTCSS_DCS_Encode = Int(encode);
@@ -274,7 +274,7 @@ private slots:
         QVERIFY(!t1->isHidden());
         QTest::keyClicks(t1, QStringLiteral("435.1"));
         enter(t1);
-        const ChInfo *c = channel(5);
+        const Channel *c = channel(5);
         QVERIFY(c);
         QCOMPARE(c->RxFre.text(), QStringLiteral("43510000"));
         QCOMPARE(int(c->OffsetDir), 0);
@@ -449,7 +449,7 @@ private slots:
         go(1, 6);
         QComboBox *power = combo(2);
         QVERIFY(!power->isHidden());
-        const ChInfo before = *channel(1);
+        const Channel before = *channel(1);
         const QString shown = cell(1, 6);
         const int top = table()->topRow();
         const QPointF at(power->width() / 2.0, power->height() / 2.0);
@@ -489,7 +489,7 @@ private slots:
         QCOMPARE(cell(1, 2), QStringLiteral("+5.00000"));
 
         // Back to frequencies: the column shows the transmit frequency, nothing is committed.
-        const FreFileData before = state.WorkData;
+        const Configuration before = state.WorkData;
         state.prefs.UseOffset = false;
         emit w->useOffsetChanged(false);
         QCOMPARE(grid()->horizontalHeaderItem(2)->text(), state.LangText(14003));
@@ -755,7 +755,7 @@ private slots:
     void editWindowOpensAndFollows()
     {
         auto *stub = new EditStub;
-        w->registerWindow(kChannelEditWindow, [stub](FrmMain &) { return stub; });
+        w->registerWindow(kChannelEditWindow, [stub](MainWindow &) { return stub; });
         setChannels({{1, "43000000"}, {4, "43000000"}, {129, "44000000"}});
         go(4, 10);
         QVERIFY(!stub->parentWidget());

@@ -1,7 +1,7 @@
 // The channel table and the channel edit window together: each follows the
 // channel the other one chose.
 
-#include "channels/ui/frmcommchinfo.h"
+#include "channels/ui/channeltablewindow.h"
 #include "channels/ui/registerchanneledit.h"
 #include "channels/ui/registerchannels.h"
 #include "gui/guifixture.h"
@@ -24,11 +24,11 @@ class TestChannelWindows : public QObject {
     std::unique_ptr<lx::test::TestAppDir> &dir = fx.dir;
     AppState &state = fx.state;
     lx::test::FakeUi &ui = fx.ui;
-    std::unique_ptr<FrmMain> &w = fx.main;
+    std::unique_ptr<MainWindow> &w = fx.main;
 
-    FrmCommChInfo *table() const
+    ChannelTableWindow *table() const
     {
-        return qobject_cast<FrmCommChInfo *>(w->childByName(kChannelTableWindow));
+        return qobject_cast<ChannelTableWindow *>(w->childByName(kChannelTableWindow));
     }
     QTableWidget *grid() const { return table()->findChild<QTableWidget *>(QStringLiteral("MSFlexGrid1")); }
 

@@ -52,7 +52,7 @@ class TestDtmf : public QObject {
     std::unique_ptr<lx::test::TestAppDir> &dir = fx.dir;
     AppState &state = fx.state;
     lx::test::FakeUi &ui = fx.ui;
-    std::unique_ptr<FrmMain> &w = fx.main;
+    std::unique_ptr<MainWindow> &w = fx.main;
 
     QWidget *open()
     {
@@ -78,8 +78,8 @@ class TestDtmf : public QObject {
     // A record whose every DTMF value is one the window can show.
     void showable()
     {
-        DtmfData &d = state.WorkData.dtmf();
-        d = DtmfData{};
+        DtmfSettings &d = state.WorkData.dtmf();
+        d = DtmfSettings{};
         d.DtmfRate = 3;
         d.FirstDigitTime = 4;
         d.FirstDigitDelay = 10;
@@ -110,8 +110,8 @@ private slots:
         fx.start();
         state.featureFlags[3] = 1;
         fx.makeMain();
-        w->registerWindow(QLatin1String(win::ChannelTable), [](FrmMain &) { return new QWidget; });
-        w->registerWindow(QLatin1String(win::ChannelEdit), [](FrmMain &) { return new FakeChannelEdit; });
+        w->registerWindow(QLatin1String(win::ChannelTable), [](MainWindow &) { return new QWidget; });
+        w->registerWindow(QLatin1String(win::ChannelEdit), [](MainWindow &) { return new FakeChannelEdit; });
         registerSmallEditors(*w);
         w->load();
         showable();
@@ -149,7 +149,7 @@ private slots:
 
     void showsTheRecordAndLeavesItAsItWas()
     {
-        const DtmfData before = state.WorkData.dtmf();
+        const DtmfSettings before = state.WorkData.dtmf();
         QWidget *d = open();
         QCOMPARE(control<QComboBox>(d, "Combo1(0)")->currentText(), QStringLiteral("150"));
         QCOMPARE(control<QComboBox>(d, "Combo1(1)")->currentText(), QStringLiteral("200"));
@@ -195,9 +195,9 @@ private slots:
         QFETCH(QString, control);
         QFETCH(QString, shown);
         QFETCH(int, firstEntry);
-        DtmfData &d = state.WorkData.dtmf();
+        DtmfSettings &d = state.WorkData.dtmf();
         d.*kDtmfInts[std::size_t(field)] = Int(stored);
-        const DtmfData before = d;
+        const DtmfSettings before = d;
         QWidget *win = open();
         auto *c = this->control<QComboBox>(win, control);
         QCOMPARE(c->currentText(), text(shown));
@@ -213,10 +213,10 @@ private slots:
 
     void openingKeepsStoredCodesAsTheyAre()
     {
-        DtmfData &d = state.WorkData.dtmf();
+        DtmfSettings &d = state.WorkData.dtmf();
         setCode(d.Code[3], "1X3");
         setCode(d.PttIdBot, "ab*#9");
-        const DtmfData before = d;
+        const DtmfSettings before = d;
         QWidget *win = open();
         QCOMPARE(control<QLineEdit>(win, "Text2(3)")->text(), QStringLiteral("1X3"));
         QCOMPARE(control<QLineEdit>(win, "Text1(0)")->text(), QStringLiteral("ab*#9"));
@@ -306,7 +306,7 @@ private slots:
         e->clear();
         QTest::keyClicks(e, typed);
         QCOMPARE(e->text(), kept);
-        const DtmfData &dt = state.WorkData.dtmf();
+        const DtmfSettings &dt = state.WorkData.dtmf();
         const DtmfCode &c = box == QLatin1String("Text2(3)") ? dt.Code[3]
                             : box == QLatin1String("Text1(2)") ? dt.StunCode
                                                               : dt.KillCode;
@@ -358,7 +358,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
         src->setFocus();
         QVERIFY(src->hasFocus());
-        const DtmfData before = state.WorkData.dtmf();
+        const DtmfSettings before = state.WorkData.dtmf();
         QTest::keyClick(src, Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), control<QWidget>(d, to));
         QVERIFY(state.WorkData.dtmf() == before);

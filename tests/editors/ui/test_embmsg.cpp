@@ -27,7 +27,7 @@ class TestEmbMsg : public QObject {
     std::unique_ptr<lx::test::TestAppDir> &dir = fx.dir;
     AppState &state = fx.state;
     lx::test::FakeUi &ui = fx.ui;
-    std::unique_ptr<FrmMain> &w = fx.main;
+    std::unique_ptr<MainWindow> &w = fx.main;
 
     QWidget *open()
     {
@@ -56,7 +56,7 @@ private slots:
     {
         fx.start();
         fx.makeMain();
-        w->registerWindow(QLatin1String(win::ChannelTable), [](FrmMain &) { return new QWidget; });
+        w->registerWindow(QLatin1String(win::ChannelTable), [](MainWindow &) { return new QWidget; });
         registerSmallEditors(*w);
         w->load();
     }
@@ -143,7 +143,7 @@ private slots:
     {
         state.WorkData.msg().MsgLine[0].set("AB");
         state.WorkData.msg().MsgLine[1].setWithNul(QByteArray("CD"));
-        const EmbMsgData before = state.WorkData.msg();
+        const EmbeddedMessage before = state.WorkData.msg();
         QWidget *m = open();
         QCOMPARE(line(m, 0)->text(), QStringLiteral("AB"));
         QCOMPARE(line(m, 1)->text(), QStringLiteral("CD"));

@@ -2,7 +2,7 @@
 // commit of an entry and the FM settings kept valid afterwards.
 
 #include "shell/ui/channelwindows.h"
-#include "editors/ui/frmradio.h"
+#include "editors/ui/fmradiowindow.h"
 #include "editors/ui/registersmalleditors.h"
 #include "gui/guifixture.h"
 #include "state/appstate.h"
@@ -20,7 +20,7 @@ using lx::test::FakeUi;
 
 namespace {
 // Stands in for the function-settings window, which takes over the FM settings while open.
-class FakeOptFeatures : public QWidget, public ChannelDependentsWindow {
+class FakeOptFeatures : public QWidget, public ChannelDependentsView {
 public:
     void ReshowByCh() override { ++reshown; }
     int reshown = 0;
@@ -34,19 +34,19 @@ class TestFmRadio : public QObject {
     std::unique_ptr<lx::test::TestAppDir> &dir = fx.dir;
     AppState &state = fx.state;
     lx::test::FakeUi &ui = fx.ui;
-    std::unique_ptr<FrmMain> &w = fx.main;
+    std::unique_ptr<MainWindow> &w = fx.main;
 
-    FrmRadio *open()
+    FmRadioWindow *open()
     {
         w->findChild<QAction *>(QStringLiteral("MnuRadioFre"))->trigger();
-        return dynamic_cast<FrmRadio *>(w->childByName(QLatin1String(win::Radio)));
+        return dynamic_cast<FmRadioWindow *>(w->childByName(QLatin1String(win::Radio)));
     }
     static QTableWidget *grid(QWidget *win) { return win->findChild<QTableWidget *>(QStringLiteral("MSFlexGrid1")); }
     static QLineEdit *box(QWidget *win) { return win->findChild<QLineEdit *>(QStringLiteral("Text1")); }
     static QString cell(QWidget *win, int row) { return grid(win)->item(row, 1)->text(); }
     void setFm(int channel, const char *fre)
     {
-        RadioFreData &fm = state.WorkData.RadioFre[std::size_t(channel - 1)];
+        FmChannel &fm = state.WorkData.RadioFre[std::size_t(channel - 1)];
         fm.FmEmpty = fre ? 0 : 1;
         fm.FmFre.set(fre ? fre : "FFFFFFFF");
     }
@@ -65,8 +65,8 @@ private slots:
     {
         fx.start();
         fx.makeMain();
-        w->registerWindow(QLatin1String(win::ChannelTable), [](FrmMain &) { return new QWidget; });
-        w->registerWindow(QLatin1String(win::OptFeatures), [](FrmMain &) { return new FakeOptFeatures; });
+        w->registerWindow(QLatin1String(win::ChannelTable), [](MainWindow &) { return new QWidget; });
+        w->registerWindow(QLatin1String(win::OptFeatures), [](MainWindow &) { return new FakeOptFeatures; });
         registerSmallEditors(*w);
         w->load();
         for (int ch = 1; ch <= kFmChannels; ++ch)
@@ -82,7 +82,7 @@ private slots:
 
     void opensAndShowsTheChannels()
     {
-        FrmRadio *f = open();
+        FmRadioWindow *f = open();
         QVERIFY(f);
         QCOMPARE(f->windowTitle(), state.LangText(17000));
         QTableWidget *g = grid(f);
@@ -117,7 +117,7 @@ private slots:
         QFETCH(QString, shown);
         QFETCH(int, empty);
         QFETCH(QByteArray, stored);
-        FrmRadio *f = open();
+        FmRadioWindow *f = open();
         type(f, 1, typed);
         QTest::keyClick(box(f), Qt::Key_Return);
         QCOMPARE(cell(f, 1), shown);
@@ -130,7 +130,7 @@ private slots:
 
     void editorStartsWithTheCellCutToSixCharacters()
     {
-        FrmRadio *f = open();
+        FmRadioWindow *f = open();
         grid(f)->setCurrentCell(4, 1);
         QCOMPARE(box(f)->text(), QStringLiteral("108.00"));
         QCOMPARE(box(f)->maxLength(), 6);
@@ -142,7 +142,7 @@ private slots:
 
     void enterOnTheLastRowGoesToTheFirst()
     {
-        FrmRadio *f = open();
+        FmRadioWindow *f = open();
         type(f, 20, "99.9");
         QTest::keyClick(box(f), Qt::Key_Enter);
         QCOMPARE(state.WorkData.RadioFre[19].FmFre.raw(), QByteArray("09990000"));
@@ -152,7 +152,7 @@ private slots:
 
     void channelNumberColumnOpensNoEditor()
     {
-        FrmRadio *f = open();
+        FmRadioWindow *f = open();
         QTableWidget *g = grid(f);
         const QRect r = g->visualRect(g->model()->index(3, 0));
         QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, r.center());
@@ -168,7 +168,7 @@ private slots:
     {
         w->show();
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
-        FrmRadio *f = open();
+        FmRadioWindow *f = open();
         type(f, 1, "120");
         QVERIFY(box(f)->hasFocus());
         f->findChild<QWidget *>(QStringLiteral("CommandClose"))->setFocus();  // the box loses the focus
@@ -181,7 +181,7 @@ private slots:
     void passingThroughCellsStoresNothing()
     {
         setFm(1, "08750001");  // off the raster, as a file may hold it
-        FrmRadio *f = open();
+        FmRadioWindow *f = open();
         const auto before = state.WorkData.RadioFre;
         for (int row : {1, 2, 1, 3})
             grid(f)->setCurrentCell(row, 1);
@@ -191,7 +191,7 @@ private slots:
 
     void pendingEntryIsCommittedBeforeAWriteAndOnClose()
     {
-        FrmRadio *f = open();
+        FmRadioWindow *f = open();
         type(f, 2, "100.02");
         QCOMPARE(int(state.WorkData.RadioFre[1].FmEmpty), 1);
         w->commitOpenEditors();
@@ -211,7 +211,7 @@ private slots:
         QVERIFY(opt);
         state.WorkData.opt().CurFmCh = 4;
         state.WorkData.opt().FmWorkMode = 1;
-        FrmRadio *f = open();
+        FmRadioWindow *f = open();
         type(f, 4, QString());
         QTest::keyClick(box(f), Qt::Key_Return);
         QCOMPARE(int(state.WorkData.RadioFre[3].FmEmpty), 1);
@@ -236,7 +236,7 @@ private slots:
             setFm(1, nullptr);
         state.WorkData.opt().CurFmCh = 4;
         state.WorkData.opt().FmWorkMode = 1;
-        FrmRadio *f = open();
+        FmRadioWindow *f = open();
         type(f, 4, QString());
         QTest::keyClick(box(f), Qt::Key_Return);
         QCOMPARE(int(state.WorkData.RadioFre[3].FmEmpty), 1);

@@ -1,7 +1,7 @@
 // The model dialog: what it shows, and how a confirmed change of band starts a
 // new configuration while an unconfirmed one changes nothing.
 
-#include "editors/ui/frmmodelinfo.h"
+#include "editors/ui/modelinfodialog.h"
 #include "editors/ui/registerinfowindows.h"
 #include "gui/guifixture.h"
 #include "model/band.h"
@@ -45,14 +45,14 @@ class TestModelInfo : public QObject {
     std::unique_ptr<lx::test::TestAppDir> &dir = fx.dir;
     AppState &state = fx.state;
     lx::test::FakeUi &ui = fx.ui;
-    std::unique_ptr<FrmMain> &w = fx.main;
+    std::unique_ptr<MainWindow> &w = fx.main;
 
     // Runs the dialog from the menu; `choose` acts on it in place of the user.
-    void runFromMenu(const std::function<void(FrmModelInfo &)> &choose)
+    void runFromMenu(const std::function<void(ModelInfoDialog &)> &choose)
     {
         bool ran = false;
         ui.onDialog = [&](QDialog &d) {
-            auto *dlg = qobject_cast<FrmModelInfo *>(&d);
+            auto *dlg = qobject_cast<ModelInfoDialog *>(&d);
             if (!dlg) {
                 d.reject();
                 return d.result();
@@ -65,7 +65,7 @@ class TestModelInfo : public QObject {
         QVERIFY(ran);
         QCOMPARE(ui.dialogs, QStringList{win::ModelInfo});
     }
-    static void chooseBand(FrmModelInfo &d, const QString &band)
+    static void chooseBand(ModelInfoDialog &d, const QString &band)
     {
         auto *c = d.findChild<QComboBox *>(QStringLiteral("Combo2"));
         c->setCurrentIndex(c->findText(band));
@@ -79,7 +79,7 @@ private slots:
     {
         fx.start();
         fx.makeMain();
-        w->registerWindow(QLatin1String(win::ChannelTable), [](FrmMain &) { return new Placeholder; });
+        w->registerWindow(QLatin1String(win::ChannelTable), [](MainWindow &) { return new Placeholder; });
         registerInfoWindows(*w);
         w->load();
     }
@@ -107,7 +107,7 @@ private slots:
         QFETCH(QString, selectedBand);
         state.band.modelName = model;
         state.band.BandText = band;
-        FrmModelInfo d(*w);
+        ModelInfoDialog d(*w);
         const auto *c1 = d.findChild<QComboBox *>(QStringLiteral("Combo1"));
         const auto *c2 = d.findChild<QComboBox *>(QStringLiteral("Combo2"));
         // A model or band the lists do not hold shows as stored.
@@ -125,9 +125,9 @@ private slots:
 
     void okWithoutChangeChangesNothing()
     {
-        const FreFileData before = state.WorkData;
+        const Configuration before = state.WorkData;
         const QString band = state.band.BandText;
-        runFromMenu([](FrmModelInfo &d) { QCOMPARE(lx::test::clickButton(d, "CommandOK"), int(QDialog::Accepted)); });
+        runFromMenu([](ModelInfoDialog &d) { QCOMPARE(lx::test::clickButton(d, "CommandOK"), int(QDialog::Accepted)); });
         QVERIFY(ui.prompts.asked.isEmpty());
         QVERIFY(!w->newDocTimer()->isActive());
         QCOMPARE(state.band.BandText, band);
@@ -138,11 +138,11 @@ private slots:
     {
         // Unsaved edits are dropped without the save question.
         state.WorkData.Ch[0].TXPower = Int(state.WorkData.Ch[0].TXPower ^ 1);
-        w->registerWindow(QStringLiteral("FrmOther"), [](FrmMain &) { return new Placeholder; });
+        w->registerWindow(QStringLiteral("FrmOther"), [](MainWindow &) { return new Placeholder; });
         w->OpenChild(QStringLiteral("FrmOther"));
-        QSignalSpy loaded(w.get(), &FrmMain::newDocumentLoaded);
+        QSignalSpy loaded(w.get(), &MainWindow::newDocumentLoaded);
         ui.prompts.answers = {Answer::Ok};
-        runFromMenu([](FrmModelInfo &d) {
+        runFromMenu([](ModelInfoDialog &d) {
             chooseBand(d, QStringLiteral("430 - 470 MHz"));
             lx::test::clickButton(d, "CommandOK");
         });
@@ -191,7 +191,7 @@ private slots:
         for (const auto &[no, rx] : channels)
             state.WorkData.Ch[state.WorkData.ChCount++] = newChannelEntry(no, rx);
         ui.prompts.answers = {Answer::Cancel};
-        runFromMenu([&](FrmModelInfo &d) {
+        runFromMenu([&](ModelInfoDialog &d) {
             if (band != state.band.BandText)
                 chooseBand(d, band);
             else  // the same band under another model name: no band change
@@ -217,11 +217,11 @@ private slots:
     {
         QFETCH(bool, cancelQuestion);
         state.WorkData.Ch[0].TXPower = Int(state.WorkData.Ch[0].TXPower ^ 1);
-        const FreFileData before = state.WorkData;
+        const Configuration before = state.WorkData;
         const BandState band = state.band;
         const Int infoBand = state.radioInfo.InfoBandIdx;
         ui.prompts.answers = {Answer::Cancel};
-        runFromMenu([&](FrmModelInfo &d) {
+        runFromMenu([&](ModelInfoDialog &d) {
             chooseBand(d, QStringLiteral("150 - 174 MHz"));
             lx::test::clickButton(d, cancelQuestion ? "CommandOK" : "CommandCancel");
             QVERIFY(!d.isVisible());
@@ -237,7 +237,7 @@ private slots:
 
     void enterMovesToTheNextList()
     {
-        FrmModelInfo d(*w);
+        ModelInfoDialog d(*w);
         d.show();
         QVERIFY(QTest::qWaitForWindowActive(&d));
         auto *c1 = d.findChild<QComboBox *>(QStringLiteral("Combo1"));

@@ -1,7 +1,7 @@
 // The radio information window: it shows the radio information record, opens
 // when a radio-information read has ended well, and keeps nothing typed into it.
 
-#include "editors/ui/frmradioinfo.h"
+#include "editors/ui/radioinfowindow.h"
 #include "editors/ui/registerinfowindows.h"
 #include "gui/guifixture.h"
 #include "link/infoimage.h"
@@ -58,16 +58,16 @@ class TestRadioInfo : public QObject {
     std::unique_ptr<lx::test::TestAppDir> &dir = fx.dir;
     AppState &state = fx.state;
     lx::test::FakeUi &ui = fx.ui;
-    std::unique_ptr<FrmMain> &w = fx.main;
+    std::unique_ptr<MainWindow> &w = fx.main;
     RadioLink *radio = nullptr;
     lx::test::FakePort *port = nullptr;
 
-    FrmRadioInfo *infoWindow() const
+    RadioInfoWindow *infoWindow() const
     {
-        return qobject_cast<FrmRadioInfo *>(w->childByName(QLatin1String(win::RadioInfo)));
+        return qobject_cast<RadioInfoWindow *>(w->childByName(QLatin1String(win::RadioInfo)));
     }
     // What the transfer does when a radio-information read has ended well.
-    FrmRadioInfo *readEndsWell()
+    RadioInfoWindow *readEndsWell()
     {
         link::DecodeInfoImage(state);
         radio->showRadioInfo();
@@ -81,7 +81,7 @@ private slots:
     {
         fx.start();
         fx.makeMain();
-        w->registerWindow(QLatin1String(win::ChannelTable), [](FrmMain &) { return new Placeholder; });
+        w->registerWindow(QLatin1String(win::ChannelTable), [](MainWindow &) { return new Placeholder; });
         registerInfoWindows(*w);
         auto p = std::make_unique<lx::test::FakePort>(clock);
         port = p.get();
@@ -115,7 +115,7 @@ private slots:
         r.StockInDate.set("2026-02-03");
         r.SaleDate.set("2026-03-04");
         r.HandledBy.setWithNul(QByteArray("Wang"));
-        FrmRadioInfo win(state);
+        RadioInfoWindow win(state);
         const auto *model = win.findChild<QComboBox *>(QStringLiteral("Combo1(0)"));
         const auto *band = win.findChild<QComboBox *>(QStringLiteral("Combo1(1)"));
         QCOMPARE(model->count(), 1);
@@ -124,13 +124,13 @@ private slots:
         QCOMPARE(band->currentText(), QStringLiteral("430 - 450 MHz"));
         const QStringList expected{"0777", "SN-1",  "2026-01-02", "",           "Antenna broken", "V2.10",
                                    "05-1-E-1", "001A", "DL9",     "2026-02-03", "2026-03-04",     "Wang"};
-        for (int i = 0; i < FrmRadioInfo::kBoxes; ++i)
+        for (int i = 0; i < RadioInfoWindow::kBoxes; ++i)
             QCOMPARE(boxText(&win, i), expected[i]);
     }
 
     void captions()
     {
-        FrmRadioInfo win(state);
+        RadioInfoWindow win(state);
         QCOMPARE(win.windowTitle(), state.LangText(21000));
         QCOMPARE(win.findChild<QGroupBox *>(QStringLiteral("Frame1"))->title(), state.LangText(21001));
         QCOMPARE(win.findChild<QLabel *>(QStringLiteral("Label2"))->text(), state.LangText(21002));
@@ -150,7 +150,7 @@ private slots:
     void unknownBandShowsItsCode()
     {
         state.radioInfo.InfoBandIdx = 7;
-        FrmRadioInfo win(state);
+        RadioInfoWindow win(state);
         const auto *band = win.findChild<QComboBox *>(QStringLiteral("Combo1(1)"));
         QCOMPARE(band->currentText(), state.LangText(28400).arg(7));
         QCOMPARE(band->count(), BandListTexts().size() + 1);
@@ -176,7 +176,7 @@ private slots:
         QFETCH(QString, serialShown);
         putBytes(state, link::kInfoSalesArea, sales);
         putBytes(state, link::kInfoSerialNo, serial);
-        FrmRadioInfo *win = readEndsWell();
+        RadioInfoWindow *win = readEndsWell();
         QVERIFY(win);
         QCOMPARE(boxText(win, 0), salesShown);
         QCOMPARE(boxText(win, 1), serialShown);
@@ -188,7 +188,7 @@ private slots:
     void typedTextIsGoneOnReopen()
     {
         putBytes(state, link::kInfoSerialNo, QByteArray("ABC\0", 4));
-        FrmRadioInfo *win = readEndsWell();
+        RadioInfoWindow *win = readEndsWell();
         QVERIFY(win);
         auto *serial = win->findChild<QLineEdit *>(QStringLiteral("Text1(1)"));
         serial->setFocus();
@@ -206,7 +206,7 @@ private slots:
 
     void closeButtonClosesTheChild()
     {
-        FrmRadioInfo *win = readEndsWell();
+        RadioInfoWindow *win = readEndsWell();
         QVERIFY(win);
         QTest::mouseClick(win->findChild<QWidget *>(QStringLiteral("CommandClose")), Qt::LeftButton);
         QVERIFY(!w->FindWindowByName(QLatin1String(win::RadioInfo)));

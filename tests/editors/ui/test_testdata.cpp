@@ -1,7 +1,7 @@
 // The factory test-data window: the box rule, OK and Cancel on the working
 // block, loading and saving test-data files, and its texts per language.
 
-#include "editors/ui/frmtestdata.h"
+#include "editors/ui/testdatadialog.h"
 #include "editors/ui/registerinfowindows.h"
 #include "gui/guifixture.h"
 #include "state/appstate.h"
@@ -75,10 +75,10 @@ private slots:
 
     void showsTheWorkingBlock()
     {
-        FrmTestData d(state, ui);
-        for (int i = 0; i < FrmTestData::kBoxes; ++i)
+        TestDataDialog d(state, ui);
+        for (int i = 0; i < TestDataDialog::kBoxes; ++i)
             QCOMPARE(box(d, i)->text(), QString::number(100 + i));
-        QVERIFY(!box(d, FrmTestData::kBoxes));
+        QVERIFY(!box(d, TestDataDialog::kBoxes));
         QCOMPARE(d.findChild<QLabel *>(QStringLiteral("Label1(0)"))->text(), QStringLiteral("Freq"));
         QCOMPARE(d.findChild<QLabel *>(QStringLiteral("Label1(10)"))->text(), QStringLiteral("254.1Hz频偏"));
     }
@@ -102,7 +102,7 @@ private slots:
         QFETCH(QString, filter);
         state.language.number = language;
         state.language.fileName = languageFileName(language);
-        FrmTestData d(state, ui);
+        TestDataDialog d(state, ui);
         QCOMPARE(d.windowTitle(), caption);
         QCOMPARE(d.findChild<QPushButton *>(QStringLiteral("Command1(0)"))->text(), load);
         QCOMPARE(d.findChild<QPushButton *>(QStringLiteral("Command1(1)"))->text(), save);
@@ -128,7 +128,7 @@ private slots:
         QFETCH(QString, keys);
         QFETCH(bool, emptyIt);
         QFETCH(QString, shown);
-        FrmTestData d(state, ui);
+        TestDataDialog d(state, ui);
         QLineEdit *b = box(d, 3);
         b->setFocus();
         b->selectAll();
@@ -149,7 +149,7 @@ private slots:
         const QString file = workFile(QStringLiteral("radio.ted"));
         QVERIFY(lx::test::writeBytes(file, bytesOf(pattern(1))));
         ui.openPaths << file;
-        FrmTestData d(state, ui);
+        TestDataDialog d(state, ui);
         QTest::mouseClick(d.findChild<QPushButton *>(QStringLiteral("Command1(0)")), Qt::LeftButton);
         QCOMPARE(box(d, 0)->text(), QStringLiteral("1"));
         QCOMPARE(box(d, 10)->text(), QStringLiteral("11"));
@@ -163,7 +163,7 @@ private slots:
         const QString file = workFile(QStringLiteral("radio.ted"));
         QVERIFY(lx::test::writeBytes(file, bytesOf(pattern(1))));
         ui.openPaths << file;
-        FrmTestData d(state, ui);
+        TestDataDialog d(state, ui);
         QTest::mouseClick(d.findChild<QPushButton *>(QStringLiteral("Command1(0)")), Qt::LeftButton);
         QCOMPARE(lx::test::clickButton(d, "CommandOK"), int(QDialog::Accepted));
         QCOMPARE(state.factory.working, pattern(1));  // bytes 11..15 too
@@ -186,7 +186,7 @@ private slots:
             if (!content.isNull())
                 QVERIFY(lx::test::writeBytes(workFile(answer), content));
         }
-        FrmTestData d(state, ui);
+        TestDataDialog d(state, ui);
         box(d, 2)->setText(QStringLiteral("9"));
         QTest::mouseClick(d.findChild<QPushButton *>(QStringLiteral("Command1(0)")), Qt::LeftButton);
         QCOMPARE(ui.opened.size(), 1);
@@ -200,7 +200,7 @@ private slots:
         state.doc.filePath = workFile(QStringLiteral("site.dat"));
         const QString target = workFile(QStringLiteral("site.ted"));
         ui.savePaths << target;
-        FrmTestData d(state, ui);
+        TestDataDialog d(state, ui);
         box(d, 0)->setText(QStringLiteral("7"));
         QTest::mouseClick(d.findChild<QPushButton *>(QStringLiteral("Command1(1)")), Qt::LeftButton);
         // Proposed beside the data file, under the test-data extension.
@@ -221,7 +221,7 @@ private slots:
         QVERIFY(lx::test::writeBytes(dat, data));
         state.doc.filePath = dat;
         ui.savePaths << dat;  // the user accepts the data file's own path
-        FrmTestData d(state, ui);
+        TestDataDialog d(state, ui);
         QTest::mouseClick(d.findChild<QPushButton *>(QStringLiteral("Command1(1)")), Qt::LeftButton);
         QCOMPARE(lx::test::readBytes(dat), data);
         // The user is told it was not saved, and why.
@@ -234,7 +234,7 @@ private slots:
     {
         state.doc.filePath = workFile(QStringLiteral("site.dat"));
         ui.savePaths << workFile(QStringLiteral("t3"));
-        FrmTestData d(state, ui);
+        TestDataDialog d(state, ui);
         QTest::mouseClick(d.findChild<QPushButton *>(QStringLiteral("Command1(1)")), Qt::LeftButton);
         QCOMPARE(QDir(work).entryList(QDir::Files), QStringList{"t3.ted"});
         QCOMPARE(lx::test::readBytes(workFile(QStringLiteral("t3.ted"))), bytesOf(pattern(100)));
@@ -244,7 +244,7 @@ private slots:
     void cancelledSaveWritesNothing()
     {
         state.doc.filePath = workFile(QStringLiteral("site.dat"));
-        FrmTestData d(state, ui);
+        TestDataDialog d(state, ui);
         QTest::mouseClick(d.findChild<QPushButton *>(QStringLiteral("Command1(1)")), Qt::LeftButton);
         QCOMPARE(ui.saveStarts.size(), 1);
         QVERIFY(QDir(work).entryList(QDir::Files).isEmpty());
@@ -252,7 +252,7 @@ private slots:
 
     void enterMovesToTheNextBoxAndSelectsIt()
     {
-        FrmTestData d(state, ui);
+        TestDataDialog d(state, ui);
         d.show();
         QVERIFY(QTest::qWaitForWindowActive(&d));
         box(d, 0)->setFocus();
@@ -269,8 +269,8 @@ private slots:
 
     void openedModallyFromTheMenu()
     {
-        FrmMain w(state, ui);
-        w.registerWindow(QLatin1String(win::ChannelTable), [](FrmMain &) { return new Placeholder; });
+        MainWindow w(state, ui);
+        w.registerWindow(QLatin1String(win::ChannelTable), [](MainWindow &) { return new Placeholder; });
         registerInfoWindows(w);
         w.load();
         QAction *item = w.findChild<QAction *>(QStringLiteral("mnuTestData"));

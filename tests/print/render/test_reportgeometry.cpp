@@ -5,7 +5,7 @@
 // no character of a value is lost.
 
 #include "model/conversions.h"
-#include "model/optfeatlists.h"
+#include "model/functionsettingslists.h"
 #include "print/pagesetup.h"
 #include "print/printreport.h"
 #include "print/render/render.h"
@@ -57,7 +57,7 @@ class TestReportGeometry : public QObject {
     // its widest text; channel names of the widest letters.
     void fill(AppState &s, const TextMetrics &m)
     {
-        FreFileData &d = s.WorkData;
+        Configuration &d = s.WorkData;
         const int widestTone = widest(1, kToneCodeCount - 1, [&](int c) { return toneListText(toneLines, c); }, m);
         auto widestOf = [&](std::initializer_list<int> ids) {
             const QList<int> l(ids);
@@ -65,8 +65,8 @@ class TestReportGeometry : public QObject {
         };
         d.ChCount = 129;
         for (int i = 0; i < 129; ++i) {
-            ChInfo &c = d.Ch[std::size_t(i)];
-            c = ChInfo();
+            Channel &c = d.Ch[std::size_t(i)];
+            c = Channel();
             c.ChNo = Int(i + 1);
             c.RxFre.set("46987500");
             c.OffsetDir = 2;
@@ -84,11 +84,11 @@ class TestReportGeometry : public QObject {
             c.Call = 32767;
             c.IdCode.set("888888");
             const int yes = widestOf({14017, 14018});
-            for (Int ChInfo::*f : {&ChInfo::ScanSkip, &ChInfo::VoiceEncrypt, &ChInfo::TxInhibit, &ChInfo::Talkaround,
-                                   &ChInfo::Scrambler, &ChInfo::Whisper, &ChInfo::Compander})
+            for (Int Channel::*f : {&Channel::ScanSkip, &Channel::VoiceEncrypt, &Channel::TxInhibit, &Channel::Talkaround,
+                                   &Channel::Scrambler, &Channel::Whisper, &Channel::Compander})
                 c.*f = Int(yes);
         }
-        OptFeatData &o = d.opt();
+        FunctionSettings &o = d.opt();
         for (int combo = 0; combo < optfeat::kComboCount; ++combo) {
             const QList<optfeat::EntryText> e = optfeat::fixedEntries(combo);
             const int id = optfeat::settingIdOfCombo(combo);
@@ -103,7 +103,7 @@ class TestReportGeometry : public QObject {
         o.CurCh = 128;
         o.CurFmCh = 20;
         o.PowerOnText.set("WWWWWWWWWWWW");
-        DtmfData &t = d.dtmf();
+        DtmfSettings &t = d.dtmf();
         t.CallAlert = 2;
         auto longest = [](DtmfCode &c) {
             c.CodeLen = 16;
@@ -115,7 +115,7 @@ class TestReportGeometry : public QObject {
             longest(c);
         for (auto &line : d.msg().MsgLine)
             line.set(QByteArray(16, 'W'));
-        for (RadioFreData &f : d.RadioFre) {
+        for (FmChannel &f : d.RadioFre) {
             f.FmEmpty = 0;
             f.FmFre.set("10800000");
         }

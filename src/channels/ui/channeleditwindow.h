@@ -1,0 +1,105 @@
+#pragma once
+// The channel edit window: every field of one channel at once. Each change is
+// committed at once through the channel write-back, which redraws the channel
+// table and this window, so the window never holds channel data of its own.
+
+#include "shell/ui/channelwindows.h"
+#include "model/record.h"
+#include "shell/ui/editorwindow.h"
+
+#include <QHash>
+#include <QStringList>
+#include <QWidget>
+
+#include <array>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace lx {
+
+class MainWindow;
+
+// Busy-channel lockout choices a channel offers: off and carrier, plus a lock
+// on the tone when the channel has one to lock on (the encode tone while the
+// scrambler is on, else the decode tone).
+int busyLockChoiceCount(const Channel &ch);
+// Brings the stored lock into those choices: a tone lock without a tone
+// becomes a carrier lock, any other value the list cannot show becomes off.
+void fitBusyLockToChoices(Channel &ch);
+
+// "000.00000": at least three integer digits and five decimals; a text that is
+// not a number passes unchanged.
+QString frequencyPattern(const QString &text);
+
+class ChannelEditWindow : public QWidget, public ChannelEditView, public EditorInput {
+    Q_OBJECT
+public:
+    explicit ChannelEditWindow(MainWindow &main, QWidget *parent = nullptr);
+
+    // The table drives: select that channel (1..129) and reload every control.
+    void showChannel(int ch) override;
+    // Commits the control that has the focus, as when the focus leaves it.
+    void commitPendingInput() override;
+
+    int channel() const { return channel_; }
+    // False while the window writes its own controls: selections and clicks
+    // made meanwhile are not edits.
+    bool WandToSave() const { return wandToSave_; }
+
+    // Re-applies every caption and list text of the current language.
+    void Change_Language();
+    // Switches the transmit box between frequency and signed offset, from the
+    // texts shown; nothing is committed.
+    void ReShowEditTxFre(bool offset);
+
+protected:
+    bool eventFilter(QObject *obj, QEvent *ev) override;
+    void closeEvent(QCloseEvent *ev) override;
+
+private:
+    enum class Box { None, Rx, Tx, Name, IdCode };
+
+    void build();
+    void applyCaptions();
+    void fillLists();
+    void load(int ch);
+    void loadEmpty();
+    void userPicksChannel(int index);
+    QString text(int id);
+    Box boxOf(QObject *obj) const;
+    int comboIndexOf(QObject *obj) const;
+    bool acceptKey(Box box, QLineEdit *edit, QChar c);
+    void commitBox(Box box);
+    void commitCombo(int k);
+    void commitCheck(int j, bool on);
+    void commit(int fieldId, const FieldValue &value);
+    // Enter moves on as Tab does, over the controls that can take the focus.
+    void focusNextAfter(QWidget *from);
+
+    MainWindow &main_;
+    int channel_ = 1;
+    bool wandToSave_ = true;
+    bool committing_ = false;
+    QHash<int, QString> texts_;  // language texts of this window, read once
+
+    QComboBox *combo1_ = nullptr;
+    QLabel *label1_ = nullptr;
+    QLineEdit *text1_ = nullptr;
+    QLineEdit *text2_ = nullptr;
+    std::array<QLineEdit *, 8> text3_{};
+    QLineEdit *text4_ = nullptr;
+    std::array<QLabel *, 4> label2_{};
+    std::array<QLabel *, 10> label3_{};
+    std::array<QComboBox *, 10> combo2_{};
+    std::array<int, 10> shownIndex_{};  // what each list showed when loaded
+    std::array<QCheckBox *, 7> check1_{};
+    QPushButton *close_ = nullptr;
+    QPushButton *help_ = nullptr;
+    QList<QWidget *> order_;  // tab order
+};
+
+} // namespace lx

@@ -1,0 +1,197 @@
+#include "editors/ui/fmradiowindow.h"
+#include "shell/ui/channelwindows.h"
+#include "editors/fmrules.h"
+#include "editors/ui/registersmalleditors.h"
+#include "state/appstate.h"
+#include "shell/ui/dialogkit.h"
+#include "shell/ui/mainwindow.h"
+#include "shell/ui/textinput.h"
+#include "shell/ui/uiservices.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace lx {
+
+namespace {
+constexpr int kGridRows = kFmChannels + 1;
+constexpr int kRowHeight = 300;   // twips
+constexpr int kCol0Width = 1000;
+constexpr int kCol1Width = 1700;
+
+QTableWidgetItem *fixedItem(const QString &text, const QPalette &pal)
+{
+    auto *it = new QTableWidgetItem(text);
+    it->setFlags(Qt::ItemIsEnabled);
+    it->setTextAlignment(Qt::AlignCenter);
+    it->setBackground(pal.button());
+    return it;
+}
+} // namespace
+
+FmRadioWindow::FmRadioWindow(MainWindow &main, QWidget *parent) : QWidget(parent), main_(main), state_(main.state())
+{
+    setObjectName(QLatin1String(win::Radio));
+
+    grid_ = new QTableWidget(kGridRows, 2, this);
+    grid_->setObjectName(QStringLiteral("MSFlexGrid1"));
+    grid_->horizontalHeader()->hide();
+    grid_->verticalHeader()->hide();
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_->setSelectionMode(QAbstractItemView::NoSelection);
+    grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    for (int r = 0; r < kGridRows; ++r)
+        grid_->setRowHeight(r, twips(kRowHeight));
+    grid_->setColumnWidth(0, twips(kCol0Width));
+    grid_->setColumnWidth(1, twips(kCol1Width));
+    const QPalette pal = palette();
+    grid_->setItem(0, 0, fixedItem(QString(), pal));
+    grid_->setItem(0, 1, fixedItem(QString(), pal));
+    for (int r = 1; r < kGridRows; ++r) {
+        grid_->setItem(r, 0, fixedItem(QString::number(r), pal));
+        auto *it = new QTableWidgetItem;
+        it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        it->setTextAlignment(Qt::AlignCenter);
+        grid_->setItem(r, 1, it);
+    }
+    grid_->setMinimumWidth(twips(kCol0Width + kCol1Width) + 2 * grid_->frameWidth()
+                           + grid_->verticalScrollBar()->sizeHint().width());
+    grid_->setMinimumHeight(kGridRows * twips(kRowHeight) + 2 * grid_->frameWidth());
+
+    edit_ = new QLineEdit(grid_->viewport());
+    edit_->setObjectName(QStringLiteral("Text1"));
+    makeToolTextBox(edit_);   // also: no context menu on the right button
+    setInputKind(edit_, InputKind::Frequency);
+    edit_->setMaxLength(kFmEditMaxLen);
+    edit_->setAlignment(Qt::AlignCenter);
+    edit_->setFrame(false);
+    edit_->hide();
+    edit_->installEventFilter(this);
+
+    connect(grid_, &QTableWidget::currentCellChanged, this,
+            [this](int row, int col, int, int) { enterCell(row, col); });
+    connect(grid_, &QTableWidget::cellClicked, this, [this](int row, int col) { enterCell(row, col); });
+    connect(grid_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { placeEditor(); });
+
+    auto *close = new QPushButton(this);
+    close->setObjectName(QStringLiteral("CommandClose"));
+    connect(close, &QPushButton::clicked, this, [this] { smalleditors::closeChild(this); });
+    // There is no help file to show: the button stays hidden.
+    auto *help = new QPushButton(this);
+    help->setObjectName(QStringLiteral("CommandHelp"));
+    help->hide();
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(close);
+    buttons->addWidget(help);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(grid_, 1);
+    layout->addLayout(buttons);
+
+    Change_Language();
+    fillFrequencies();
+}
+
+FmRadioWindow::~FmRadioWindow()
+{
+    // The box may still lose its focus while it is destroyed; nothing is committed then.
+    edit_->removeEventFilter(this);
+}
+
+void FmRadioWindow::Change_Language()
+{
+    setWindowTitle(state_.LangText(17000));
+    grid_->item(0, 0)->setText(state_.LangText(17001));
+    grid_->item(0, 1)->setText(state_.LangText(17002));
+    SetCommonCaptions(this, state_, CommonButtons::CloseHelp);
+}
+
+void FmRadioWindow::fillFrequencies()
+{
+    for (int r = 1; r < kGridRows; ++r)
+        grid_->item(r, 1)->setText(
+            fmCellText(state_.WorkData.RadioFre[std::size_t(r - 1)], state_.band, &main_.ui().prompt()));
+}
+
+void FmRadioWindow::commitCell()
+{
+    // Only what the user typed: passing through a cell or closing the window
+    // never rewrites a stored frequency.
+    if (editRow_ <= 0 || editCol_ <= 0 || !edit_->isModified())
+        return;
+    const QString shown = commitFmEntry(state_.WorkData, editRow_ - 1, edit_->text());
+    grid_->item(editRow_, editCol_)->setText(shown);
+    // The box stays over the cell: it shows what was stored, not what was typed.
+    edit_->setText(fmEditText(shown));
+    edit_->setModified(false);
+    MainChannelViews views(main_);
+    ChannelContext cx = channelContext(main_, views);
+    RecheckChannelDependents(cx);
+}
+
+void FmRadioWindow::enterCell(int row, int col)
+{
+    // The fixed heading row and channel-number column take no entries.
+    if (entering_ || row < 1 || col < 1)
+        return;
+    entering_ = true;
+    commitCell();
+    editRow_ = row;
+    editCol_ = col;
+    if (grid_->currentRow() != row || grid_->currentColumn() != col)
+        grid_->setCurrentCell(row, col);
+    edit_->setText(fmEditText(grid_->item(row, col)->text()));
+    placeEditor();
+    edit_->show();
+    edit_->setFocus();
+    edit_->selectAll();
+    entering_ = false;
+}
+
+void FmRadioWindow::placeEditor()
+{
+    if (editRow_ > 0 && editCol_ > 0)
+        edit_->setGeometry(grid_->visualRect(grid_->model()->index(editRow_, editCol_)));
+}
+
+void FmRadioWindow::nextRow()
+{
+    const int row = editRow_ >= kGridRows - 1 ? 1 : editRow_ + 1;
+    const int col = editCol_ > 0 ? editCol_ : 1;
+    if (grid_->currentRow() == row && grid_->currentColumn() == col)
+        enterCell(row, col);
+    else
+        grid_->setCurrentCell(row, col);
+}
+
+bool FmRadioWindow::eventFilter(QObject *obj, QEvent *ev)
+{
+    if (obj == edit_) {
+        if (ev->type() == QEvent::KeyPress) {
+            auto *k = static_cast<QKeyEvent *>(ev);
+            if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+                nextRow();
+                return true;
+            }
+        } else if (ev->type() == QEvent::FocusOut) {
+            commitCell();
+        }
+    }
+    return QWidget::eventFilter(obj, ev);
+}
+
+void FmRadioWindow::closeEvent(QCloseEvent *ev)
+{
+    commitCell();
+    QWidget::closeEvent(ev);
+}
+
+} // namespace lx

@@ -1,0 +1,416 @@
+#include "editors/ui/functionsettingswindow.h"
+#include "state/appstate.h"
+#include "shell/ui/dialogkit.h"
+#include "shell/ui/storedchoice.h"
+#include "shell/ui/textinput.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace lx {
+
+using namespace optfeat;
+
+namespace {
+
+// Lists and check boxes the radio does not use: held out of view, still loaded
+// and stored.
+constexpr int kHiddenCombos[] = {2, 7, 15, 26, 27, 28};
+constexpr int kHiddenChecks[] = {1, 2, 3, 5, 6};
+
+// The shown settings, top to bottom, in the two columns of the window. A
+// negative number is Check1(-n - 1).
+constexpr int kLeftColumn[] = {1, 0, 9, 11, 6, 8, 3, 30, 13, 14, 17, 18, 29, 5, 4, 10};
+constexpr int kRightColumn[] = {19, 21, 22, 23, 24, 25, -1, 16, 20, 12};
+
+bool isEnter(const QEvent *ev)
+{
+    if (ev->type() != QEvent::KeyPress)
+        return false;
+    const int key = static_cast<const QKeyEvent *>(ev)->key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+} // namespace
+
+FunctionSettingsWindow::FunctionSettingsWindow(AppState &state, QWidget *parent) : QWidget(parent), state_(state)
+{
+    setObjectName(QStringLiteral("FrmOptFeatures"));
+    buildControls();
+    layoutControls();
+    Change_Language();
+
+    // Opening only shows the record: a value a list cannot show appears as an
+    // entry of its own, and only the user's choice of another entry stores.
+    fillChannelLists();
+    ShowOptFeat();
+    showChannelControls(channelControlsOnOpen(state_.WorkData));
+    checks_[7]->setEnabled(true);
+}
+
+FunctionSettings &FunctionSettingsWindow::opt() { return state_.WorkData.opt(); }
+
+void FunctionSettingsWindow::buildControls()
+{
+    for (int i = 0; i < kComboCount; ++i) {
+        auto *c = new QComboBox(this);
+        c->setObjectName(arrayName("Combo1", i));
+        c->setEditable(false);
+        for (const EntryText &e : fixedEntries(i))
+            c->addItem(e.literal);
+        c->setCurrentIndex(-1);  // a list starts with no selection
+        c->installEventFilter(this);
+        wheelNeverChooses(c);
+        combos_[i] = c;
+        connect(c, &QComboBox::currentIndexChanged, this, [this, i] {
+            if (!filling_)
+                SaveOptFeat(settingIdOfCombo(i));
+        });
+        if (labelTextId(i) != 0) {
+            labels_[i] = new QLabel(this);
+            labels_[i]->setObjectName(arrayName("Label1", i));
+            labels_[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            labels_[i]->setBuddy(c);
+        }
+    }
+    for (int j = 0; j < kCheckCount; ++j) {
+        auto *b = new QCheckBox(this);
+        b->setObjectName(arrayName("Check1", j));
+        b->installEventFilter(this);
+        checks_[j] = b;
+        connect(b, &QCheckBox::toggled, this, [this, j] {
+            if (!filling_)
+                SaveOptFeat(settingIdOfCheck(j));
+        });
+    }
+    label2_ = new QLabel(this);
+    label2_->setObjectName(QStringLiteral("Label2"));
+    label2_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    for (int i = 0; i < kPowerOnBoxes; ++i) {
+        auto *t = new QLineEdit(this);
+        t->setObjectName(arrayName("Text1", i));
+        makeToolTextBox(t);
+        t->setMaxLength(1);
+        setInputKind(t, InputKind::PowerOn);
+        t->setAlignment(Qt::AlignCenter);
+        t->setFixedWidth(twips(360));
+        t->installEventFilter(this);
+        boxes_[i] = t;
+        connect(t, &QLineEdit::textEdited, this, [this] { SaveOptFeat(IdPowerOnText); });
+    }
+    close_ = new QPushButton(this);
+    close_->setObjectName(QStringLiteral("CommandClose"));
+    connect(close_, &QPushButton::clicked, this, &FunctionSettingsWindow::closeWindow);
+    // There is no help file to show.
+    help_ = new QPushButton(this);
+    help_->setObjectName(QStringLiteral("CommandHelp"));
+    help_->hide();
+
+    for (int i : kHiddenCombos) {
+        combos_[i]->hide();
+        labels_[i]->hide();
+    }
+    combos_[IdPf1Long]->setEnabled(false);
+    combos_[IdPf1Short]->setEnabled(false);
+    for (int j : kHiddenChecks)
+        checks_[j]->hide();
+    combos_[30]->hide();
+    // The window keeps room for the list that only some display modes show,
+    // so showing it never squeezes the others.
+    QSizePolicy keep = combos_[30]->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    combos_[30]->setSizePolicy(keep);
+}
+
+void FunctionSettingsWindow::layoutControls()
+{
+    auto *grid = new QGridLayout;
+    // Each label stands right-aligned 100 twips left of its control.
+    grid->setHorizontalSpacing(twips(100));
+    auto place = [&](int n, int row, int col) {
+        if (n < 0) {
+            grid->addWidget(checks_[-n - 1], row, col + 1);
+            return;
+        }
+        if (labels_[n])
+            grid->addWidget(labels_[n], row, col);
+        grid->addWidget(combos_[n], row, col + 1);
+    };
+    int row = 0;
+    for (int n : kLeftColumn)
+        place(n, row++, 0);
+    row = 0;
+    for (int n : kRightColumn)
+        place(n, row++, 3);
+    grid->setColumnMinimumWidth(2, twips(400));
+
+    // The power-on text: twelve boxes in two rows of six.
+    auto *chars = new QGridLayout;
+    chars->setSpacing(twips(45));
+    for (int i = 0; i < kPowerOnBoxes; ++i)
+        chars->addWidget(boxes_[i], i / 6, i % 6);
+    grid->addWidget(label2_, row, 3);
+    grid->addLayout(chars, row, 4, 2, 1);
+    row += 2;
+    grid->addWidget(checks_[7], row++, 4);
+    grid->addWidget(checks_[4], row++, 4);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(close_);
+    buttons->addWidget(help_);
+
+    auto *outer = new QVBoxLayout(this);
+    outer->addLayout(grid);
+    outer->addStretch();
+    outer->addLayout(buttons);
+}
+
+void FunctionSettingsWindow::Change_Language()
+{
+    const bool was = filling_;
+    filling_ = true;
+    setWindowTitle(state_.LangText(16000));
+    for (int i = 0; i < kComboCount; ++i) {
+        if (labels_[i])
+            labels_[i]->setText(state_.LangText(labelTextId(i)));
+        const QList<EntryText> entries = fixedEntries(i);
+        for (int k = 0; k < entries.size() && k < combos_[i]->count(); ++k)
+            combos_[i]->setItemText(k, entries[k].langId ? state_.LangText(entries[k].langId) : entries[k].literal);
+    }
+    if (combos_[IdPriorityCh]->count() > 0)
+        combos_[IdPriorityCh]->setItemText(0, state_.LangText(14013));
+    for (int j = 0; j < kCheckCount; ++j)
+        checks_[j]->setText(state_.LangText(checkCaptionId(j)));
+    label2_->setText(state_.LangText(16039));
+    SetCommonCaptions(this, state_, CommonButtons::CloseHelp);
+    filling_ = was;
+}
+
+void FunctionSettingsWindow::fillChannelLists()
+{
+    const bool was = filling_;
+    filling_ = true;
+    const Configuration &d = state_.WorkData;
+    QComboBox *prio = combos_[IdPriorityCh];
+    dropStoredEntry(prio);
+    prio->clear();
+    prio->addItem(state_.LangText(14013), 0);
+    for (int ch : priorityChoices(d))
+        prio->addItem(QString::number(ch), ch);
+    QComboBox *cur = combos_[IdCurCh];
+    dropStoredEntry(cur);
+    cur->clear();
+    for (int ch : currentChannelChoices(d))
+        cur->addItem(QString::number(ch), ch);
+    QComboBox *fm = combos_[IdCurFmCh];
+    dropStoredEntry(fm);
+    fm->clear();
+    for (int ch : fmChannelChoices(d))
+        fm->addItem(QString::number(ch), ch);
+    // A channel that is not offered shows as an entry of its own.
+    for (auto [c, value] : {std::pair{prio, d.opt().PriorityCh}, {cur, d.opt().CurCh}, {fm, d.opt().CurFmCh}})
+        selectOrShowStored(c, c->findData(int(value)), value, state_);
+    filling_ = was;
+}
+
+void FunctionSettingsWindow::ShowOptFeat()
+{
+    filling_ = true;
+    const FunctionSettings &o = opt();
+    for (int i = 0; i < kComboCount; ++i) {
+        const int id = settingIdOfCombo(i);
+        if (isChannelList(i) || !fieldOf(id))
+            continue;
+        showValue(combos_[i], id, o.*fieldOf(id));
+    }
+    for (int j = 0; j < kCheckCount; ++j) {
+        const Int value = j == 5 ? o.FmEnable : o.*fieldOf(settingIdOfCheck(j));
+        checks_[j]->setChecked(value == 1);
+    }
+    showPowerOnBoxes();
+    filling_ = false;
+    showDisplayModeDependents();
+    updatePowerOnBoxesEnabled();
+}
+
+void FunctionSettingsWindow::showValue(QComboBox *c, int settingId, int value)
+{
+    dropStoredEntry(c);
+    selectOrShowStored(c, positionOfValue(settingId, value, c->count()), value, state_);
+}
+
+void FunctionSettingsWindow::showChannelControls(const ChannelControls &c)
+{
+    combos_[IdCurCh]->setEnabled(c.curCh);
+    combos_[IdRadioWorkMode]->setEnabled(c.workMode);
+    combos_[IdCurFmCh]->setEnabled(c.fmCh);
+    combos_[IdFmWorkMode]->setEnabled(c.fmWorkMode);
+}
+
+void FunctionSettingsWindow::showDisplayModeDependents()
+{
+    filling_ = true;
+    const FunctionSettings &o = opt();
+    QComboBox *work = combos_[IdRadioWorkMode];
+    QComboBox *sub = combos_[30];
+    showValue(work, IdRadioWorkMode, o.RadioWorkMode);
+    showValue(sub, IdChDispSub, o.ChDispSub);
+    const bool channelDisplay = o.ChDispMode == 1;
+    work->setEnabled(!channelDisplay && workModeUsable(state_.WorkData));
+    sub->setVisible(channelDisplay);
+    filling_ = false;
+}
+
+void FunctionSettingsWindow::showPowerOnBoxes()
+{
+    const QStringList t = powerOnBoxes(opt());
+    for (int i = 0; i < kPowerOnBoxes; ++i)
+        boxes_[i]->setText(t[i]);
+}
+
+void FunctionSettingsWindow::updatePowerOnBoxesEnabled()
+{
+    // Editable only while the power-on display shows the text; the text itself
+    // stays in the record either way.
+    const bool on = combos_[IdPowerOnDisp]->currentIndex() == kPowerOnTextEntry;
+    for (QLineEdit *b : boxes_) {
+        b->setEnabled(on);
+        b->setBackgroundRole(on ? QPalette::Base : QPalette::Window);
+        b->setAutoFillBackground(!on);
+    }
+}
+
+void FunctionSettingsWindow::SaveOptFeat(int id)
+{
+    FunctionSettings &o = opt();
+    if (id == IdPowerOnText) {
+        QStringList t;
+        for (const QLineEdit *b : boxes_)
+            t << b->text();
+        o.PowerOnText.set(powerOnTextFromBoxes(t));
+        return;
+    }
+    if (id >= IdFirstCheck && id < IdFirstCheck + kCheckCount) {
+        if (Int FunctionSettings::*f = fieldOf(id))
+            o.*f = checks_[id - IdFirstCheck]->isChecked() ? 1 : 0;
+        return;
+    }
+    const int combo = id <= 28 ? id : id - 17;
+    if (combo < 0 || combo >= kComboCount)
+        return;
+    QComboBox *c = combos_[combo];
+    const int pos = c->currentIndex();
+    if (pos < 0 || !fieldOf(id) || isStoredEntry(c, pos))
+        return;  // the stored entry stands for what the record already holds
+    {
+        // The record no longer holds the value the stored entry stood for.
+        const bool was = filling_;
+        filling_ = true;
+        dropStoredEntry(c);
+        filling_ = was;
+    }
+    switch (id) {
+    case IdPriorityCh:
+    case IdCurCh:
+    case IdCurFmCh: o.*fieldOf(id) = Int(c->itemData(pos).toInt()); break;
+    case IdChDispMode:
+        chooseDisplayMode(o, pos);
+        showDisplayModeDependents();
+        break;
+    case IdPowerOnDisp:
+        o.PowerOnDisp = Int(pos);
+        updatePowerOnBoxesEnabled();
+        break;
+    default: o.*fieldOf(id) = Int(valueForPosition(id, pos)); break;
+    }
+}
+
+void FunctionSettingsWindow::ReshowByCh()
+{
+    ChannelControls before;
+    before.curCh = combos_[IdCurCh]->isEnabled();
+    before.workMode = combos_[IdRadioWorkMode]->isEnabled();
+    before.fmCh = combos_[IdCurFmCh]->isEnabled();
+    before.fmWorkMode = combos_[IdFmWorkMode]->isEnabled();
+
+    settleChannels(state_.WorkData);
+    fillChannelLists();
+    filling_ = true;
+    const FunctionSettings &o = opt();
+    showValue(combos_[IdRadioWorkMode], IdRadioWorkMode, o.RadioWorkMode);
+    showValue(combos_[IdFmWorkMode], IdFmWorkMode, o.FmWorkMode);
+    filling_ = false;
+    showChannelControls(channelControlsAfterChange(state_.WorkData, before));
+}
+
+void FunctionSettingsWindow::powerOnKey(int box, const QString &typed)
+{
+    boxes_[box]->setText(typed);
+    SaveOptFeat(IdPowerOnText);
+    QWidget *next = box < kPowerOnBoxes - 1 && !boxes_[box + 1]->isHidden() ? static_cast<QWidget *>(boxes_[box + 1])
+                                                                            : checks_[7];
+    next->setFocus(Qt::TabFocusReason);
+}
+
+bool FunctionSettingsWindow::eventFilter(QObject *obj, QEvent *ev)
+{
+    for (int i = 0; i < kPowerOnBoxes; ++i) {
+        if (obj != boxes_[i])
+            continue;
+        if (ev->type() == QEvent::FocusIn) {
+            QMetaObject::invokeMethod(boxes_[i], &QLineEdit::selectAll, Qt::QueuedConnection);
+            return false;
+        }
+        if (ev->type() != QEvent::KeyPress)
+            return false;
+        auto *k = static_cast<QKeyEvent *>(ev);
+        switch (k->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter: focusNextChild(); return true;
+        case Qt::Key_Backspace:
+        case Qt::Key_Delete:
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Home:
+        case Qt::Key_End: return false;
+        default: break;
+        }
+        const QString typed = k->text();
+        if (typed.isEmpty())
+            return false;
+        if (k->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))
+            return true;  // no clipboard or other shortcut keys in these boxes
+        // One character per box: an accepted one replaces the content and
+        // moves on; anything else (blank, punctuation, clipboard keys, codes
+        // above 127) is dropped and the focus stays.
+        if (typed.size() == 1 && acceptsPowerOnChar(typed[0]))
+            powerOnKey(i, typed);
+        return true;
+    }
+    if (isEnter(ev) && (qobject_cast<QComboBox *>(obj) || qobject_cast<QCheckBox *>(obj))) {
+        focusNextChild();
+        return true;
+    }
+    return QWidget::eventFilter(obj, ev);
+}
+
+void FunctionSettingsWindow::closeWindow()
+{
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
+        sub->close();
+    else
+        close();
+}
+
+} // namespace lx

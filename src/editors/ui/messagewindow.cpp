@@ -1,0 +1,82 @@
+#include "editors/ui/messagewindow.h"
+#include "editors/msgrules.h"
+#include "editors/ui/registersmalleditors.h"
+#include "state/appstate.h"
+#include "shell/ui/dialogkit.h"
+#include "shell/ui/mainwindow.h"
+#include "shell/ui/textinput.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+namespace lx {
+
+MessageWindow::MessageWindow(MainWindow &main, QWidget *parent) : QWidget(parent), state_(main.state())
+{
+    static_assert(std::tuple_size_v<decltype(text1_)> == kMsgLines);
+    setObjectName(QLatin1String(win::EmbMsg));
+
+    auto *layout = new QVBoxLayout(this);
+    auto *lines = new QGridLayout;
+    layout->addLayout(lines);
+    for (int i = 0; i < kMsgLines; ++i) {
+        // Each box is one line of the radio's display, and says which.
+        auto *label = new QLabel(this);
+        label->setObjectName(arrayName("Label1", i));
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        labels_[std::size_t(i)] = label;
+        auto *e = new QLineEdit(this);
+        label->setBuddy(e);
+        e->setObjectName(arrayName("Text1", i));
+        makeToolTextBox(e);
+        e->setMaxLength(kMsgLineLen);
+        // Room for a whole line of the widest letters.
+        e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QString(kMsgLineLen, QLatin1Char('W'))) + 16);
+        smalleditors::enterMovesFocus(e);
+        // Filled without counting as a change: opening the window leaves the
+        // record exactly as it was.
+        {
+            const QSignalBlocker block(e);
+            e->setText(msgLineText(state_.WorkData.msg().MsgLine[std::size_t(i)]));
+        }
+        connect(e, &QLineEdit::textChanged, this, [this, i] { storeLine(i); });
+        text1_[std::size_t(i)] = e;
+        lines->addWidget(label, i, 0);
+        lines->addWidget(e, i, 1);
+    }
+
+    auto *close = new QPushButton(this);
+    close->setObjectName(QStringLiteral("CommandClose"));
+    connect(close, &QPushButton::clicked, this, [this] { smalleditors::closeChild(this); });
+    auto *help = new QPushButton(this);
+    help->setObjectName(QStringLiteral("CommandHelp"));
+    help->hide();   // no help file names this window
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(close);
+    buttons->addWidget(help);
+    layout->addStretch();
+    layout->addLayout(buttons);
+
+    Change_Language();
+}
+
+void MessageWindow::Change_Language()
+{
+    setWindowTitle(state_.LangText(20000));
+    for (int i = 0; i < kMsgLines; ++i)
+        labels_[std::size_t(i)]->setText(state_.LangText(28403).arg(i + 1));
+    SetCommonCaptions(this, state_, CommonButtons::CloseHelp);
+}
+
+void MessageWindow::storeLine(int i)
+{
+    storeMsgLine(state_.WorkData.msg().MsgLine[std::size_t(i)], text1_[std::size_t(i)]->text());
+}
+
+} // namespace lx

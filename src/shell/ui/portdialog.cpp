@@ -1,0 +1,195 @@
+#include "shell/ui/portdialog.h"
+#include "state/appstate.h"
+#include "shell/startup.h"
+#include "shell/ui/dialogkit.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace lx {
+
+PortDialog::PortDialog(AppState &state, QWidget *parent, Discover discover)
+    : QDialog(parent), state_(state), discover_(std::move(discover))
+{
+    setObjectName(QStringLiteral("FrmSetComm"));
+    setWindowTitle(state_.LangText(22000));
+
+    auto *frame = new QGroupBox(state_.LangText(22001), this);
+    frame->setObjectName(QStringLiteral("Frame1"));
+    auto *grid = new QGridLayout(frame);
+    auto *group = new QButtonGroup(this);
+    for (int i = 0; i < link::kDialogPorts; ++i) {
+        options_[i] = new QRadioButton(state_.LangText(22002) + QString::number(i + 1), frame);
+        options_[i]->setObjectName(arrayName("Option1", i));
+        group->addButton(options_[i], i);
+        grid->addWidget(options_[i], i / 4, i % 4);
+        connect(options_[i], &QRadioButton::toggled, this, [this](bool on) {
+            if (on)
+                updateNumberedItem();
+        });
+    }
+    // Where ports are not named COMn, the devices present are chosen here.
+    devices_ = new QComboBox(frame);
+    devices_->setObjectName(QStringLiteral("ComboDevice"));
+    devices_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    grid->addWidget(devices_, 4, 0, 1, 4);
+    connect(devices_, &QComboBox::activated, this, [this] {
+        typed_->clear();
+        updateHint();
+    });
+    auto *typedLabel = new QLabel(state_.LangText(22010), frame);
+    typedLabel->setObjectName(QStringLiteral("LabelDevice"));
+    typed_ = new QLineEdit(frame);
+    typed_->setObjectName(QStringLiteral("TextDevice"));
+    typed_->setPlaceholderText(state_.LangText(22011));
+    typed_->setMinimumWidth(typed_->fontMetrics().horizontalAdvance(typed_->placeholderText()) + 24);
+    typedLabel->setBuddy(typed_);
+    connect(typed_, &QLineEdit::textChanged, this, &PortDialog::updateHint);
+    grid->addWidget(typedLabel, 5, 0);
+    grid->addWidget(typed_, 5, 1, 1, 3);
+    hint_ = new QLabel(state_.LangText(22012), frame);
+    hint_->setObjectName(QStringLiteral("LabelDialout"));
+    hint_->setTextFormat(Qt::PlainText);
+    hint_->setWordWrap(true);
+    hint_->hide();
+    grid->addWidget(hint_, 6, 0, 1, 4);
+
+    auto *label = new QLabel(state_.language.number == 2 ? QStringLiteral("握手协议") : QStringLiteral("Handshaking"),
+                             this);
+    label->setObjectName(QStringLiteral("Label2"));
+    flow_ = new QComboBox(this);
+    flow_->setObjectName(QStringLiteral("Combo2"));
+    flow_->addItems({QStringLiteral("None"), QStringLiteral("XOnXOff"), QStringLiteral("RTS"),
+                     QStringLiteral("RTSXOnXOff")});
+    label->setBuddy(flow_);
+    auto *flowRow = new QHBoxLayout;
+    flowRow->addStretch();
+    flowRow->addWidget(label);
+    flowRow->addSpacing(twips(100));
+    flowRow->addWidget(flow_);
+
+    auto *buttons = addOkCancelRow(this, state_);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(frame);
+    layout->addLayout(flowRow);
+    layout->addLayout(buttons);
+
+    // A stored port without a choice in the dialog falls back to the first one.
+    const int port = state_.port.comPort >= 1 && state_.port.comPort <= link::kDialogPorts ? state_.port.comPort : 1;
+    options_[port - 1]->setChecked(true);
+    const int hs = state_.port.handshaking;
+    flow_->setCurrentIndex(hs >= 0 && hs <= 3 ? hs : 0);
+    fillDevices(state_.port.comDevice.trimmed());
+    rescan();
+
+    timer_ = new QTimer(this);
+    timer_->setObjectName(QStringLiteral("ReCommTimer"));
+    timer_->setInterval(1000);
+    connect(timer_, &QTimer::timeout, this, &PortDialog::rescan);
+    connect(this, &QDialog::finished, timer_, &QTimer::stop);
+    timer_->start();
+}
+
+void PortDialog::rescan()
+{
+    // A port that goes away stays selected, but disabled.
+    scan_ = discover_ ? discover_() : link::PortScan{};
+    for (int i = 0; i < link::kDialogPorts; ++i)
+        options_[i]->setEnabled(scan_.present[i]);
+    fillDevices(devices_->currentData().toString());
+}
+
+int PortDialog::numberedPort() const
+{
+    for (int i = 0; i < link::kDialogPorts; ++i)
+        if (options_[i]->isChecked())
+            return i + 1;
+    return 1;
+}
+
+void PortDialog::fillDevices(const QString &selected)
+{
+    // The numbered port's own device is its first entry; it is not listed a
+    // second time under its path.
+    PortSettings numbered;
+    numbered.comPort = numberedPort();
+    const QString numberedDevice = link::portDeviceName(numbered);
+    QStringList items;
+    for (const QString &d : scan_.devices)
+        if (d != numberedDevice)
+            items << d;
+    if (!selected.isEmpty() && !items.contains(selected) && selected != numberedDevice)
+        items.prepend(selected);
+    auto textOf = [this](const QString &device) {
+        const QString d = scan_.descriptions.value(device);
+        return d.isEmpty() ? device : device + QStringLiteral("  (") + d + QLatin1Char(')');
+    };
+    QStringList texts{state_.LangText(22002) + QString::number(numbered.comPort) + QStringLiteral(" (")
+                      + textOf(numberedDevice) + QLatin1Char(')')};
+    for (const QString &d : items)
+        texts << textOf(d);
+    QStringList current;
+    for (int i = 0; i < devices_->count(); ++i)
+        current << devices_->itemText(i);
+    if (current != texts) {
+        devices_->blockSignals(true);
+        devices_->clear();
+        devices_->addItem(texts.constFirst(), QString());
+        for (int i = 0; i < items.size(); ++i)
+            devices_->addItem(texts.at(i + 1), items.at(i));
+        devices_->setCurrentIndex(std::max(0, devices_->findData(selected)));
+        devices_->blockSignals(false);
+    }
+    updateHint();
+}
+
+void PortDialog::updateNumberedItem()
+{
+    if (devices_)
+        fillDevices(devices_->currentData().toString());
+}
+
+QString PortDialog::chosenDevice() const
+{
+    const QString typed = typed_->text().trimmed();
+    if (!typed.isEmpty())
+        return typed;
+    PortSettings p;
+    p.comPort = numberedPort();
+    p.comDevice = devices_->currentData().toString();
+    return link::portDeviceName(p);
+}
+
+void PortDialog::updateHint()
+{
+    if (!hint_)
+        return;
+    const QString dev = chosenDevice();
+    const bool typed = !typed_->text().trimmed().isEmpty();
+    hint_->setVisible(typed ? link::deviceAccessDenied(dev) : scan_.denied.contains(dev));
+}
+
+void PortDialog::accept()
+{
+    for (int i = 0; i < link::kDialogPorts; ++i)
+        if (options_[i]->isChecked())
+            state_.port.comPort = i + 1;
+    state_.port.handshaking = flow_->currentIndex();
+    const QString typed = typed_->text().trimmed();
+    state_.port.comDevice = typed.isEmpty() ? devices_->currentData().toString() : typed;
+    SavePortSettings(state_);
+    timer_->stop();
+    QDialog::accept();
+}
+
+} // namespace lx
