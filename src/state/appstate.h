@@ -8,6 +8,7 @@
 #include "state/appdir.h"
 #include "state/versions.h"
 #include "state/lang.h"
+#include "state/recordnotifier.h"
 
 #include <QDir>
 #include <QString>
@@ -65,12 +66,16 @@ struct AppState {
     PortSettings port;
     bool firstRun = false;
     RadioInfoData radioInfo;
+    // Told of every change to WorkData; the windows follow it.
+    NotifierSlot notifierSlot;
     std::array<Byte, kRomSize> RomImage{};
     std::array<Byte, kInfoSize> InfoImage{};
     int TransferType = 0;  // 0 idle, 1 Read, 2 Write, 3 RadioInfo
 
     // The DTMF settings exist only on radios with this feature: the DTMF
     // window, its tree node and the report's DTMF section all follow it.
+    RecordNotifier &notifier() const { return notifierSlot.get(); }
+
     bool dtmfFeature() const { return featureFlags[3] != 0; }
 
     QString LangText(int id) const { return langTextFromFile(paths.languageFile(language.fileName), id); }
