@@ -17,9 +17,8 @@ static int runEncode(Context &c)
     initState(c.state, c.state.paths);
     if (!loadDat(c, a.positional().first()))
         return ExitFailed;
-    c.state.RomImage.fill(0xFF);
-    EncodeImage(c.state);
-    const QByteArray bytes(reinterpret_cast<const char *>(c.state.RomImage.data()), int(c.state.RomImage.size()));
+    const codec::Image image = codec::encode(c.state.WorkData, c.state.band);
+    const QByteArray bytes(reinterpret_cast<const char *>(image.data()), int(image.size()));
     return writeOutput(c, *out, bytes) ? ExitOk : ExitFailed;
 }
 
