@@ -13,14 +13,15 @@ cmake --build "$build" --target lx904p-cli lx904p-sim lx_data >/dev/null || { ec
 cli="$build/bin/lx904p-cli"
 sim="$build/bin/lx904p-sim"
 work=$(mktemp -d)
-pids=()
-cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; rm -rf "$work"; }
+# start_sim runs in a command substitution: its children are noted in a file.
+cleanup() { while read -r p; do kill "$p" 2>/dev/null || true; done <"$work/pids"; rm -rf "$work"; }
+: >"$work/pids"
 trap cleanup EXIT
 
 start_sim() {  # name, options...
     local name=$1; shift
     "$sim" --baud-delay "$@" >"$work/$name" 2>/dev/null &
-    pids+=($!)
+    echo $! >>"$work/pids"
     for _ in $(seq 100); do grep -q '^PORT ' "$work/$name" 2>/dev/null && break; sleep 0.05; done
     sed -n 's/^PORT //p' "$work/$name"
 }
