@@ -347,6 +347,16 @@ bool loadDat(Context &c, const QString &path)
     return false;
 }
 
+int startRun(Context &c, const QString &dat, const QStringList &outputs, const QStringList &inputs)
+{
+    if (!checkOutputs(c, outputs, dat.isEmpty() ? inputs : QStringList{dat} + inputs))
+        return ExitUsage;
+    initState(c.state, c.state.paths);
+    if (!dat.isEmpty() && !loadDat(c, dat))
+        return ExitFailed;
+    return ExitOk;
+}
+
 bool checkOutputs(Context &c, const QStringList &outputs, const QStringList &inputs)
 {
     for (int i = 0; i < outputs.size(); ++i) {

@@ -140,6 +140,13 @@ void initState(AppState &s, const QString &appDir, const QString &lang = {}) = d
 // returns false on failure.
 bool loadDat(Context &c, const QString &path);
 
+// The start every command shares: the files it is about to write checked
+// against those it reads (bad usage), the state of a freshly started tool, and
+// then `dat` loaded as the desktop program opens a data file, its version and
+// band checked (failed). An empty `dat` keeps the new configuration. Returns
+// ExitOk, or the exit status once the reason is printed.
+int startRun(Context &c, const QString &dat, const QStringList &outputs = {}, const QStringList &inputs = {});
+
 // Checks the files a command is about to write before any work is done: no
 // empty name, no output that is one of the inputs (also through a link), no file
 // named twice as output. Prints the reason and returns false (exit with ExitUsage).

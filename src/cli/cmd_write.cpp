@@ -13,9 +13,8 @@ static int runWrite(Context &c)
     LinkOptions o;
     if (!readLinkOptions(c, o))
         return o.refusal;
-    initState(c.state, c.state.paths);
-    if (!loadDat(c, c.args.positional().first()))
-        return ExitFailed;
+    if (const int rc = startRun(c, c.args.positional().first()); rc != ExitOk)
+        return rc;
     const bool backup = c.args.flag(QStringLiteral("--backup"));
     const bool verify = c.args.flag(QStringLiteral("--verify"));
     const bool several = o.ports.size() > 1;
