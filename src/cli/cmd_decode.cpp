@@ -1,5 +1,5 @@
 #include "cli/cli.h"
-#include "codec/image_codec.h"
+#include "link/workimage.h"
 #include "state/datafile.h"
 #include "state/fileio.h"
 
@@ -28,8 +28,9 @@ static int runDecode(Context &c)
               << Qt::endl;
         return ExitFailed;
     }
-    std::copy(bytes.cbegin(), bytes.cend(), c.state.RomImage.begin());
-    DecodeImage(c.state);
+    codec::Image image;
+    std::copy(bytes.cbegin(), bytes.cend(), image.begin());
+    link::applyDecoded(c.state, codec::decode(image, c.state.WorkData));
     return saveDat(c, out) ? ExitOk : ExitFailed;
 }
 

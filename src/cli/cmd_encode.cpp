@@ -9,9 +9,8 @@ static int runEncode(Context &c)
     const QString out = *c.args.value(QStringLiteral("-o"));
     if (const int rc = startRun(c, c.args.positional().first(), {out}); rc != ExitOk)
         return rc;
-    c.state.RomImage.fill(0xFF);
-    EncodeImage(c.state);
-    const QByteArray bytes(reinterpret_cast<const char *>(c.state.RomImage.data()), int(c.state.RomImage.size()));
+    const codec::Image image = codec::encode(c.state.WorkData, c.state.band);
+    const QByteArray bytes(reinterpret_cast<const char *>(image.data()), int(image.size()));
     return writeOutput(c, out, bytes) ? ExitOk : ExitFailed;
 }
 
