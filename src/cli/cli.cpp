@@ -414,5 +414,4 @@ int usageError(Context &c, const QString &msg)
     return ExitUsage;
 }
 
-
 } // namespace lx::cli
