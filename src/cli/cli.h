@@ -67,8 +67,8 @@ struct Command {
 };
 
 // The arguments of a command read against its declared options: every option
-// known, a value for each that takes one, the positional arguments and the
-// required options all there.
+// known, a value for each that takes one (next argument, or --name=value), the
+// positional arguments and the required options all there. "-" is a file.
 class Args {
 public:
     Args() = default;
@@ -90,12 +90,15 @@ private:
 
 struct Context {
     AppState &state;
-    const Args &args;  // the command's own arguments (file names decoded with decodeFileName)
+    // The command's own arguments, read against its declared options (file
+    // names decoded with decodeFileName).
+    const Args &args;
     QTextStream &out;
     QTextStream &err;
     const Command *command = nullptr;
 };
 
+// A static Registrar in a command's cmd_*.cpp adds the command to the tool.
 struct Registrar {
     explicit Registrar(Command c);
 };
