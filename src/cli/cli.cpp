@@ -116,7 +116,8 @@ Args::Args(const QStringList &args, const QList<Option> &options)
         return;
     }
     for (const Option &o : options) {
-        if (o.positional() || o.occurs == Option::Optional || all_.contains(o.name) || flags_.contains(o.name))
+        if (o.positional() || o.occurs == Option::Optional || o.occurs == Option::Any || all_.contains(o.name)
+            || flags_.contains(o.name))
             continue;
         error_ = QStringLiteral("%1 is needed").arg(o.value.isEmpty() ? o.name : o.name + QLatin1Char(' ') + o.value);
         return;
@@ -177,6 +178,8 @@ QString optionSynopsis(const QList<Option> &options)
             parts << spelled(o);
         } else if (o.occurs == Option::Repeated) {
             parts << spelled(o) + QStringLiteral(" [%1 ...]").arg(spelled(o));
+        } else if (o.occurs == Option::Any) {
+            parts << QStringLiteral("[%1 ...]").arg(spelled(o));
         } else if (o.orPrevious && !parts.isEmpty() && parts.last().endsWith(QLatin1Char(']'))) {
             parts.last().insert(parts.last().size() - 1, QStringLiteral(" | ") + spelled(o));
         } else {
@@ -347,6 +350,16 @@ bool loadDat(Context &c, const QString &path)
     return false;
 }
 
+int startRun(Context &c, const QString &dat, const QStringList &outputs, const QStringList &inputs)
+{
+    if (!checkOutputs(c, outputs, dat.isEmpty() ? inputs : QStringList{dat} + inputs))
+        return ExitUsage;
+    initState(c.state, c.state.paths);
+    if (!dat.isEmpty() && !loadDat(c, dat))
+        return ExitFailed;
+    return ExitOk;
+}
+
 bool checkOutputs(Context &c, const QStringList &outputs, const QStringList &inputs)
 {
     for (int i = 0; i < outputs.size(); ++i) {
@@ -400,6 +413,5 @@ int usageError(Context &c, const QString &msg)
     c.err << "lx904p-cli: " << msg << Qt::endl;
     return ExitUsage;
 }
-
 
 } // namespace lx::cli

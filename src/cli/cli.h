@@ -39,7 +39,7 @@ int cliTextId(int id);
 // One argument of a command, declared once: the parser reads it and the help
 // shows it from this declaration.
 struct Option {
-    enum Occurs { Optional, Required, Repeated };  // Repeated: at least once
+    enum Occurs { Optional, Required, Repeated, Any };  // Repeated: at least once; Any: none or more
     QString name;   // "--port", "-o"; a positional argument has no dash: "IN.dat"
     QString value;  // the name of the option's value ("DEV"); empty for a flag
     // Further lines continue the description, kept as written beneath its first.
@@ -67,8 +67,8 @@ struct Command {
 };
 
 // The arguments of a command read against its declared options: every option
-// known, a value for each that takes one, the positional arguments and the
-// required options all there.
+// known, a value for each that takes one (next argument, or --name=value), the
+// positional arguments and the required options all there. "-" is a file.
 class Args {
 public:
     Args() = default;
@@ -90,12 +90,15 @@ private:
 
 struct Context {
     AppState &state;
-    const Args &args;  // the command's own arguments (file names decoded with decodeFileName)
+    // The command's own arguments, read against its declared options (file
+    // names decoded with decodeFileName).
+    const Args &args;
     QTextStream &out;
     QTextStream &err;
     const Command *command = nullptr;
 };
 
+// A static Registrar in a command's cmd_*.cpp adds the command to the tool.
 struct Registrar {
     explicit Registrar(Command c);
 };
@@ -139,6 +142,13 @@ void initState(AppState &s, const QString &appDir, const QString &lang = {}) = d
 // Loads a data file as the tool would; prints "cannot load PATH: reason" and
 // returns false on failure.
 bool loadDat(Context &c, const QString &path);
+
+// The start every command shares: the files it is about to write checked
+// against those it reads (bad usage), the state of a freshly started tool, and
+// then `dat` loaded as the desktop program opens a data file, its version and
+// band checked (failed). An empty `dat` keeps the new configuration. Returns
+// ExitOk, or the exit status once the reason is printed.
+int startRun(Context &c, const QString &dat, const QStringList &outputs = {}, const QStringList &inputs = {});
 
 // Checks the files a command is about to write before any work is done: no
 // empty name, no output that is one of the inputs (also through a link), no file

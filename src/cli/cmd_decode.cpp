@@ -12,12 +12,8 @@ static int runDecode(Context &c)
     const Args &a = c.args;
     const QString out = *a.value(QStringLiteral("-o"));
     const QString in = a.positional().first();
-    const auto base = a.value(QStringLiteral("--base"));
-    if (!checkOutputs(c, {out}, base ? QStringList{in, *base} : QStringList{in}))
-        return ExitUsage;
-    initState(c.state, c.state.paths);
-    if (base && !loadDat(c, *base))
-        return ExitFailed;
+    if (const int rc = startRun(c, a.value(QStringLiteral("--base")).value_or(QString()), {out}, {in}); rc != ExitOk)
+        return rc;
 
     QByteArray bytes;
     // Read one byte more than an image so that a longer file is recognised.

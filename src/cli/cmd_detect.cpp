@@ -12,16 +12,14 @@ namespace lx::cli {
 // line per port: the radio that answered, or why none did.
 static int runDetect(Context &c)
 {
-    const Args &a = c.args;
-    if (!a.positional().isEmpty())
-        return usageError(c, QStringLiteral("detect takes no file: %1").arg(a.positional().first()));
     QStringList named;
-    for (const QString &p : a.values(QStringLiteral("--port"))) {
+    for (const QString &p : c.args.values(QStringLiteral("--port"))) {
         if (p.trimmed().isEmpty())
             return usageError(c, QStringLiteral("--port needs a device"));
         named << p;
     }
-    initState(c.state, c.state.paths);
+    if (const int rc = startRun(c, {}); rc != ExitOk)
+        return rc;
 
     const QStringList targets = link::probeTargets(link::presentPorts(), named);
     if (targets.isEmpty()) {
@@ -46,8 +44,9 @@ static Registrar reg({
              "with the identification alone (nothing is read or written); prints one line per port:\n"
              "the model, band and version that answered, or why none did (no answer, busy, permission\n"
              "denied). Exit status 0 when at least one radio answered",
-    .options = {portOption(Option::Optional,
-                           QStringLiteral("also probe DEV (a pseudo-terminal or on-board port is probed only when named)")),
+    .options = {{.name = "--port", .value = "DEV",
+                 .help = "also probe DEV (a pseudo-terminal or on-board port is probed only when named)",
+                 .occurs = Option::Any},
                 {.name = "--lang", .value = "en|zh"}},
     .run = runDetect,
     .makeApp = makeLinkApplication,

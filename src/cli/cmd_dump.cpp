@@ -5,9 +5,8 @@ namespace lx::cli {
 
 static int runDump(Context &c)
 {
-    initState(c.state, c.state.paths);
-    if (!loadDat(c, c.args.positional().first()))
-        return ExitFailed;
+    if (const int rc = startRun(c, c.args.positional().first()); rc != ExitOk)
+        return rc;
     dumpRecord(c.state, c.out);
     return ExitOk;
 }

@@ -7,11 +7,8 @@ namespace lx::cli {
 static int runEncode(Context &c)
 {
     const QString out = *c.args.value(QStringLiteral("-o"));
-    if (!checkOutputs(c, {out}, {c.args.positional().first()}))
-        return ExitUsage;
-    initState(c.state, c.state.paths);
-    if (!loadDat(c, c.args.positional().first()))
-        return ExitFailed;
+    if (const int rc = startRun(c, c.args.positional().first(), {out}); rc != ExitOk)
+        return rc;
     const codec::Image image = codec::encode(c.state.WorkData, c.state.band);
     const QByteArray bytes(reinterpret_cast<const char *>(image.data()), int(image.size()));
     return writeOutput(c, out, bytes) ? ExitOk : ExitFailed;

@@ -37,11 +37,8 @@ QString terminalLines(const QString &text)
 static int runExport(Context &c)
 {
     const QString out = *c.args.value(QStringLiteral("-o"));
-    if (!checkOutputs(c, {out}, c.args.positional()))
-        return ExitUsage;
-    initState(c.state, c.state.paths);
-    if (!loadDat(c, c.args.positional().first()))
-        return ExitFailed;
+    if (const int rc = startRun(c, c.args.positional().first(), {out}); rc != ExitOk)
+        return rc;
     const QByteArray csv = exchange::ExportChannelsCsv(c.state);
     // A person reads a terminal: names from a radio may hold control
     // characters. A file or a pipe gets the table byte for byte.
@@ -76,11 +73,8 @@ static int runImport(Context &c)
             return usageError(c, QStringLiteral("--renumber and --numbering %1 contradict each other").arg(numbering));
         options.numbering = exchange::Numbering::Renumber;
     }
-    if (!checkOutputs(c, {out}, {in, base}))
-        return ExitUsage;
-    initState(c.state, c.state.paths);
-    if (!loadDat(c, base))
-        return ExitFailed;
+    if (const int rc = startRun(c, base, {out}, {in}); rc != ExitOk)
+        return rc;
     QByteArray csv;
     if (const Status st = readFile(in, csv, 64 * 1024 * 1024); !st) {
         c.err << "lx904p-cli: cannot read " << in << ": " << st.error << Qt::endl;
@@ -115,8 +109,7 @@ static int runImport(Context &c)
 // bad usage or a file that cannot be read (so 1 always means "different").
 static int runDiff(Context &c)
 {
-    initState(c.state, c.state.paths);
-    if (!loadDat(c, c.args.positional().at(0)))
+    if (startRun(c, c.args.positional().at(0)) != ExitOk)
         return ExitUsage;
     const Configuration first = c.state.WorkData;
     if (!loadDat(c, c.args.positional().at(1)))

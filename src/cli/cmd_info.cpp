@@ -14,7 +14,8 @@ static int runInfo(Context &c)
         return o.refusal;
     if (o.ports.size() > 1)
         return usageError(c, QStringLiteral("info takes one --port"));
-    initState(c.state, c.state.paths);
+    if (const int rc = startRun(c, {}); rc != ExitOk)
+        return rc;
 
     PortJobs jobs;
     addPortJob(jobs, c.state, o.ports.first()).steps << TransferStep{link::kTransferRadioInfo, {}, {}};

@@ -33,9 +33,8 @@ static int runNew(Context &c)
 {
     const Args &a = c.args;
     const QString out = *a.value(QStringLiteral("-o"));
-    if (!checkOutputs(c, {out}, {}))
-        return ExitUsage;
-    initState(c.state, c.state.paths);
+    if (const int rc = startRun(c, {}, {out}); rc != ExitOk)
+        return rc;
     if (const auto band = a.value(QStringLiteral("--band"))) {
         bool ok = false;
         const int idx = band->toInt(&ok);

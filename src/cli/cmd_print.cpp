@@ -66,10 +66,11 @@ static int runPrint(Context &c)
         setup.paper = *p;
     }
 
+    // The sections offered follow the settings, and a wrong one is bad usage,
+    // told before the data file is loaded.
     const QString dat = a.positional().first();
-    if (!checkOutputs(c, {out}, {dat}))
-        return ExitUsage;
-    initState(c.state, c.state.paths);
+    if (const int rc = startRun(c, {}, {out}, {dat}); rc != ExitOk)
+        return rc;
     PrintSelection sel;
     QString bad;
     const QString sections = a.value(QStringLiteral("--sections"))

@@ -90,9 +90,8 @@ static int runRead(Context &c)
     QStringList checked = targets;
     if (raw)
         checked << *raw;
-    if (!checkOutputs(c, checked, {}))
-        return ExitUsage;
-    initState(c.state, c.state.paths);
+    if (const int rc = startRun(c, {}, checked); rc != ExitOk)
+        return rc;
     for (const QString &t : checked)
         if (const QString why = isStdoutName(t) ? QString() : targetProblem(t); !why.isEmpty()) {
             c.err << "lx904p-cli: cannot write " << why << Qt::endl;

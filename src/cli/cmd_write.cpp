@@ -13,9 +13,8 @@ static int runWrite(Context &c)
     LinkOptions o;
     if (!readLinkOptions(c, o))
         return o.refusal;
-    initState(c.state, c.state.paths);
-    if (!loadDat(c, c.args.positional().first()))
-        return ExitFailed;
+    if (const int rc = startRun(c, c.args.positional().first()); rc != ExitOk)
+        return rc;
     const bool backup = c.args.flag(QStringLiteral("--backup"));
     const bool verify = c.args.flag(QStringLiteral("--verify"));
     const bool several = o.ports.size() > 1;
@@ -30,7 +29,7 @@ static int runWrite(Context &c)
             return false;
         };
         if (backup) {
-            job.steps << TransferStep{RadioSession::kReadBack, {}, [&c, prefix, fail](PortJob &j, bool ok) {
+            job.steps << TransferStep{kTransferReadBack, {}, [&c, prefix, fail](PortJob &j, bool ok) {
                 if (!ok)
                     return fail(j, QStringLiteral("nothing written: the radio could not be read for the backup"));
                 const link::Backup b = link::KeepBackup(*j.state, j.state->RomImage);
@@ -49,7 +48,7 @@ static int runWrite(Context &c)
             return ok;
         }};
         if (verify) {
-            job.steps << TransferStep{RadioSession::kReadBack, {}, [&c, prefix, written, fail](PortJob &j, bool ok) {
+            job.steps << TransferStep{kTransferReadBack, {}, [&c, prefix, written, fail](PortJob &j, bool ok) {
                 if (!ok)
                     return fail(j, QStringLiteral("the write could not be verified: the radio could not be read back"));
                 const AppState &s = *j.state;

@@ -21,6 +21,7 @@ QList<Option> declared()
         {.name = "--count", .value = "N", .help = "how many"},
         {.name = "--yes", .help = "go on"},
         {.name = "--yes-all", .help = "go on always", .orPrevious = true},
+        {.name = "--also", .value = "X", .help = "and this", .occurs = Option::Any},
     };
 }
 
@@ -48,7 +49,7 @@ void TestCliOptions::parse_data()
 
     const QStringList base{"--port", "A", "in.dat", "-o", "out.dat"};
     QTest::newRow("all there") << base << "" << QStringList{"in.dat"} << "out.dat" << QStringList{"A"} << false;
-    QTest::newRow("repeated, in order") << base + QStringList{"--port", "B", "--port=C", "--yes"} << ""
+    QTest::newRow("repeated, in order") << base + QStringList{"--port", "B", "--also", "x", "--port=C", "--yes"} << ""
                                         << QStringList{"in.dat"} << "out.dat" << QStringList{"A", "B", "C"} << true;
     QTest::newRow("last value counts") << base + QStringList{"-o", "other.dat"} << "" << QStringList{"in.dat"}
                                        << "other.dat" << QStringList{"A"} << false;
@@ -99,7 +100,8 @@ void TestCliOptions::synopsis_data()
     QTest::addColumn<QString>("expected");
     QTest::newRow("no options") << QList<Option>{} << "cmd";
     QTest::newRow("every kind") << declared()
-                                << "cmd --port DEV [--port DEV ...] IN.dat -o OUT.dat [--count N] [--yes | --yes-all]";
+                                << "cmd --port DEV [--port DEV ...] IN.dat -o OUT.dat [--count N] [--yes | --yes-all] "
+                                   "[--also X ...]";
     QTest::newRow("positionals in their order") << QList<Option>{{.name = "A.dat"}, {.name = "B.dat"}}
                                                 << "cmd A.dat B.dat";
     QTest::newRow("an alternative of a required option stands alone")
@@ -127,14 +129,14 @@ void TestCliOptions::helpDescribesEveryOption()
     const qsizetype port = lines.indexOf(QRegularExpression(QStringLiteral("^  --port DEV +the device$")));
     QVERIFY(port > 0);
     const qsizetype column = lines[port].indexOf(QStringLiteral("the device"));
-    const QStringList described{"--port DEV", "-o OUT.dat", "--count N", "--yes", "--yes-all"};
+    const QStringList described{"--port DEV", "-o OUT.dat", "--count N", "--yes", "--yes-all", "--also X"};
     for (int k = 0; k < described.size(); ++k) {
         const QString &line = lines.value(port + k + (k > 1 ? 1 : 0));
         QVERIFY2(line.startsWith(QStringLiteral("  ") + described[k] + QLatin1Char(' ')), qPrintable(line));
         QVERIFY2(line.at(column - 1) == QLatin1Char(' ') && line.at(column) != QLatin1Char(' '), qPrintable(line));
     }
     QCOMPARE(lines.value(port + 2), QString(column, QLatin1Char(' ')) + QStringLiteral("or - for standard output"));
-    QCOMPARE(lines.value(port + 6), QStringLiteral("  a note"));
+    QCOMPARE(lines.value(port + 7), QStringLiteral("  a note"));
 
     // The options every command takes close the help, under the heading the
     // manual page cuts at.
