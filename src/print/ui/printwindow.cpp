@@ -5,14 +5,21 @@
 #include "shell/ui/dialogkit.h"
 #include "shell/ui/mainwindow.h"
 #include "shell/ui/uiservices.h"
+#include "state/fileio.h"
 
+#include <QAction>
+#include <QBuffer>
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QLocale>
 #include <QPageSetupDialog>
+#include <QPdfWriter>
+#include <QPrintPreviewDialog>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QToolBar>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -82,6 +89,10 @@ PrintWindow::PrintWindow(MainWindow &main, QPrinter *printer)
     connect(button("CommandSelAll", PrintText::SelectAll), &QPushButton::clicked, this, [this] { setAll(true); });
     connect(button("CommandClrAll", PrintText::ClearAll), &QPushButton::clicked, this, [this] { setAll(false); });
     connect(button("CommandSet", PrintText::Set), &QPushButton::clicked, this, &PrintWindow::onSet);
+    auto *preview = new QPushButton(main.state().LangText(29611), this);
+    preview->setObjectName(QStringLiteral("CommandPreview"));
+    side->addWidget(preview);
+    connect(preview, &QPushButton::clicked, this, &PrintWindow::PrintPreview);
     side->addStretch();
 
     auto *top = new QHBoxLayout;
@@ -134,15 +145,74 @@ PrintSelection PrintWindow::selection() const
     return sel;
 }
 
+bool PrintWindow::warnIfNothingSelected()
+{
+    if (selection().any())
+        return false;
+    main_.ui().prompt().ask(
+        Prompt{0, printText(PrintText::NothingSelected, main_.state().language.number), Buttons::Ok, Icon::Warning, {}});
+    return true;
+}
+
 void PrintWindow::onOk()
 {
-    if (!selection().any()) {
-        main_.ui().prompt().ask(
-            Prompt{0, printText(PrintText::NothingSelected, main_.state().language.number), Buttons::Ok, Icon::Warning, {}});
+    if (warnIfNothingSelected())
         return;
-    }
     if (PrintReport())
         accept();
+}
+
+bool PrintWindow::PrintPreview()
+{
+    if (warnIfNothingSelected())
+        return false;
+    AppState &s = main_.state();
+    // Read once: the preview lays the pages out again at every zoom or page
+    // set-up change, and a missing tone list is told only once.
+    const ReportInput in = reportInputFrom(s, loadToneList(s, &main_.ui().prompt()));
+    const PrintSelection sel = selection();
+
+    QPrintPreviewDialog dlg(printer_, this);
+    dlg.setObjectName(QStringLiteral("PrintPreviewDialog"));
+    dlg.setWindowTitle(s.LangText(29612));
+    connect(&dlg, &QPrintPreviewDialog::paintRequested, this, [this, &in, sel](QPrinter *p) {
+        const QtTextMetrics metrics(p);
+        preview_ = buildReport(in, sel, printableSize(*p), metrics);
+        renderReport(preview_, *p);
+    });
+    // The preview's own print button reaches the printer dialog (and its
+    // print-to-file); saving as PDF is one click here.
+    if (auto *bar = dlg.findChild<QToolBar *>()) {
+        bar->addSeparator();
+        QAction *save = bar->addAction(s.LangText(29614));
+        save->setObjectName(QStringLiteral("actSavePdf"));
+        connect(save, &QAction::triggered, &dlg, [this, &dlg] {
+            const QString start = QFileInfo(main_.state().doc.filePath).completeBaseName() + QStringLiteral(".pdf");
+            const QString path = main_.ui().saveFileName(&dlg, start, QStringLiteral("PDF (*.pdf)"));
+            if (path.isEmpty())
+                return;
+            if (const Status st = savePreviewPdf(path); !st)
+                tellText(&main_.ui().prompt(), st.error, Icon::Critical);
+        });
+    }
+    main_.ui().execDialog(dlg);
+    return true;
+}
+
+Status PrintWindow::savePreviewPdf(const QString &path) const
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter pdf(&buffer);
+        pdf.setResolution(printer_->resolution());
+        pdf.setPageLayout(printer_->pageLayout());
+        pdf.setCreator(QStringLiteral("lx904p"));
+        pdf.setTitle(printText(PrintText::ReportTitle, main_.state().language.number));
+        if (const Status st = renderReport(preview_, pdf); !st)
+            return st;
+    }
+    return writeFileAtomically(path, buffer.data());
 }
 
 bool PrintWindow::PrintReport()

@@ -1,7 +1,9 @@
 #pragma once
 // The print selection dialog: the parts of the configuration to print, the
-// printer set-up, and the report on the chosen printer.
+// printer set-up, the report on the chosen printer, and a preview of its pages
+// that can print them or save them as PDF.
 
+#include "model/status.h"
 #include "print/printreport.h"
 
 #include <QDialog>
@@ -32,12 +34,22 @@ public:
     // failed (the reason has then been shown).
     bool PrintReport();
 
+    // Shows the pages the printer would get, in the language and on the paper
+    // of the printer set-up. False when nothing is selected (the warning shown).
+    bool PrintPreview();
+    // The pages the preview drew last.
+    const print::Report &previewReport() const { return preview_; }
+    // Writes those pages as a PDF on the preview's paper; the file is replaced
+    // only when the whole document was made.
+    Status savePreviewPdf(const QString &path) const;
+
     QCheckBox *check(int i) const { return checks_[i]; }
 
 private:
     print::PrintSelection selection() const;
     void onCheck(int i, bool on);
     void onOk();
+    bool warnIfNothingSelected();
     void onSet();
     void setAll(bool on);
     void applyEnabling();
@@ -45,6 +57,7 @@ private:
     MainWindow &main_;
     QPrinter *printer_;
     QCheckBox *checks_[print::kPrintItems] = {};
+    print::Report preview_;
 };
 
 // Makes the Print command of the main window open the dialog.

@@ -73,7 +73,7 @@ PortDialog::PortDialog(AppState &state, QWidget *parent, Discover discover)
     found_->setWordWrap(true);
     found_->hide();
     grid->addWidget(find_, 7, 0);
-    grid->addWidget(found_, 7, 1, 1, 3);
+    grid->addWidget(found_, 8, 0, 1, 4);
 
     auto *label = new QLabel(state_.language.number == 2 ? QStringLiteral("握手协议") : QStringLiteral("Handshaking"),
                              this);

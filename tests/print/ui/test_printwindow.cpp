@@ -9,7 +9,11 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QPageLayout>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
 #include <QtTest>
@@ -200,6 +204,94 @@ private slots:
         QVERIFY(bytes.startsWith("%PDF"));
         // Two channel pages (six channels, five a page) and the message page.
         QCOMPARE(int(bytes.count("/Type /Page\n")), 3);
+    }
+
+    // The preview shows the pages a PDF saved from it gets: as many, on the
+    // paper of the printer set-up, in the language of the program.
+    void previewPaintsThePagesThePdfGets_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<int>("paper");
+        QTest::addColumn<QByteArray>("mediaBox");
+        QTest::newRow("English, A4") << 1 << int(QPageSize::A4) << QByteArray("/MediaBox [0 0 595.000000 842.000000]");
+        QTest::newRow("Chinese, Letter") << 2 << int(QPageSize::Letter) << QByteArray("/MediaBox [0 0 612.000000 792.000000]");
+    }
+    void previewPaintsThePagesThePdfGets()
+    {
+        QFETCH(int, language);
+        QFETCH(int, paper);
+        QFETCH(QByteArray, mediaBox);
+        QVERIFY(ChooseLanguage(state, language));
+        state.WorkData.ChCount = 6;
+        for (int i = 0; i < 6; ++i) {
+            state.WorkData.Ch[std::size_t(i)] = Channel();
+            state.WorkData.Ch[std::size_t(i)].ChNo = Int(i + 1);
+            state.WorkData.Ch[std::size_t(i)].RxFre.set("24550000");
+        }
+        QFile::copy(QStringLiteral(LX_BIN_DIR "/CTCSS_DCS.ini"), dir->file(QStringLiteral("bin/CTCSS_DCS.ini")));
+        printer->setPageLayout(QPageLayout(QPageSize(QPageSize::PageSizeId(paper)), QPageLayout::Portrait,
+                                           QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
+        auto d = dialog();
+        click(d.get(), "Check1(0)");
+        click(d.get(), "Check1(5)");
+        const QString saved = dir->file(QStringLiteral("preview.pdf"));
+        ui.savePaths << saved;
+        int shown = -1;
+        ui.onDialog = [&](QDialog &preview) {
+            auto *widget = preview.findChild<QPrintPreviewWidget *>();
+            auto *save = preview.findChild<QAction *>(QStringLiteral("actSavePdf"));
+            if (!widget || !save)
+                return int(QDialog::Rejected);
+            widget->updatePreview();
+            shown = widget->pageCount();
+            save->trigger();
+            return int(QDialog::Accepted);
+        };
+        click(d.get(), "CommandPreview");
+        QCOMPARE(ui.dialogs, QStringList{QStringLiteral("PrintPreviewDialog")});
+        QVERIFY(ui.prompts.asked.isEmpty());
+        // Two channel pages (six channels, five a page) and the message page.
+        QCOMPARE(shown, 3);
+        const QByteArray bytes = lx::test::readBytes(saved);
+        QVERIFY(bytes.startsWith("%PDF"));
+        QCOMPARE(int(bytes.count("/Type /Page\n")), shown);
+        QCOMPARE(int(bytes.count(mediaBox)), shown);
+        const QList<Page> &pages = d->previewReport().pages;
+        QCOMPARE(int(pages.size()), shown);
+        const QString title = printText(PrintText::ReportTitle, language);
+        QVERIFY(std::any_of(pages.first().texts.begin(), pages.first().texts.end(),
+                            [&](const TextItem &t) { return t.text.contains(title); }));
+        // The print window itself stays open for printing.
+        QCOMPARE(d->result(), int(QDialog::Rejected));
+        QVERIFY(!QFile::exists(pdf));
+    }
+
+    void previewSaveFailureKeepsWhatWasThere()
+    {
+        QFile::copy(QStringLiteral(LX_BIN_DIR "/CTCSS_DCS.ini"), dir->file(QStringLiteral("bin/CTCSS_DCS.ini")));
+        auto d = dialog();
+        click(d.get(), "Check1(5)");
+        // A folder where the file would go: the save fails and says why.
+        const QString folder = dir->file(QStringLiteral("taken.pdf"));
+        QVERIFY(QDir().mkdir(folder));
+        ui.savePaths << folder;
+        ui.onDialog = [](QDialog &preview) {
+            preview.findChild<QPrintPreviewWidget *>()->updatePreview();
+            preview.findChild<QAction *>(QStringLiteral("actSavePdf"))->trigger();
+            return int(QDialog::Accepted);
+        };
+        click(d.get(), "CommandPreview");
+        QCOMPARE(ui.prompts.asked.size(), 1);
+        QCOMPARE(ui.prompts.asked.first().icon, Icon::Critical);
+        QVERIFY(QFileInfo(folder).isDir());
+
+        // Nothing ticked: the warning, and no preview.
+        ui.dialogs.clear();
+        click(d.get(), "CommandClrAll");
+        click(d.get(), "CommandPreview");
+        QCOMPARE(ui.prompts.asked.size(), 2);
+        QCOMPARE(ui.prompts.asked.last().icon, Icon::Warning);
+        QVERIFY(ui.dialogs.isEmpty());
     }
 
     void missingToneListIsShown()
