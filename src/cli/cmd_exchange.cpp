@@ -1,8 +1,10 @@
-// Channel lists as CSV, and the differences between two data files.
+// Channel lists as CSV, the whole configuration as YAML text, and the
+// differences between two configurations.
 
 #include "channels/writeback.h"
 #include "cli/cli.h"
 #include "exchange/channelcsv.h"
+#include "exchange/configyaml.h"
 #include "exchange/diff.h"
 #include "model/terminaltext.h"
 #include "state/datafile.h"
@@ -43,11 +45,55 @@ QString terminalLines(const QString &text)
     return lines.join(QLatin1Char('\n'));
 }
 
+// --format yaml|csv, else the file name's extension: true for YAML; false
+// after a usage message in `bad`.
+bool takeYaml(Context &c, const Args &a, const QString &name, bool &bad)
+{
+    bad = false;
+    const QString format = a.value(QStringLiteral("--format")).value_or(QString());
+    if (format.isEmpty())
+        return exchange::isYamlName(name);
+    if (format != QLatin1String("yaml") && format != QLatin1String("csv")) {
+        usageError(c, QStringLiteral("--format takes yaml or csv, not %1").arg(format));
+        bad = true;
+    }
+    return format == QLatin1String("yaml");
+}
+
+// Reads a YAML configuration text; false after naming every problem.
+bool loadYaml(Context &c, const QString &path, const Configuration *base, Configuration &out)
+{
+    QByteArray text;
+    if (const Status st = readFile(path, text, 16 * 1024 * 1024); !st) {
+        c.err << "lx904p-cli: cannot read " << path << ": " << st.error << Qt::endl;
+        return false;
+    }
+    const exchange::YamlImport r = exchange::fromYaml(text, base, c.state, WriteBackRules());
+    for (const exchange::YamlProblem &p : r.problems)
+        c.err << terminalSafe(path) << ": " << terminalSafe(exchange::yamlProblemText(p, lookup(c.state))) << "\n";
+    c.err.flush();
+    if (!r.ok())
+        return false;
+    out = r.config;
+    return true;
+}
+
+// A configuration from a data file or a YAML text, by the file's name.
+bool loadEither(Context &c, const QString &path, Configuration &out)
+{
+    if (exchange::isYamlName(path))
+        return loadYaml(c, path, nullptr, out);
+    if (!loadDat(c, path))
+        return false;
+    out = c.state.WorkData;
+    return true;
+}
+
 } // namespace
 
 static int runExport(Context &c)
 {
-    Args a(c.args, {QStringLiteral("-o"), QStringLiteral("--lang")}, {});
+    Args a(c.args, {QStringLiteral("-o"), QStringLiteral("--lang"), QStringLiteral("--format")}, {});
     if (!a.ok())
         return usageError(c, a.error());
     QString lang;
@@ -55,20 +101,25 @@ static int runExport(Context &c)
         return ExitUsage;
     const auto out = a.value(QStringLiteral("-o"));
     if (!out || a.positional().size() != 1)
-        return usageError(c, QStringLiteral("usage: export IN.dat -o OUT.csv"));
+        return usageError(c, QStringLiteral("usage: export IN.dat -o OUT.csv|OUT.yaml"));
+    bool bad = false;
+    const bool yaml = takeYaml(c, a, *out, bad);
+    if (bad)
+        return ExitUsage;
     if (!checkOutputs(c, {*out}, a.positional()))
         return ExitUsage;
     initState(c.state, c.state.paths, lang);
     if (!loadDat(c, a.positional().first()))
         return ExitFailed;
-    const QByteArray csv = exchange::ExportChannelsCsv(c.state);
+    const QByteArray table = yaml ? exchange::toYaml(c.state.WorkData, c.state, WriteBackRules())
+                                : exchange::ExportChannelsCsv(c.state);
     // A person reads a terminal: names from a radio may hold control
     // characters. A file or a pipe gets the table byte for byte.
     if (isStdoutName(*out) && isatty(STDOUT_FILENO)) {
-        c.out << terminalLines(QString::fromUtf8(csv)) << Qt::flush;
+        c.out << terminalLines(QString::fromUtf8(table)) << Qt::flush;
         return ExitOk;
     }
-    return writeOutput(c, *out, csv) ? ExitOk : ExitFailed;
+    return writeOutput(c, *out, table) ? ExitOk : ExitFailed;
 }
 
 // Fills the channels of BASE.dat from a CSV file by location and prints the
@@ -76,7 +127,9 @@ static int runExport(Context &c)
 // the other rows.
 static int runImport(Context &c)
 {
-    Args a(c.args, {QStringLiteral("--into"), QStringLiteral("-o"), QStringLiteral("--lang"), QStringLiteral("--numbering")},
+    Args a(c.args,
+           {QStringLiteral("--into"), QStringLiteral("-o"), QStringLiteral("--lang"), QStringLiteral("--numbering"),
+            QStringLiteral("--format")},
            {QStringLiteral("--partial"), QStringLiteral("--renumber")});
     if (!a.ok())
         return usageError(c, a.error());
@@ -85,6 +138,29 @@ static int runImport(Context &c)
         return ExitUsage;
     const auto base = a.value(QStringLiteral("--into"));
     const auto out = a.value(QStringLiteral("-o"));
+    bool bad = false;
+    if (a.positional().size() == 1 && takeYaml(c, a, a.positional().first(), bad)) {
+        // The whole configuration: any problem and nothing is written.
+        if (!out || a.flag(QStringLiteral("--partial")) || a.flag(QStringLiteral("--renumber")) || a.value(QStringLiteral("--numbering")))
+            return usageError(c, QStringLiteral("usage: import IN.yaml [--into BASE.dat] -o OUT.dat"));
+        QStringList inputs = a.positional();
+        if (base)
+            inputs << *base;
+        if (!checkOutputs(c, {*out}, inputs))
+            return ExitUsage;
+        initState(c.state, c.state.paths, lang);
+        if (base && !loadDat(c, *base))
+            return ExitFailed;
+        Configuration d;
+        if (!loadYaml(c, a.positional().first(), base ? &c.state.WorkData : nullptr, d)) {
+            c.err << "lx904p-cli: nothing written" << Qt::endl;
+            return ExitFailed;
+        }
+        // The record as the text gives it, byte for byte.
+        return writeOutput(c, *out, recordToBytes(d)) ? ExitOk : ExitFailed;
+    }
+    if (bad)
+        return ExitUsage;
     if (!base || !out || a.positional().size() != 1)
         return usageError(c, QStringLiteral("usage: import IN.csv --into BASE.dat -o OUT.dat [--partial]"));
     exchange::ImportOptions options;
@@ -148,15 +224,13 @@ static int runDiff(Context &c)
     if (!takeLang(c, a, lang))
         return ExitUsage;
     if (a.positional().size() != 2)
-        return usageError(c, QStringLiteral("usage: diff A.dat B.dat [--lang en|zh]"));
+        return usageError(c, QStringLiteral("usage: diff A.dat|A.yaml B.dat|B.yaml [--lang en|zh]"));
     initState(c.state, c.state.paths, lang);
-    if (!loadDat(c, a.positional().at(0)))
-        return ExitUsage;
-    const Configuration first = c.state.WorkData;
-    if (!loadDat(c, a.positional().at(1)))
+    Configuration first, second;
+    if (!loadEither(c, a.positional().at(0), first) || !loadEither(c, a.positional().at(1), second))
         return ExitUsage;
     const auto text = lookup(c.state);
-    const QList<exchange::DiffLine> lines = exchange::DiffConfigurations(first, c.state.WorkData, text);
+    const QList<exchange::DiffLine> lines = exchange::DiffConfigurations(first, second, text);
     for (const exchange::DiffLine &l : lines)
         c.out << l.label << ": " << l.a << " | " << l.b << "\n";
     c.out << exchange::render(lines.isEmpty()       ? exchange::Message{exchange::kDiffSame, {}}
@@ -168,13 +242,20 @@ static int runDiff(Context &c)
 }
 
 static Registrar regExport("export",
-                           "export IN.dat -o OUT.csv [--lang en|zh]\n"
-                           "  the channels of a data file as a CSV table, one row per channel\n"
-                           "  -o OUT.csv     the table to write (- for standard output)\n"
-                           "  --lang en|zh   the language of its messages",
+                           "export IN.dat -o OUT.csv|OUT.yaml [--format csv|yaml] [--lang en|zh]\n"
+                           "  the channels of a data file as a CSV table, one row per channel, or the\n"
+                           "  whole configuration as YAML text (by the name's extension, .yaml or .yml)\n"
+                           "  -o OUT          the file to write (- for standard output)\n"
+                           "  --format F      csv or yaml, whatever the name says\n"
+                           "  --lang en|zh    the language of its messages (the YAML text is English)",
                            runExport);
 static Registrar regImport("import",
                            "import IN.csv --into BASE.dat -o OUT.dat [--partial] [--numbering MODE | --renumber] [--lang en|zh]\n"
+                           "import IN.yaml [--into BASE.dat] -o OUT.dat [--format yaml] [--lang en|zh]\n"
+                           "  A YAML text (.yaml or .yml, or --format yaml) is a whole configuration:\n"
+                           "  every value is checked as the windows check it, each problem is named by\n"
+                           "  line and column, and with any problem nothing is written (exit 1). What the\n"
+                           "  text leaves out keeps the value of BASE.dat, or of a new configuration.\n"
                            "  fills the channels of BASE.dat from a CSV table, by channel number, and prints\n"
                            "  a report of every row: taken, taken with changes (which), or refused (why)\n"
                            "  --into BASE.dat    the configuration that takes the rows; it is not changed\n"
@@ -200,7 +281,8 @@ static Registrar regImport("import",
                            runImport);
 static Registrar regDiff("diff",
                          "diff A.dat B.dat [--lang en|zh]\n"
-                         "  the settings and channels that differ between two data files\n"
+                         "  the settings and channels that differ between two data files; either may\n"
+                         "  be a YAML text (.yaml or .yml)\n"
                          "  exit 0 when they hold the same configuration, 1 when they differ, 2 when a\n"
                          "  file cannot be read\n"
                          "  --lang en|zh   the language of the field names",
