@@ -418,6 +418,8 @@ QList<Field<Channel>> channelFieldList(const English &t)
                        const qint64 u = canonicalUnits(c.OffsetFre);
                        if (u == 0 && c.OffsetDir == 0)
                            o.plain(QStringLiteral("0"));
+                       else if (u > 0 && c.OffsetDir == 0)
+                           o.plain(QStringLiteral("0 (%1)").arg(Frequency::fromUnits(u).text()));
                        else if (u > 0 && (c.OffsetDir == 1 || c.OffsetDir == 2))
                            o.plain(shiftText(u, c.OffsetDir));
                        else
@@ -440,6 +442,17 @@ QList<Field<Channel>> channelFieldList(const English &t)
                        if (!in.isScalar(n, shiftKey))
                            return std::nullopt;
                        QString s = In::scalar(n).trimmed();
+                       static const QRegularExpression kept(QStringLiteral("^0 *\\(([0-9.]+)\\)$"));
+                       if (const auto m = kept.match(s); m.hasMatch()) {
+                           const auto f = Frequency::parse(m.captured(1));
+                           if (!f || f->units() >= 10000000) {
+                               in.problem(n, {kYamlBadValue, {In::scalar(n), shiftKey, QStringLiteral("+7.6, -5, 0")}});
+                               return std::nullopt;
+                           }
+                           c.OffsetDir = 0;
+                           c.OffsetFre = digitsField<7>(f->units());
+                           return true;
+                       }
                        int dir = 0;
                        if (s.startsWith(QLatin1Char('+')) || s.startsWith(QLatin1Char('-'))) {
                            dir = s.startsWith(QLatin1Char('-')) ? 1 : 2;
@@ -747,7 +760,9 @@ RulesCheck checkChannel(const AppState &base, const Configuration &d, int index,
         }
     }
     put(FieldTxFre, TxColumnText(c.RxFre.text(), c.OffsetFre.text(), c.OffsetDir, false, s.band));
-    put(FieldChName, c.ChName.text());
+    const bool vfo = c.ChNo == kVfoChannel;
+    if (!vfo)
+        put(FieldChName, c.ChName.text());
     // The tone the other is copied from goes last.
     if (c.CTCSS_DCS_Encode == 0) {
         put(FieldDecode, QString::number(c.CTCSS_DCS_Decode));
@@ -766,7 +781,8 @@ RulesCheck checkChannel(const AppState &base, const Configuration &d, int index,
         {FieldCompander, &Channel::Compander},     {FieldSignalRelation, &Channel::SignalRelation},
         {FieldBcLockout, &Channel::BCLockout}};
     for (const auto &[field, m] : ints)
-        put(field, QString::number(c.*m));
+        if (!vfo || field != FieldScanSkip)
+            put(field, QString::number(c.*m));
     put(FieldIdCode, c.IdCode.text());
 
     const int i = FindChannel(s.WorkData, c.ChNo);
@@ -776,8 +792,11 @@ RulesCheck checkChannel(const AppState &base, const Configuration &d, int index,
             refused.insert(field, QString());
     };
     differs(FieldRxFre, got.RxFre != c.RxFre || (withSteps && got.RxStep625 != c.RxStep625));
-    differs(FieldTxFre, got.OffsetDir != c.OffsetDir || got.OffsetFre != c.OffsetFre
-                            || (withSteps && got.OffsetStep625 != c.OffsetStep625));
+    // Without a shift the offset's digits are no value a window shows: the
+    // text keeps them beside the "0".
+    differs(FieldTxFre, got.OffsetDir != c.OffsetDir
+                            || (c.OffsetDir != 0 && (got.OffsetFre != c.OffsetFre
+                                                     || (withSteps && got.OffsetStep625 != c.OffsetStep625))));
     // A text reads the same whatever fills the field after it.
     differs(FieldChName, got.ChName.text() != c.ChName.text() || !paddedForm(c.ChName));
     differs(FieldDecode, got.CTCSS_DCS_Decode != c.CTCSS_DCS_Decode);
@@ -1089,7 +1108,7 @@ YamlImport fromYaml(const QByteArray &text, const Configuration *base, const App
                 Channel &c = d.Ch[std::size_t(index)];
                 if (marks.contains(FieldRxFre) && !notKept.contains(FieldRxFre))
                     c.RxStep625 = check.stored.RxStep625;
-                if (marks.contains(FieldTxFre) && !notKept.contains(FieldTxFre))
+                if (marks.contains(FieldTxFre) && !notKept.contains(FieldTxFre) && c.OffsetDir != 0)
                     c.OffsetStep625 = check.stored.OffsetStep625;
                 for (auto it = notKept.begin(); it != notKept.end(); ++it) {
                     if (!marks.contains(it.key()))
