@@ -236,6 +236,19 @@ private slots:
     }
 
     // The example list is for the band a new configuration starts in.
+    // The documentation's example text reads without a problem and is what
+    // an export of it writes today.
+    void exampleConfigurationReadsBack()
+    {
+        const QString example = QStringLiteral(LX_TEST_DATA_DIR "/../../docs/configuration-example.yaml");
+        const QString dat = path("example-config.dat"), again = path("example-again.yaml");
+        Run r = cli(app_.appDir(), {"import", example, "-o", dat});
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        r = cli(app_.appDir(), {"export", dat, "-o", again});
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        QCOMPARE(readBytes(again), readBytes(example));
+    }
+
     void exampleListFitsANewConfiguration()
     {
         const QString base = path("default.dat"), out = path("example.dat");
