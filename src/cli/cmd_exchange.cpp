@@ -251,7 +251,7 @@ static Registrar regExport("export",
                            runExport);
 static Registrar regImport("import",
                            "import IN.csv --into BASE.dat -o OUT.dat [--partial] [--numbering MODE | --renumber] [--lang en|zh]\n"
-                           "import IN.yaml [--into BASE.dat] -o OUT.dat [--format yaml] [--lang en|zh]\n"
+                           "  or: import IN.yaml [--into BASE.dat] -o OUT.dat [--format yaml] [--lang en|zh]\n"
                            "  A YAML text (.yaml or .yml, or --format yaml) is a whole configuration:\n"
                            "  every value is checked as the windows check it, each problem is named by\n"
                            "  line and column, and with any problem nothing is written (exit 1). What the\n"
