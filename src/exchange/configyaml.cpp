@@ -2,6 +2,7 @@
 #include "model/band.h"
 #include "model/conversions.h"
 #include "model/dtmflists.h"
+#include "model/frequency.h"
 #include "model/functionsettingslists.h"
 #include "state/appstate.h"
 #include "state/lang.h"
@@ -24,25 +25,6 @@ namespace {
 
 const std::string kStoredTag = "!stored";
 constexpr qsizetype kMaxText = 4 * 1024 * 1024;
-
-// A frequency in the record's 10 Hz units, read and written in MHz.
-struct Frequency {
-    qint64 u = 0;
-    static std::optional<Frequency> parse(const QString &text)
-    {
-        static const QRegularExpression re(QStringLiteral("^([0-9]{1,4})(?:\\.([0-9]{1,5}))?$"));
-        const auto m = re.match(text.trimmed());
-        if (!m.hasMatch())
-            return std::nullopt;
-        return Frequency{m.captured(1).toLongLong() * 100000 + m.captured(2).leftJustified(5, QLatin1Char('0')).toLongLong()};
-    }
-    static Frequency fromUnits(qint64 units) { return Frequency{units}; }
-    qint64 units() const { return u; }
-    QString text() const
-    {
-        return QString::number(u / 100000) + QLatin1Char('.') + QString::number(u % 100000).rightJustified(5, QLatin1Char('0'));
-    }
-};
 
 // The digits a frequency field holds when it holds nothing else, or -1.
 template <std::size_t N>
@@ -108,12 +90,7 @@ std::optional<std::pair<QByteArray, Pad>> paddedForm(const FixedText<N> &f)
 
 QString shiftText(qint64 units, int dir)
 {
-    QString t = Frequency::fromUnits(units).text();
-    while (t.endsWith(QLatin1Char('0')))
-        t.chop(1);
-    if (t.endsWith(QLatin1Char('.')))
-        t.chop(1);
-    return (dir == 1 ? QStringLiteral("-") : QStringLiteral("+")) + t;
+    return (dir == 1 ? QStringLiteral("-") : QStringLiteral("+")) + Frequency::fromUnits(units).shortText();
 }
 
 using Names = QList<QPair<QString, int>>;  // name, stored value
@@ -418,6 +395,8 @@ QList<Field<Channel>> channelFieldList(const English &t)
                        const qint64 u = canonicalUnits(c.OffsetFre);
                        if (u == 0 && c.OffsetDir == 0)
                            o.plain(QStringLiteral("0"));
+                       else if (u > 0 && c.OffsetDir == 0)
+                           o.plain(QStringLiteral("0 (%1)").arg(Frequency::fromUnits(u).text()));
                        else if (u > 0 && (c.OffsetDir == 1 || c.OffsetDir == 2))
                            o.plain(shiftText(u, c.OffsetDir));
                        else
@@ -440,6 +419,17 @@ QList<Field<Channel>> channelFieldList(const English &t)
                        if (!in.isScalar(n, shiftKey))
                            return std::nullopt;
                        QString s = In::scalar(n).trimmed();
+                       static const QRegularExpression kept(QStringLiteral("^0 *\\(([0-9.]+)\\)$"));
+                       if (const auto m = kept.match(s); m.hasMatch()) {
+                           const auto f = Frequency::parse(m.captured(1));
+                           if (!f || f->units() >= 10000000) {
+                               in.problem(n, {kYamlBadValue, {In::scalar(n), shiftKey, QStringLiteral("+7.6, -5, 0")}});
+                               return std::nullopt;
+                           }
+                           c.OffsetDir = 0;
+                           c.OffsetFre = digitsField<7>(f->units());
+                           return true;
+                       }
                        int dir = 0;
                        if (s.startsWith(QLatin1Char('+')) || s.startsWith(QLatin1Char('-'))) {
                            dir = s.startsWith(QLatin1Char('-')) ? 1 : 2;
@@ -747,7 +737,9 @@ RulesCheck checkChannel(const AppState &base, const Configuration &d, int index,
         }
     }
     put(FieldTxFre, TxColumnText(c.RxFre.text(), c.OffsetFre.text(), c.OffsetDir, false, s.band));
-    put(FieldChName, c.ChName.text());
+    const bool vfo = c.ChNo == kVfoChannel;
+    if (!vfo)
+        put(FieldChName, c.ChName.text());
     // The tone the other is copied from goes last.
     if (c.CTCSS_DCS_Encode == 0) {
         put(FieldDecode, QString::number(c.CTCSS_DCS_Decode));
@@ -766,7 +758,8 @@ RulesCheck checkChannel(const AppState &base, const Configuration &d, int index,
         {FieldCompander, &Channel::Compander},     {FieldSignalRelation, &Channel::SignalRelation},
         {FieldBcLockout, &Channel::BCLockout}};
     for (const auto &[field, m] : ints)
-        put(field, QString::number(c.*m));
+        if (!vfo || field != FieldScanSkip)
+            put(field, QString::number(c.*m));
     put(FieldIdCode, c.IdCode.text());
 
     const int i = FindChannel(s.WorkData, c.ChNo);
@@ -776,8 +769,11 @@ RulesCheck checkChannel(const AppState &base, const Configuration &d, int index,
             refused.insert(field, QString());
     };
     differs(FieldRxFre, got.RxFre != c.RxFre || (withSteps && got.RxStep625 != c.RxStep625));
-    differs(FieldTxFre, got.OffsetDir != c.OffsetDir || got.OffsetFre != c.OffsetFre
-                            || (withSteps && got.OffsetStep625 != c.OffsetStep625));
+    // Without a shift the offset's digits are no value a window shows: the
+    // text keeps them beside the "0".
+    differs(FieldTxFre, got.OffsetDir != c.OffsetDir
+                            || (c.OffsetDir != 0 && (got.OffsetFre != c.OffsetFre
+                                                     || (withSteps && got.OffsetStep625 != c.OffsetStep625))));
     // A text reads the same whatever fills the field after it.
     differs(FieldChName, got.ChName.text() != c.ChName.text() || !paddedForm(c.ChName));
     differs(FieldDecode, got.CTCSS_DCS_Decode != c.CTCSS_DCS_Decode);
@@ -1089,7 +1085,7 @@ YamlImport fromYaml(const QByteArray &text, const Configuration *base, const App
                 Channel &c = d.Ch[std::size_t(index)];
                 if (marks.contains(FieldRxFre) && !notKept.contains(FieldRxFre))
                     c.RxStep625 = check.stored.RxStep625;
-                if (marks.contains(FieldTxFre) && !notKept.contains(FieldTxFre))
+                if (marks.contains(FieldTxFre) && !notKept.contains(FieldTxFre) && c.OffsetDir != 0)
                     c.OffsetStep625 = check.stored.OffsetStep625;
                 for (auto it = notKept.begin(); it != notKept.end(); ++it) {
                     if (!marks.contains(it.key()))

@@ -63,5 +63,7 @@ constexpr int kYamlNeedMap = 29408;
 constexpr int kYamlBadStored = 29409;
 constexpr int kYamlTooLarge = 29410;
 constexpr int kYamlBadBytes = 29411;
+constexpr int kYamlNothingTaken = 29412;
+constexpr int kYamlReplace = 29413;
 
 } // namespace lx::exchange

@@ -97,6 +97,47 @@ private slots:
     }
 
     // A command never writes over one of its own inputs, also under another name.
+    // The whole configuration as YAML: back to the same bytes without a base,
+    // a mistake named by file, line and column with nothing written, and diff
+    // reading either form.
+    void yamlExportImportAndDiff()
+    {
+        const QString dat = path("y.dat"), yaml = path("y.yaml"), back = path("yback.dat"), bad = path("bad.yaml"),
+                      none = path("none.dat"), edited = path("edited.yml"), text = path("y.txt");
+        QCOMPARE(cli(app_.appDir(), {"new", "--band", "48", "-o", dat}).code, 0);
+        Run r = cli(app_.appDir(), {"export", dat, "-o", yaml});
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        const QByteArray exported = readBytes(yaml);
+        QVERIFY(exported.contains("\nchannels:\n  1:\n    RX Frequency: 435.00000\n"));
+        r = cli(app_.appDir(), {"import", yaml, "-o", back});
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        QCOMPARE(readBytes(back), readBytes(dat));
+
+        // The name's extension or --format chooses; .txt is CSV unless told.
+        QCOMPARE(cli(app_.appDir(), {"export", dat, "-o", text, "--format", "yaml"}).code, 0);
+        QCOMPARE(readBytes(text), exported);
+        QCOMPARE(cli(app_.appDir(), {"export", dat, "-o", text, "--format", "xml"}).code, 2);
+
+        QByteArray typo = exported;
+        typo.replace("Squelch Level: 0", "Squelch Level: O");
+        QVERIFY(writeBytes(bad, typo));
+        const int line = int(typo.left(typo.indexOf("Squelch Level: O")).count('\n')) + 1;
+        r = cli(app_.appDir(), {"import", bad, "--into", dat, "-o", none});
+        QCOMPARE(r.code, 1);
+        QVERIFY(!QFile::exists(none));
+        QVERIFY2(r.err.contains(QStringLiteral("bad.yaml: Line %1, column 18: \"O\" is not a value of Squelch Level").arg(line)),
+                 qPrintable(r.err));
+
+        QByteArray changed = exported;
+        changed.replace("Squelch Level: 0", "Squelch Level: 4");
+        QVERIFY(writeBytes(edited, changed));
+        r = cli(app_.appDir(), {"diff", dat, edited});
+        QCOMPARE(r.code, 1);
+        QVERIFY2(r.out.contains(QLatin1String("Squelch Level: 0 | 4\n1 difference.")), qPrintable(r.out));
+        QCOMPARE(cli(app_.appDir(), {"diff", yaml, dat}).code, 0);
+        QCOMPARE(cli(app_.appDir(), {"diff", bad, dat}).code, 2);
+    }
+
     void outputsThatAreInputsAreRefused()
     {
         const QString base = path("in.dat"), other = path("other.dat"), csv = path("in.csv");
@@ -195,6 +236,19 @@ private slots:
     }
 
     // The example list is for the band a new configuration starts in.
+    // The documentation's example text reads without a problem and is what
+    // an export of it writes today.
+    void exampleConfigurationReadsBack()
+    {
+        const QString example = QStringLiteral(LX_TEST_DATA_DIR "/../../docs/configuration-example.yaml");
+        const QString dat = path("example-config.dat"), again = path("example-again.yaml");
+        Run r = cli(app_.appDir(), {"import", example, "-o", dat});
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        r = cli(app_.appDir(), {"export", dat, "-o", again});
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        QCOMPARE(readBytes(again), readBytes(example));
+    }
+
     void exampleListFitsANewConfiguration()
     {
         const QString base = path("default.dat"), out = path("example.dat");

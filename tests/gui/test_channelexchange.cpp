@@ -3,6 +3,7 @@
 
 #include "guifixture.h"
 #include "exchange/channelcsv.h"
+#include "exchange/configyaml.h"
 #include "shell/startup.h"
 #include "shell/ui/preferencesdialog.h"
 #include "shell/ui/mainwindow.h"
@@ -16,7 +17,9 @@
 #include <QComboBox>
 #include <QDir>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QtTest>
 
 #include <memory>
@@ -186,6 +189,47 @@ private slots:
         QVERIFY(QDir(backupsFolder(state)).exists());
         action("mnuFileOpen")->trigger();
         QVERIFY(ui.opened.last() != backupsFolder(state));
+    }
+
+    // A .yaml name exchanges the whole configuration: an edited text comes
+    // back as one undo step that every window hears of; a text with a mistake
+    // changes nothing and says where.
+    void wholeConfigurationAsYaml()
+    {
+        state.WorkData.opt().SqlLevel = 2;
+        w->noteChange();
+        const Configuration before = state.WorkData;
+        const QString out = dir->file(QStringLiteral("whole.yaml"));
+        ui.savePaths = {out};
+        action("mnuFileExportChannels")->trigger();
+        const QByteArray text = lx::test::readBytes(out);
+        QVERIFY2(text.contains("\n  Squelch Level: 2\n"), text.constData());
+
+        QSignalSpy replaced(&state.notifier(), &RecordNotifier::documentReplaced);
+        const QString bad = dir->file(QStringLiteral("bad.yml"));
+        QVERIFY(lx::test::writeBytes(bad, QByteArray(text).replace("Squelch Level: 2", "Squelch Level: two")));
+        const qsizetype asked = ui.prompts.asked.size();
+        ui.openPaths = {bad};
+        action("mnuFileImportChannels")->trigger();
+        QCOMPARE(ui.prompts.ids().mid(asked), QList<int>{exchange::kYamlNothingTaken});
+        QVERIFY2(ui.prompts.asked.last().detail.contains(QLatin1String("\"two\" is not a value of Squelch Level")),
+                 qPrintable(ui.prompts.asked.last().detail));
+        QVERIFY(state.WorkData == before);
+        QCOMPARE(replaced.count(), 0);
+
+        const QString good = dir->file(QStringLiteral("good.yaml"));
+        QVERIFY(lx::test::writeBytes(good, QByteArray(text).replace("Squelch Level: 2", "Squelch Level: 6")));
+        ui.openPaths = {good};
+        ui.prompts.answers = {Answer::Yes};
+        action("mnuFileImportChannels")->trigger();
+        QCOMPARE(ui.prompts.ids().last(), exchange::kYamlReplace);
+        QCOMPARE(replaced.count(), 1);
+        Configuration want = before;
+        want.opt().SqlLevel = 6;
+        QVERIFY(state.WorkData == want);
+        w->noteChange();
+        QVERIFY(w->undoChange());
+        QVERIFY(state.WorkData == before);
     }
 
     void writingPreferences_data() { importShowsTheReportAndChangesNothingUntilOk_data(); }

@@ -1,6 +1,9 @@
 #include "shell/ui/channelexchange.h"
 #include "channels/writeback.h"
 #include "exchange/channelcsv.h"
+#include "exchange/configyaml.h"
+#include "state/datafile.h"
+#include "state/undohistory.h"
 #include "state/appstate.h"
 #include "state/fileio.h"
 #include "shell/ui/dialogkit.h"
@@ -118,9 +121,38 @@ QString &lastCsvDir()
     return dir;
 }
 
+// The channels as CSV, or the whole configuration as YAML text, by the name.
 QString csvFilter()
 {
-    return QStringLiteral("CSV (*.csv);;* (*)");
+    return QStringLiteral("CSV (*.csv);;YAML (*.yaml *.yml);;* (*)");
+}
+
+// A whole configuration from YAML text in place of the working one, after the
+// user agreed; a text with any problem changes nothing and says where.
+bool importConfiguration(MainWindow &main, const QByteArray &bytes)
+{
+    AppState &s = main.state();
+    UiServices &ui = main.ui();
+    const exchange::YamlImport r = exchange::fromYaml(bytes, &s.WorkData, s, WriteBackRules());
+    if (!r.ok()) {
+        QStringList lines;
+        for (const exchange::YamlProblem &p : r.problems)
+            lines << exchange::yamlProblemText(p, [&s](int id) { return s.LangText(id); });
+        ui.prompt().ask(Prompt{exchange::kYamlNothingTaken, {}, Buttons::Ok, Icon::Warning, {}, lines.join(QLatin1Char('\n'))});
+        return false;
+    }
+    if (ui.prompt().ask(Prompt{exchange::kYamlReplace, {}, Buttons::YesNo, Icon::Question, {}}) != Answer::Yes)
+        return false;
+    main.CloseCurAllWindows();
+    // As an undo step would put it back: the record, and the band and model it names.
+    QByteArray snapshot = recordToBytes(r.config);
+    for (Byte b : s.factory.working)
+        snapshot.append(char(b));
+    RestoreSnapshot(s, snapshot);
+    s.notifier().documentReplaced();
+    main.OpenChild(QLatin1String(win::ChannelTable));
+    main.ShowMainTxt();
+    return true;
 }
 
 // Where the CSV dialogs start: the last CSV folder, else the document's, else home.
@@ -148,6 +180,8 @@ bool importChannels(MainWindow &main)
         ui.prompt().ask(Prompt{9070, {}, Buttons::Ok, Icon::Warning, {}, st.error});
         return false;
     }
+    if (exchange::isYamlName(path))
+        return importConfiguration(main, bytes);
     ImportReportDialog dlg(
         s, [&](exchange::Numbering n) { return exchange::PlanChannelImport(bytes, s, WriteBackRules(), {n}); }, &main);
     if (ui.execDialog(dlg) != QDialog::Accepted || !dlg.canApply())
@@ -172,7 +206,9 @@ bool exportChannels(MainWindow &main)
     if (path.isEmpty())
         return false;
     lastCsvDir() = QFileInfo(path).absolutePath();
-    if (const Status st = writeFileAtomically(path, exchange::ExportChannelsCsv(s)); !st) {
+    const QByteArray bytes = exchange::isYamlName(path) ? exchange::toYaml(s.WorkData, s, WriteBackRules())
+                                                        : exchange::ExportChannelsCsv(s);
+    if (const Status st = writeFileAtomically(path, bytes); !st) {
         ui.prompt().ask(Prompt{9070, {}, Buttons::Ok, Icon::Warning, {}, st.error});
         return false;
     }
