@@ -3,6 +3,7 @@
 #include "model/inputtext.h"
 #include "model/conversions.h"
 #include "model/frequency.h"
+#include "model/textids.h"
 #include "state/appstate.h"
 
 #include <QHash>
@@ -520,8 +521,8 @@ Status commitRow(AppState &s, Collector &said, ChannelWriter &writer, const Want
 }
 
 // The words the windows use for the two power levels.
-constexpr int kTextHigh = 14014;
-constexpr int kTextLow = 14016;
+constexpr int kTextHigh = txt::kHigh;
+constexpr int kTextLow = txt::kLow;
 
 int powerWordId(int level)
 {

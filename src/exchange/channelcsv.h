@@ -10,6 +10,7 @@
 
 #include "exchange/message.h"
 #include "model/record.h"
+#include "model/textids.h"
 #include "state/channelwriter.h"
 
 #include <QByteArray>
@@ -75,41 +76,41 @@ void ApplyChannelImport(AppState &s, const ImportPlan &plan);
 QString ImportReportText(const ImportPlan &plan, const TextLookup &text);
 
 // Text ids of the report.
-constexpr int kImpSummary = 26001;
-constexpr int kImpTaken = 26002;
-constexpr int kImpChanged = 26003;
-constexpr int kImpRefused = 26004;
-constexpr int kImpShifted = 26005;
-constexpr int kImpWatts = 26006;
-constexpr int kImpNameFiltered = 26010;
-constexpr int kImpRxMoved = 26011;
-constexpr int kImpTxMoved = 26012;
-constexpr int kImpStoredAs = 26014;
-constexpr int kImpIgnored = 26015;
-constexpr int kImpMessage = 26016;
-constexpr int kImpBadLocation = 26020;
-constexpr int kImpLocationRange = 26021;
-constexpr int kImpDuplicate = 26022;
-constexpr int kImpNoFrequency = 26023;
-constexpr int kImpBadFrequency = 26024;
-constexpr int kImpOutOfBand = 26025;
-constexpr int kImpBadValue = 26026;
-constexpr int kImpBadTone = 26030;
-constexpr int kImpBadDcs = 26031;
-constexpr int kImpBadMode = 26033;
-constexpr int kImpTooManyFields = 26036;
-constexpr int kImpWriteBack = 26037;
-constexpr int kImpNoHeader = 26044;
-constexpr int kImpEncoding = 28200;
-constexpr int kImpCommentJoined = 28201;
-constexpr int kImpTxFollowed = 28202;
-constexpr int kImpFilled = 28203;
-constexpr int kImpNoFreeChannel = 28204;
-constexpr int kImpRenumbered = 28205;
-constexpr int kImpAsNumbered = 28206;
-constexpr int kImpOfferRenumber = 28207;
-constexpr int kImpOfferAsNumbered = 28208;
-constexpr int kImpFilledNote = 28209;
-constexpr int kImpWattLevel = 28210;
+constexpr int kImpSummary = txt::kRowsReadTakenAs;
+constexpr int kImpTaken = txt::kRowChannelTaken;
+constexpr int kImpChanged = txt::kRowChannelTakenWith;
+constexpr int kImpRefused = txt::kRowRefused;
+constexpr int kImpShifted = txt::kFileCountsLocationsFrom;
+constexpr int kImpWatts = txt::kPowerInWatts;
+constexpr int kImpNameFiltered = txt::kNameStoredAsLetters;
+constexpr int kImpRxMoved = txt::kReceiveFrequencyMHzStored;
+constexpr int kImpTxMoved = txt::kTransmitFrequencyMHzStored;
+constexpr int kImpStoredAs = txt::kStoredAs;
+constexpr int kImpIgnored = txt::kIgnored;
+constexpr int kImpMessage = txt::kText26016;
+constexpr int kImpBadLocation = txt::kLocationIsNotA;
+constexpr int kImpLocationRange = txt::kLocationIsOutside;
+constexpr int kImpDuplicate = txt::kChannelWasAlreadyTaken;
+constexpr int kImpNoFrequency = txt::kNoFrequency;
+constexpr int kImpBadFrequency = txt::kIsNotAFrequency;
+constexpr int kImpOutOfBand = txt::kMHzIsOutsideThe;
+constexpr int kImpBadValue = txt::kIsNotAValue;
+constexpr int kImpBadTone = txt::kIsNotACTCSS;
+constexpr int kImpBadDcs = txt::kIsNotADCS;
+constexpr int kImpBadMode = txt::kModeThisRadioSends;
+constexpr int kImpTooManyFields = txt::kRowHasFieldsBut;
+constexpr int kImpWriteBack = txt::kChannelRulesRefusedIt;
+constexpr int kImpNoHeader = txt::kFirstLineIsNot;
+constexpr int kImpEncoding = txt::kFileIsNotUTF;
+constexpr int kImpCommentJoined = txt::kColumnHeldUnquotedCommas;
+constexpr int kImpTxFollowed = txt::kTransmitFrequencyMHzStored28202;
+constexpr int kImpFilled = txt::kNoLocationStoredIn;
+constexpr int kImpNoFreeChannel = txt::kNoFreeChannelIs;
+constexpr int kImpRenumbered = txt::kLocationColumnWasNot;
+constexpr int kImpAsNumbered = txt::kLocationsAreTakenAs;
+constexpr int kImpOfferRenumber = txt::kSomeLocationsAreOutside;
+constexpr int kImpOfferAsNumbered = txt::kIfTheFileCounts;
+constexpr int kImpFilledNote = txt::kRowsWithoutALocation;
+constexpr int kImpWattLevel = txt::kW;
 
 } // namespace lx::exchange

@@ -9,6 +9,7 @@
 // memory.
 
 #include "exchange/message.h"
+#include "model/textids.h"
 
 #include <QByteArray>
 #include <QList>
@@ -43,12 +44,12 @@ bool parseCsv(const QByteArray &bytes, CsvTable &out, Message &why, const CsvLim
 QByteArray csvLine(const QStringList &fields);
 
 // Text ids of the reasons.
-constexpr int kCsvEmpty = 26040;
-constexpr int kCsvNotText = 26041;
-constexpr int kCsvTooManyRecords = 26045;
-constexpr int kCsvOpenQuote = 26046;
-constexpr int kCsvTooLarge = 26047;
-constexpr int kCsvTooManyFields = 26048;
-constexpr int kCsvFieldTooLong = 26049;
+constexpr int kCsvEmpty = txt::kFileIsEmpty;
+constexpr int kCsvNotText = txt::kFileIsNotA;
+constexpr int kCsvTooManyRecords = txt::kFileHasMoreThan;
+constexpr int kCsvOpenQuote = txt::kDoubleQuoteOpenedOn;
+constexpr int kCsvTooLarge = txt::kFileIsLargerThan;
+constexpr int kCsvTooManyFields = txt::kLineHasMoreThan;
+constexpr int kCsvFieldTooLong = txt::kFieldOnLineIs;
 
 } // namespace lx::exchange

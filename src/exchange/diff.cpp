@@ -3,6 +3,7 @@
 #include "model/conversions.h"
 #include "model/fieldtext.h"
 #include "model/terminaltext.h"
+#include "model/textids.h"
 
 #include <QMap>
 
@@ -47,9 +48,9 @@ QList<Item> settingItems(const Configuration &d, const Texts &t)
     const fieldtext::Lookup &text = t.text;
     const BandState band = bandOf(d);
     QList<Item> out = items(fieldtext::modelFields(d, text));
-    out += items(fieldtext::fmFields(d, band, text), t(17000, "FM Radio Channels") + QStringLiteral(": "));
-    out += items(fieldtext::functionFields(d, text), t(12002, "Function Settings") + QStringLiteral(": "));
-    out += items(fieldtext::dtmfFields(d.dtmf(), text), t(12004, "DTMF") + QStringLiteral(": "));
+    out += items(fieldtext::fmFields(d, band, text), t(txt::kFMRadioChannels, "FM Radio Channels") + QStringLiteral(": "));
+    out += items(fieldtext::functionFields(d, text), t(txt::kFunctionSettings12002, "Function Settings") + QStringLiteral(": "));
+    out += items(fieldtext::dtmfFields(d.dtmf(), text), t(txt::kDTMF12004, "DTMF") + QStringLiteral(": "));
     out += items(fieldtext::messageFields(d.msg(), text));
     out += items(fieldtext::testFrequencyFields(d, text));
     return out;
@@ -84,7 +85,7 @@ QList<DiffLine> DiffConfigurations(const Configuration &a, const Configuration &
         if (!ca.contains(n))
             numbers.append(n);
     std::sort(numbers.begin(), numbers.end());
-    const QString chLabel = t(14001, "CH");
+    const QString chLabel = t(txt::kCH, "CH");
     for (int n : numbers) {
         const QString ch = chLabel + QLatin1Char(' ') + (n == kVfoChannel ? QStringLiteral("VFO") : QString::number(n));
         const Channel *x = ca.value(n), *y = cb.value(n);

@@ -4,6 +4,7 @@
 
 #include "exchange/message.h"
 #include "model/record.h"
+#include "model/textids.h"
 
 #include <QList>
 #include <QString>
@@ -19,10 +20,10 @@ struct DiffLine {
 // FM channels, function settings, DTMF, message, test frequencies.
 QList<DiffLine> DiffConfigurations(const Configuration &a, const Configuration &b, const TextLookup &text);
 
-constexpr int kDiffCount = 26050;
-constexpr int kDiffOne = 28000;  // "1 difference."
-constexpr int kDiffSame = 26051;
-constexpr int kDiffNoChannel = 26052;
-constexpr int kDiffUnused = 26053;
+constexpr int kDiffCount = txt::kDifferences;
+constexpr int kDiffOne = txt::kText1Difference;  // "1 difference."
+constexpr int kDiffSame = txt::kConfigurationsAreTheSame;
+constexpr int kDiffNoChannel = txt::kNoChannel;
+constexpr int kDiffUnused = txt::kUnused;
 
 } // namespace lx::exchange

@@ -1,6 +1,7 @@
 #include "link/backup.h"
 #include "link/workimage.h"
 #include "codec/imagemap.h"
+#include "model/textids.h"
 #include "state/appdir.h"
 #include "state/datafile.h"
 #include "state/fileio.h"
@@ -15,7 +16,7 @@ namespace lx::link {
 
 namespace {
 
-constexpr int kMsgFolderOthersCanChange = 28100;
+constexpr int kMsgFolderOthersCanChange = txt::kOtherUsersOfThis;
 // Far more than any one second sees, yet a bound on a folder filled on purpose.
 constexpr int kMaxBackupsPerSecond = 1000000;
 

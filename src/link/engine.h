@@ -15,6 +15,7 @@
 #include "state/datafile.h"
 #include "model/prompt.h"
 #include "model/record.h"
+#include "model/textids.h"
 
 #include <QByteArray>
 #include <QString>
@@ -48,15 +49,15 @@ constexpr int kMaxResendsInRow = 16;
 constexpr int kOtherHandshakeLimit = 3;
 
 // Language ids of the engine's and the commands' messages.
-constexpr int kMsgPortFailed = 9003;
-constexpr int kMsgConfirmRead = 9004;
-constexpr int kMsgConfirmWrite = 9005;
-constexpr int kMsgNoAnswer = 9008;     // also the base of the completion messages: 9008 + type
-constexpr int kMsgModelDiffers = 9012;
-constexpr int kMsgSameBandFamily = 9014;
-constexpr int kMsgOtherBandFamily = 9030;
-constexpr int kMsgWriteLockedBit3 = 9031;
-constexpr int kMsgWriteLockedBit2 = 9032;
+constexpr int kMsgPortFailed = txt::kCommunicationPortCouldNot;
+constexpr int kMsgConfirmRead = txt::kReadTheDataFrom;
+constexpr int kMsgConfirmWrite = txt::kWriteTheDataTo;
+constexpr int kMsgNoAnswer = txt::kRadioDoesNotAnswer;     // also the base of the completion messages: 9008 + type
+constexpr int kMsgModelDiffers = txt::kConnectedRadioIsA;
+constexpr int kMsgSameBandFamily = txt::kRadioIsSetTo;
+constexpr int kMsgOtherBandFamily = txt::kRadiosFrequencyBandDoes;
+constexpr int kMsgWriteLockedBit3 = txt::kThisRadioIsLocked;
+constexpr int kMsgWriteLockedBit2 = txt::kThisRadioDoesNot;
 inline const QString kPasswordFailureText = QStringLiteral("PassWord Failure!");
 
 // What the last identification reply said about the radio.

@@ -1,6 +1,7 @@
 #include "link/verify.h"
 #include "codec/imagemap.h"
 #include "link/protocol.h"
+#include "model/textids.h"
 
 namespace lx::link {
 
@@ -20,23 +21,23 @@ QString BlockName(int a, const std::function<QString(int)> &text)
         return s.isEmpty() ? QString::fromLatin1(fallback) : s;
     };
     if (a < img::kVfoSlot)
-        return t(14001, "CH") + QLatin1Char(' ') + QString::number(a / img::kSlotSize + 1);
+        return t(txt::kCH, "CH") + QLatin1Char(' ') + QString::number(a / img::kSlotSize + 1);
     if (a < img::kChannelAreaEnd)
         return QStringLiteral("VFO");
     if (a < img::kFmPresenceMap)
-        return t(12001, "Channel Information");
+        return t(txt::kChannelInformation12001, "Channel Information");
     if (a < img::kOptFeat)
-        return t(12003, "FM Radio");
+        return t(txt::kFMRadio12003, "FM Radio");
     if (a < img::kDtmfSpecialCodes)
-        return t(12002, "Function Settings");
+        return t(txt::kFunctionSettings12002, "Function Settings");
     if (a < img::kDtmfSettings + 16)
-        return t(12004, "DTMF");
+        return t(txt::kDTMF12004, "DTMF");
     if (a >= img::kPowerOnText && a < img::kPowerOnText + img::kPowerOnTextLen)
-        return t(12002, "Function Settings");
+        return t(txt::kFunctionSettings12002, "Function Settings");
     if (a >= img::kMessage && a < img::kMessage + 4 * img::kMessageLineLen)
-        return t(12006, "Embedded Message");
+        return t(txt::kEmbeddedMessage12006, "Embedded Message");
     if (a >= img::kIdentStart && a < img::kIdentEnd)
-        return t(13000, "Model Information");
+        return t(txt::kModelInformation13000, "Model Information");
     return {};
 }
 

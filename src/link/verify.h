@@ -4,6 +4,7 @@
 // it holds where that is a channel or a group of settings.
 
 #include "model/record.h"
+#include "model/textids.h"
 #include "state/appstate.h"
 
 #include <QList>
@@ -27,8 +28,8 @@ QString BlockName(int address, const std::function<QString(int)> &text);
 // "address (name)" of the differing blocks.
 QString VerifyText(const QList<int> &blocks, const std::function<QString(int)> &text);
 
-constexpr int kMsgVerifyEqual = 9066;
-constexpr int kMsgVerifyDiffers = 9067;
-constexpr int kMsgVerifyNoReadBack = 9073;
+constexpr int kMsgVerifyEqual = txt::kVerifiedTheRadioHolds;
+constexpr int kMsgVerifyDiffers = txt::kVerifyFailedBlocksRead;
+constexpr int kMsgVerifyNoReadBack = txt::kWriteCouldNotBe;
 
 } // namespace lx::link

@@ -6,6 +6,7 @@
 #include "model/frequency.h"
 #include "model/prompt.h"
 #include "model/record.h"
+#include "model/textids.h"
 
 #include <QString>
 #include <cstdint>
@@ -14,7 +15,7 @@
 namespace lx {
 
 // Messages shown by the conversions.
-constexpr int kMsgOutOfBand = 9021;
+constexpr int kMsgOutOfBand = txt::kFrequencyIsOutsideThe;
 inline const QString kNotNumericText = QStringLiteral("Not IsNumeric");
 
 // Number parsing in the C locale; `isNumeric` accepts an optional sign, digits with

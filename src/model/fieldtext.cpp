@@ -2,6 +2,7 @@
 #include "model/conversions.h"
 #include "model/dtmflists.h"
 #include "model/functionsettingslists.h"
+#include "model/textids.h"
 
 #include <QSet>
 
@@ -9,9 +10,9 @@ namespace lx::fieldtext {
 
 namespace {
 
-constexpr int kRxStep = 28601, kOffsetStep = 28602, kReserved = 28603, kIdCodeLimit = 28604, kTestFreq = 28605,
-              kDispSub = 28606;
-constexpr int kUnused = 26053;
+constexpr int kRxStep = txt::kRXStep625, kOffsetStep = txt::kOffsetStep625, kReserved = txt::kReserved28603, kIdCodeLimit = txt::kIDCodeLengthLimit, kTestFreq = txt::kTestFrequency,
+              kDispSub = txt::kChannelDisplayShows;
+constexpr int kUnused = txt::kUnused;
 const QString kNarrowBand = QStringLiteral("245 - 246 MHz");
 
 struct Texts {
@@ -95,17 +96,17 @@ QStringList channelListEntries(ChannelList which, const Lookup &text, const Band
 {
     const Texts t{text};
     switch (which) {
-    case ChannelList::Power: return t.ids({15046, 15044});
-    case ChannelList::Signal: return t.ids({15030, 15043});
-    case ChannelList::PttId: return t.ids({15030, 15037, 15038, 15039});
-    case ChannelList::Spacing: return band.BandText == kNarrowBand ? t.ids({15040}) : t.ids({15040, 15041, 15042});
+    case ChannelList::Power: return t.ids({txt::kLow15046, txt::kHigh15044});
+    case ChannelList::Signal: return t.ids({txt::kOff15030, txt::kDTMF15043});
+    case ChannelList::PttId: return t.ids({txt::kOff15030, txt::kBeginBOT, txt::kEndEOT, txt::kBeginAndEnd});
+    case ChannelList::Spacing: return band.BandText == kNarrowBand ? t.ids({txt::kText125KHz15040}) : t.ids({txt::kText125KHz15040, txt::kText20KHz15041, txt::kText25KHz15042});
     case ChannelList::BusyLock: {
         // Locking on a tone is offered only when the channel has the tone it listens for.
         const Int tone = c.Scrambler != 0 ? c.CTCSS_DCS_Encode : c.CTCSS_DCS_Decode;
-        return tone != 0 ? t.ids({15030, 15031, 15032}) : t.ids({15030, 15031});
+        return tone != 0 ? t.ids({txt::kOff15030, txt::kCarrier, txt::kCTCSSDCS}) : t.ids({txt::kOff15030, txt::kCarrier});
     }
-    case ChannelList::Reverse: return t.ids({15034, 15035});
-    case ChannelList::Relation: return t.ids({15050, 15051});
+    case ChannelList::Reverse: return t.ids({txt::kScrambler15034, txt::kTalkaround15035});
+    case ChannelList::Relation: return t.ids({txt::kAnd, txt::kOr});
     }
     return {};
 }
@@ -115,40 +116,40 @@ QList<Shown> channelFields(const Configuration &d, const Channel &c, const BandS
     const Texts t{text};
     const auto list = [&](ChannelList which, int v) { return t.entry(channelListEntries(which, text, band, c), v, v); };
     const auto tone = [&](int code) {
-        const QString s = ToneText(code, t(15030, "Off"));
+        const QString s = ToneText(code, t(txt::kOff15030, "Off"));
         return s.isEmpty() ? t.stored(code) : s;
     };
     const auto check = [&](int v) {
-        return v == 0 || v == 1 ? t(v ? 14018 : 14017, v ? "Yes" : "No") : t.stored(v);
+        return v == 0 || v == 1 ? t(v ? txt::kYes : txt::kNo, v ? "Yes" : "No") : t.stored(v);
     };
-    QString call = t(14013, "Off");
+    QString call = t(txt::kOff, "Off");
     if (c.Call != 0)
         call = c.Call >= 1 && c.Call <= kDtmfCodes && d.dtmf().Code[std::size_t(c.Call - 1)].CodeLen > 0
                    ? QString::number(c.Call)
                    : t.stored(c.Call);
     return t.marked({
-        {t(15002, "RX"), FreqToText(c.RxFre.text(), band)},
-        {t(15003, "TX"), TxColumnText(c.RxFre.text(), c.OffsetFre.text(), c.OffsetDir, false, band)},
-        {t(15100, "Offset"), OffsetToText(c.OffsetFre.text(), c.OffsetDir)},
-        {t(15004, "Name"), quoted(c.ChName.text()), true},
-        {t(15005, "Decode"), tone(c.CTCSS_DCS_Decode)},
-        {t(15006, "Encode"), tone(c.CTCSS_DCS_Encode)},
-        {t(15007, "TXPower"), list(ChannelList::Power, c.TXPower)},
-        {t(15008, "OptSignal"), list(ChannelList::Signal, c.OptSignal)},
-        {t(15009, "PTTID"), list(ChannelList::PttId, c.PTTID)},
-        {t(15010, "W_N"), list(ChannelList::Spacing, c.W_N)},
-        {t(15011, "BCLockout"), list(ChannelList::BusyLock, c.BCLockout)},
-        {t(15012, "Reverse_TalkAround"), list(ChannelList::Reverse, c.Reverse_TalkAround)},
-        {t(15013, "Call"), call},
-        {t(15022, "SignalRelation"), list(ChannelList::Relation, c.SignalRelation)},
-        {t(15021, "IdCode"), quoted(c.IdCode.text()), true},
-        {t(15014, "ScanSkip"), check(c.ScanSkip)},
-        {t(15015, "VoiceEncrypt"), check(c.VoiceEncrypt)},
-        {t(15016, "TxInhibit"), check(c.TxInhibit)},
-        {t(15017, "Talkaround"), check(c.Talkaround)},
-        {t(15018, "Scrambler"), check(c.Scrambler)},
-        {t(15019, "Whisper"), check(c.Whisper)},
-        {t(15020, "Compander"), check(c.Compander)},
+        {t(txt::kRXFrequency, "RX"), FreqToText(c.RxFre.text(), band)},
+        {t(txt::kTXFrequency, "TX"), TxColumnText(c.RxFre.text(), c.OffsetFre.text(), c.OffsetDir, false, band)},
+        {t(txt::kTXOffset15100, "Offset"), OffsetToText(c.OffsetFre.text(), c.OffsetDir)},
+        {t(txt::kChannelName, "Name"), quoted(c.ChName.text()), true},
+        {t(txt::kCTCSSDCSDecode, "Decode"), tone(c.CTCSS_DCS_Decode)},
+        {t(txt::kCTCSSDCSEncode, "Encode"), tone(c.CTCSS_DCS_Encode)},
+        {t(txt::kTXPower, "TXPower"), list(ChannelList::Power, c.TXPower)},
+        {t(txt::kOptionalSignalling, "OptSignal"), list(ChannelList::Signal, c.OptSignal)},
+        {t(txt::kPTTID, "PTTID"), list(ChannelList::PttId, c.PTTID)},
+        {t(txt::kChannelSpacing, "W_N"), list(ChannelList::Spacing, c.W_N)},
+        {t(txt::kBusyChannelLockout, "BCLockout"), list(ChannelList::BusyLock, c.BCLockout)},
+        {t(txt::kScramblerTalkaround, "Reverse_TalkAround"), list(ChannelList::Reverse, c.Reverse_TalkAround)},
+        {t(txt::kAutoDialMemory, "Call"), call},
+        {t(txt::kSignallingRelation, "SignalRelation"), list(ChannelList::Relation, c.SignalRelation)},
+        {t(txt::kIDCode, "IdCode"), quoted(c.IdCode.text()), true},
+        {t(txt::kScanSkip15014, "ScanSkip"), check(c.ScanSkip)},
+        {t(txt::kVoiceEncryption, "VoiceEncrypt"), check(c.VoiceEncrypt)},
+        {t(txt::kTXInhibit, "TxInhibit"), check(c.TxInhibit)},
+        {t(txt::kTalkaround, "Talkaround"), check(c.Talkaround)},
+        {t(txt::kScrambler, "Scrambler"), check(c.Scrambler)},
+        {t(txt::kWhisper, "Whisper"), check(c.Whisper)},
+        {t(txt::kCompander, "Compander"), check(c.Compander)},
         {t(kRxStep, "RxStep625"), QString::number(c.RxStep625)},
         {t(kOffsetStep, "OffsetStep625"), QString::number(c.OffsetStep625)},
         {t(kIdCodeLimit, "IdCodeMaxLen"), QString::number(c.IdCodeMaxLen)},
@@ -162,8 +163,8 @@ QList<Shown> modelFields(const Configuration &d, const Lookup &text)
     const int band = d.ModelInfo.BandIdx;
     const QString bandText = BandTextOf(band);
     return t.marked({
-        {t(13001, "Model"), ModelDisplayName(d.ModelInfo.ModelName.text()), true},
-        {t(13002, "Band"), bandText.isEmpty() ? t.stored(band) : bandText + QStringLiteral(" (%1)").arg(band)},
+        {t(txt::kModel13001, "Model"), ModelDisplayName(d.ModelInfo.ModelName.text()), true},
+        {t(txt::kFrequencyBand, "Band"), bandText.isEmpty() ? t.stored(band) : bandText + QStringLiteral(" (%1)").arg(band)},
     });
 }
 
@@ -171,7 +172,7 @@ QList<Shown> fmFields(const Configuration &d, const BandState &band, const Looku
 {
     const Texts t{text};
     QList<Shown> out;
-    const QString label = t(17001, "Channel");
+    const QString label = t(txt::kChannel17001, "Channel");
     for (int i = 0; i < kFmChannels; ++i) {
         const FmChannel &f = d.RadioFre[std::size_t(i)];
         out.append({label + QLatin1Char(' ') + QString::number(i + 1),
@@ -200,7 +201,7 @@ QList<Shown> functionFields(const Configuration &d, const Lookup &text)
                                        : i == IdCurCh    ? currentChannelChoices(d)
                                                          : fmChannelChoices(d);
             if (i == IdPriorityCh && v == 0)
-                return {label, t(14013, "Off")};
+                return {label, t(txt::kOff, "Off")};
             return {label, offered.contains(v) ? QString::number(v) : t.stored(v)};
         }
         const QStringList entries = entryTexts(i);
@@ -208,7 +209,7 @@ QList<Shown> functionFields(const Configuration &d, const Lookup &text)
     };
     const auto check = [&](int j) -> Shown {
         const int v = o.*fieldOf(settingIdOfCheck(j));
-        return {t(checkCaptionId(j), settingName(settingIdOfCheck(j))), v == 0 || v == 1 ? t(v ? 16047 : 16046, v ? "On" : "Off") : t.stored(v)};
+        return {t(checkCaptionId(j), settingName(settingIdOfCheck(j))), v == 0 || v == 1 ? t(v ? txt::kOn : txt::kOff16046, v ? "On" : "Off") : t.stored(v)};
     };
     // The window's columns; a negative number is Check1(-n - 1). Combo1(7)
     // stores nothing and Check1(5) shows the FM list's value, so neither is here.
@@ -219,7 +220,7 @@ QList<Shown> functionFields(const Configuration &d, const Lookup &text)
     QList<Shown> out;
     for (int n : shown)
         out.append(n < 0 ? check(-n - 1) : combo(n));
-    out.append({t(16039, "PowerOnText"), quoted(o.PowerOnText.text()), true});
+    out.append({t(txt::kPowerOnText, "PowerOnText"), quoted(o.PowerOnText.text()), true});
     out.append(check(7));
     out.append(check(4));
     for (int n : hiddenCombos)
@@ -243,33 +244,33 @@ QList<Shown> dtmfFields(const DtmfSettings &d, const Lookup &text)
     const auto code = [&](int id, const char *name, const DtmfCode &c) -> Shown {
         return {t(id, name), quoted(dtmfCodeText(c)), true};
     };
-    const QString off = t(18043, "Off");
+    const QString off = t(txt::kOff18043, "Off");
     QList<Shown> out = {
-        {t(18005, "DtmfRate"), timing(DtmfTiming::Rate, d.DtmfRate)},
-        {t(18006, "FirstDigitTime"), timing(DtmfTiming::FirstDigitTime, d.FirstDigitTime)},
-        {t(18007, "FirstDigitDelay"), timing(DtmfTiming::FirstDigitDelay, d.FirstDigitDelay)},
-        {t(18008, "StarHashTime"), timing(DtmfTiming::StarHashTime, d.StarHashTime)},
-        {t(18009, "DKey"), list(QStringList{t(18040, "Off")} + seconds(1, 16), d.DKey)},
-        {t(18030, "Sidetone"),
-         d.Sidetone == 0 || d.Sidetone == 1 ? t(d.Sidetone ? 16047 : 16046, d.Sidetone ? "On" : "Off")
+        {t(txt::kDTMFSpeedMs, "DtmfRate"), timing(DtmfTiming::Rate, d.DtmfRate)},
+        {t(txt::kFirstDigitTimeMs, "FirstDigitTime"), timing(DtmfTiming::FirstDigitTime, d.FirstDigitTime)},
+        {t(txt::kFirstDigitDelayMs, "FirstDigitDelay"), timing(DtmfTiming::FirstDigitDelay, d.FirstDigitDelay)},
+        {t(txt::kAndToneMs, "StarHashTime"), timing(DtmfTiming::StarHashTime, d.StarHashTime)},
+        {t(txt::kDKey, "DKey"), list(QStringList{t(txt::kOff18040, "Off")} + seconds(1, 16), d.DKey)},
+        {t(txt::kDTMFSidetone, "Sidetone"),
+         d.Sidetone == 0 || d.Sidetone == 1 ? t(d.Sidetone ? txt::kOn : txt::kOff16046, d.Sidetone ? "On" : "Off")
                                             : t.stored(d.Sidetone)},
-        code(18016, "PttIdBot", d.PttIdBot),
-        code(18017, "PttIdEot", d.PttIdEot),
-        {t(18010, "DtmfSignal"), list(t.ids({18041, 18042}), d.DtmfSignal)},
-        {t(18011, "CallAlert"), list(t.ids({18043, 18044, 18045}), d.CallAlert)},
-        {t(18013, "SepCode"), list(dtmfSeparatorEntries(), d.SepCode)},
-        {t(18014, "GroupCode"), list(QStringList{off} + QStringList{"A", "B", "C", "D", "*", "#"}, d.GroupCode)},
-        {t(18015, "AutoResetTime"), list(QStringList{off} + seconds(1, 15), d.AutoResetTime)},
-        code(18018, "StunCode", d.StunCode),
-        code(18019, "KillCode", d.KillCode),
+        code(txt::kPTTIDBeginBOT, "PttIdBot", d.PttIdBot),
+        code(txt::kPTTIDEndEOT, "PttIdEot", d.PttIdEot),
+        {t(txt::kDTMFSignalling, "DtmfSignal"), list(t.ids({txt::kStandard, txt::kFixed3DigitID}), d.DtmfSignal)},
+        {t(txt::kCallAlertAutoAnswer, "CallAlert"), list(t.ids({txt::kOff18043, txt::kCallAlert, txt::kAutoAnswer18045}), d.CallAlert)},
+        {t(txt::kSeparatorCode, "SepCode"), list(dtmfSeparatorEntries(), d.SepCode)},
+        {t(txt::kGroupCode, "GroupCode"), list(QStringList{off} + QStringList{"A", "B", "C", "D", "*", "#"}, d.GroupCode)},
+        {t(txt::kAutoResetTime, "AutoResetTime"), list(QStringList{off} + seconds(1, 15), d.AutoResetTime)},
+        code(txt::kRemoteStun, "StunCode", d.StunCode),
+        code(txt::kRemoteKill, "KillCode", d.KillCode),
     };
-    const QString codeLabel = t(18004, "Code");
+    const QString codeLabel = t(txt::kAutoDialMemory18004, "Code");
     for (int i = 0; i < kDtmfCodes; ++i) {
         Shown s = code(0, "", d.Code[std::size_t(i)]);
         s.label = codeLabel + QLatin1Char(' ') + QString::number(i + 1);
         out.append(s);
     }
-    out.append({t(18012, "AutoAnswer"), list(t.ids({18046, 18047, 18048}), d.AutoAnswer)});
+    out.append({t(txt::kAutoAnswer, "AutoAnswer"), list(t.ids({txt::kTone, txt::kIDCode18047, txt::kToneAndIDCode}), d.AutoAnswer)});
     return t.marked(out);
 }
 
@@ -277,7 +278,7 @@ QList<Shown> messageFields(const EmbeddedMessage &m, const Lookup &text)
 {
     const Texts t{text};
     QList<Shown> out;
-    const QString label = t(20000, "Message");
+    const QString label = t(txt::kEmbeddedMessage20000, "Message");
     for (int j = 0; j < kMsgLines; ++j)
         out.append({label + QLatin1Char(' ') + QString::number(j + 1), quoted(m.MsgLine[std::size_t(j)].text()), true});
     return out;

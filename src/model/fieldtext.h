@@ -6,6 +6,7 @@
 
 #include "model/band.h"
 #include "model/record.h"
+#include "model/textids.h"
 
 #include <QList>
 #include <QString>
@@ -27,7 +28,7 @@ struct Shown {
 };
 
 // "%1 (stored)": a value no entry of the window's list stands for.
-constexpr int kStoredValue = 28400;
+constexpr int kStoredValue = txt::kStored;
 
 // The lists of the channel edit window, one per list field, entry by entry.
 enum class ChannelList { Power, Signal, PttId, Spacing, BusyLock, Reverse, Relation };

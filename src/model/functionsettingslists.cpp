@@ -1,4 +1,5 @@
 #include "model/functionsettingslists.h"
+#include "model/textids.h"
 
 #include <algorithm>
 
@@ -20,7 +21,7 @@ QList<EntryText> langs(std::initializer_list<int> ids)
 // "Off" followed by the numbers first, first + step, ... last.
 QList<EntryText> offThenNumbers(int first, int last, int step = 1)
 {
-    QList<EntryText> l{lang(16046)};
+    QList<EntryText> l{lang(txt::kOff16046)};
     for (int n = first; n <= last; n += step)
         l << text(QString::number(n));
     return l;
@@ -45,32 +46,32 @@ QList<EntryText> fixedEntries(int combo)
     switch (combo) {
     case 0: return texts({"5K", "6.25K", "10K", "12.5K", "15K", "20K", "25K", "30K", "50K"});
     case 1: return texts({"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"});
-    case 3: return langs({16040, 16041, 16042});
-    case 4: return langs({16043, 16044, 16045});
-    case 5: return langs({16046, 16047, 16048});
-    case 6: return langs({16046, 16049, 16050, 16051});
-    case 7: return langs({16052, 16053});
-    case 8: return langs({16300, 16301, 16054, 16055});
-    case 9: return langs({16056, 16057, 16058});
-    case 10: return langs({16046, 16047});
+    case 3: return langs({txt::kFrequency, txt::kChannel16041, txt::kName16042});
+    case 4: return langs({txt::kBlue, txt::kOrange, txt::kPurple});
+    case 5: return langs({txt::kOff16046, txt::kOn, txt::kAuto});
+    case 6: return langs({txt::kOff16046, txt::kLevel1, txt::kLevel2, txt::kLevel3});
+    case 7: return langs({txt::kAnd16052, txt::kOr16053});
+    case 8: return langs({txt::kText120PhaseShift, txt::kText180PhaseShift, txt::kText240PhaseShift, txt::kText55HzTailTone});
+    case 9: return langs({txt::kOff16056, txt::kChinese, txt::kEnglish});
+    case 10: return langs({txt::kOff16046, txt::kOn});
     case 11: return texts({"1", "2", "3", "4", "5"});
-    case 12: return langs({16059, 16060, 16061});
-    case 13: return langs({16062, 16063});
-    case 14: return langs({16064, 16065});
-    case 15: return langs({16066, 16067, 16068});
-    case 16: return langs({16069, 16070, 16071, 16072});
+    case 12: return langs({txt::kLogo, txt::kBatteryVoltage, txt::kPowerOnText16061});
+    case 13: return langs({txt::kFrequencyMode, txt::kChannelMode});
+    case 14: return langs({txt::kFrequencyMode16064, txt::kChannelMode16065});
+    case 15: return langs({txt::kTimeOperated, txt::kCarrierOperated, txt::kSearch});
+    case 16: return langs({txt::kFrequency1, txt::kFrequency2, txt::kFrequency3, txt::kFrequency4});
     case 19: return offThenNumbers(30, 240, 30);
-    case 20: return langs({16073, 16074, 16075});
+    case 20: return langs({txt::kText5, txt::kText10, txt::kText15});
     case 21: return offThenNumbers(1, 15);
     case 22: return offThenNumbers(1, 60);
     case 23: return offThenNumbers(1, 30);
     case 24: return offThenNumbers(1, 3);
     case 25: return texts({"0.5", "1.0", "1.5", "2.0", "2.5", "3.0", "3.5", "4.0", "4.5", "5.0"});
     case 26:
-    case 27: return langs({16076, 16077, 16078, 16080});  // 16079 (value 3) is not offered
-    case 28: return langs({16085, 16084});
-    case 29: return langs({16046, 16047});
-    case 30: return langs({16200, 16201});
+    case 27: return langs({txt::kOff16076, txt::kMonitor, txt::kScan, txt::kFMRadio16080});  // 16079 (value 3) is not offered
+    case 28: return langs({txt::kMonitor16085, txt::kScan16084});
+    case 29: return langs({txt::kOff16046, txt::kOn});
+    case 30: return langs({txt::kChannelNumber, txt::kChannelNumberAndFrequency});
     default: return {};
     }
 }
@@ -79,7 +80,7 @@ int labelTextId(int combo)
 {
     if (combo >= 0 && combo <= 28)
         return 16001 + combo;
-    return combo == 29 ? 16035 : 0;
+    return combo == 29 ? txt::kFMRadio16035 : 0;
 }
 
 int checkCaptionId(int check) { return 16030 + check; }

@@ -3,6 +3,7 @@
 #include "model/conversions.h"
 #include "model/functionsettingslists.h"
 #include "model/radiotext.h"
+#include "model/textids.h"
 #include "state/appstate.h"
 #include "state/fileio.h"
 
@@ -173,15 +174,15 @@ static QString pick(const ReportInput &in, int v, std::initializer_list<int> ids
 
 QString channelToneText(const ReportInput &in, int code)
 {
-    return code == 0 ? in.text(15030) : toneListText(in.toneLines, code);
+    return code == 0 ? in.text(txt::kOff15030) : toneListText(in.toneLines, code);
 }
-QString channelPowerText(const ReportInput &in, int v) { return pick(in, v, {15046, 15044}); }
-QString channelPttIdText(const ReportInput &in, int v) { return pick(in, v, {15030, 15037, 15038, 15039}); }
-QString channelBusyLockText(const ReportInput &in, int v) { return pick(in, v, {15030, 15031, 15032}); }
-QString channelSpacingText(const ReportInput &in, int v) { return pick(in, v, {15040, 15041, 15042}); }
-QString channelSignalText(const ReportInput &in, int v) { return pick(in, v, {15030, 15043}); }
-QString channelReverseText(const ReportInput &in, int v) { return pick(in, v, {15034, 15035}); }
-QString channelRelationText(const ReportInput &in, int v) { return pick(in, v, {15050, 15051}); }
+QString channelPowerText(const ReportInput &in, int v) { return pick(in, v, {txt::kLow15046, txt::kHigh15044}); }
+QString channelPttIdText(const ReportInput &in, int v) { return pick(in, v, {txt::kOff15030, txt::kBeginBOT, txt::kEndEOT, txt::kBeginAndEnd}); }
+QString channelBusyLockText(const ReportInput &in, int v) { return pick(in, v, {txt::kOff15030, txt::kCarrier, txt::kCTCSSDCS}); }
+QString channelSpacingText(const ReportInput &in, int v) { return pick(in, v, {txt::kText125KHz15040, txt::kText20KHz15041, txt::kText25KHz15042}); }
+QString channelSignalText(const ReportInput &in, int v) { return pick(in, v, {txt::kOff15030, txt::kDTMF15043}); }
+QString channelReverseText(const ReportInput &in, int v) { return pick(in, v, {txt::kScrambler15034, txt::kTalkaround15035}); }
+QString channelRelationText(const ReportInput &in, int v) { return pick(in, v, {txt::kAnd, txt::kOr}); }
 
 // ---- text fitting ----------------------------------------------------------------
 
@@ -449,7 +450,7 @@ private:
             return {};
         return TxColumnText(c.RxFre.text(), c.OffsetFre.text(), c.OffsetDir, false, in_.band);
     }
-    QString yesNo(int v) const { return in_.text(v == 1 ? 14018 : 14017); }
+    QString yesNo(int v) const { return in_.text(v == 1 ? txt::kYes : txt::kNo); }
     QList<Row> blockFields(const Channel &c) const;
     void table(const QList<const Channel *> &chans);
     void blocks(const QList<const Channel *> &chans);
@@ -489,7 +490,7 @@ void Builder::layoutHeader()
     const double ww = std::min(W(), fit_.width(when, bf));
     y += add(std::max(0.0, std::min(0.75 * W(), W() - ww)), y, ww, when, fit_.wrap(when, W(), bf), bf);
 
-    const QString labels[3] = {in_.text(13001), in_.text(13002), printText(PrintText::FileNameLabel, in_.language)};
+    const QString labels[3] = {in_.text(txt::kModel13001), in_.text(txt::kFrequencyBand), printText(PrintText::FileNameLabel, in_.language)};
     const QString values[3] = {ModelDisplayName(in_.band.modelName), in_.band.BandText, in_.filePath};
     const double labelX = 0.08 * W();
     double labelW = 0;
@@ -648,27 +649,27 @@ void Builder::table(const QList<const Channel *> &chans)
 QList<Row> Builder::blockFields(const Channel &c) const
 {
     return {
-        {in_.text(15002), rx(c)},
-        {in_.text(15003), tx(c)},
-        {in_.text(15004), c.ChName.text()},
-        {in_.text(15005), channelToneText(in_, c.CTCSS_DCS_Decode)},
-        {in_.text(15006), channelToneText(in_, c.CTCSS_DCS_Encode)},
-        {in_.text(15007), channelPowerText(in_, c.TXPower)},
-        {in_.text(15008), channelSignalText(in_, c.OptSignal)},
-        {in_.text(15009), channelPttIdText(in_, c.PTTID)},
-        {in_.text(15010), channelSpacingText(in_, c.W_N)},
-        {in_.text(15011), channelBusyLockText(in_, c.BCLockout)},
-        {in_.text(15012), channelReverseText(in_, c.Reverse_TalkAround)},
-        {in_.text(15013), QString::number(c.Call)},
-        {in_.text(15022), channelRelationText(in_, c.SignalRelation)},
-        {in_.text(15021), c.IdCode.text()},
-        {in_.text(15014), yesNo(c.ScanSkip)},
-        {in_.text(15015), yesNo(c.VoiceEncrypt)},
-        {in_.text(15016), yesNo(c.TxInhibit)},
-        {in_.text(15017), yesNo(c.Talkaround)},
-        {in_.text(15018), yesNo(c.Scrambler)},
-        {in_.text(15019), yesNo(c.Whisper)},
-        {in_.text(15020), yesNo(c.Compander)},
+        {in_.text(txt::kRXFrequency), rx(c)},
+        {in_.text(txt::kTXFrequency), tx(c)},
+        {in_.text(txt::kChannelName), c.ChName.text()},
+        {in_.text(txt::kCTCSSDCSDecode), channelToneText(in_, c.CTCSS_DCS_Decode)},
+        {in_.text(txt::kCTCSSDCSEncode), channelToneText(in_, c.CTCSS_DCS_Encode)},
+        {in_.text(txt::kTXPower), channelPowerText(in_, c.TXPower)},
+        {in_.text(txt::kOptionalSignalling), channelSignalText(in_, c.OptSignal)},
+        {in_.text(txt::kPTTID), channelPttIdText(in_, c.PTTID)},
+        {in_.text(txt::kChannelSpacing), channelSpacingText(in_, c.W_N)},
+        {in_.text(txt::kBusyChannelLockout), channelBusyLockText(in_, c.BCLockout)},
+        {in_.text(txt::kScramblerTalkaround), channelReverseText(in_, c.Reverse_TalkAround)},
+        {in_.text(txt::kAutoDialMemory), QString::number(c.Call)},
+        {in_.text(txt::kSignallingRelation), channelRelationText(in_, c.SignalRelation)},
+        {in_.text(txt::kIDCode), c.IdCode.text()},
+        {in_.text(txt::kScanSkip15014), yesNo(c.ScanSkip)},
+        {in_.text(txt::kVoiceEncryption), yesNo(c.VoiceEncrypt)},
+        {in_.text(txt::kTXInhibit), yesNo(c.TxInhibit)},
+        {in_.text(txt::kTalkaround), yesNo(c.Talkaround)},
+        {in_.text(txt::kScrambler), yesNo(c.Scrambler)},
+        {in_.text(txt::kWhisper), yesNo(c.Whisper)},
+        {in_.text(txt::kCompander), yesNo(c.Compander)},
     };
 }
 
@@ -748,7 +749,7 @@ void Builder::blocks(const QList<const Channel *> &chans)
             if (onPage > 0 && y + blockH > footerY_ - lh() * 0.5)
                 break;
             const Channel &c = *chans[next];
-            const QString title = in_.text(15001) + QLatin1Char(' ') + channelNo(c);
+            const QString title = in_.text(txt::kChannel) + QLatin1Char(' ') + channelNo(c);
             wrapped(0, y, W(), title, titleFont);
             double ry = y + lh() * 1.2;
             for (int r = 0; r < perCol; ++r) {
@@ -813,13 +814,13 @@ void Builder::fm()
 {
     const Font body, bold{kBody, true};
     double y = sectionTitle(ItemFm, newPage());
-    y += wrapped(0, y, W(), in_.text(17000), bold) + lh() * 0.5;
+    y += wrapped(0, y, W(), in_.text(txt::kFMRadioChannels), bold) + lh() * 0.5;
     QList<QStringList> cells;
     for (std::size_t i = 0; i < in_.data.RadioFre.size(); ++i) {
         const FmChannel &f = in_.data.RadioFre[i];
         cells.append({QString::number(i + 1), f.FmEmpty != 0 ? QString() : FreqToText(f.FmFre.text(), in_.band)});
     }
-    const QStringList heads = {in_.text(17001), in_.text(17002)};
+    const QStringList heads = {in_.text(txt::kChannel17001), in_.text(txt::kFrequencyMHz)};
     const double x0 = 0.08 * W();
     // Each column as wide as its heading and values, at least a sixth of the
     // page; wider headings wrap rather than leave the page.
@@ -883,7 +884,7 @@ QString offOrNumber(const ReportInput &in, int v, int n, int offId, int factor =
     return QString::number(v * factor) + suffix;
 }
 
-QString onOff(const ReportInput &in, int v) { return in.text(v == 1 ? 16047 : 16046); }
+QString onOff(const ReportInput &in, int v) { return in.text(v == 1 ? txt::kOn : txt::kOff16046); }
 
 // A function setting as the window's list shows it: the text of the entry
 // that stands for the stored value, empty for a value no entry stands for.
@@ -926,7 +927,7 @@ QList<Row> functionRows(const ReportInput &in)
     r.append(check(0));
     for (int combo : {16, 20, int(IdPowerOnDisp)})
         r.append(list(combo));
-    r.append({in.text(16039), o.PowerOnText.text()});
+    r.append({in.text(txt::kPowerOnText), o.PowerOnText.text()});
     r.append(check(7));
     r.append(check(4));
     return r;
@@ -947,27 +948,27 @@ QList<Row> dtmfRows(const ReportInput &in)
         return std::find(allowed.begin(), allowed.end(), v) != allowed.end() ? QString::number(v * 50) : QString();
     };
     QList<Row> r;
-    r.append({L(18002), {}, true});
-    r.append({L(18005), ms(d.DtmfRate, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10})});
-    r.append({L(18006), ms(d.FirstDigitTime, {0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20})});
-    r.append({L(18007), ms(d.FirstDigitDelay, {6, 8, 10, 12, 14, 16, 18, 20})});
-    r.append({L(18008), ms(d.StarHashTime, {0, 2, 10, 20})});
-    r.append({L(18009), offOrNumber(in, d.DKey, 16, 18040, 1, QStringLiteral("s"))});
-    r.append({L(18030), onOff(in, d.Sidetone)});
-    r.append({L(18016), codeText(d.PttIdBot)});
-    r.append({L(18017), codeText(d.PttIdEot)});
-    r.append({L(18003), {}, true});
-    r.append({L(18010), listText(in, d.DtmfSignal, {18041, 18042})});
-    r.append({L(18011), listText(in, d.CallAlert, {18043, 18044, 18045})});
+    r.append({L(txt::kEncode18002), {}, true});
+    r.append({L(txt::kDTMFSpeedMs), ms(d.DtmfRate, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10})});
+    r.append({L(txt::kFirstDigitTimeMs), ms(d.FirstDigitTime, {0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20})});
+    r.append({L(txt::kFirstDigitDelayMs), ms(d.FirstDigitDelay, {6, 8, 10, 12, 14, 16, 18, 20})});
+    r.append({L(txt::kAndToneMs), ms(d.StarHashTime, {0, 2, 10, 20})});
+    r.append({L(txt::kDKey), offOrNumber(in, d.DKey, 16, txt::kOff18040, 1, QStringLiteral("s"))});
+    r.append({L(txt::kDTMFSidetone), onOff(in, d.Sidetone)});
+    r.append({L(txt::kPTTIDBeginBOT), codeText(d.PttIdBot)});
+    r.append({L(txt::kPTTIDEndEOT), codeText(d.PttIdEot)});
+    r.append({L(txt::kDecode18003), {}, true});
+    r.append({L(txt::kDTMFSignalling), listText(in, d.DtmfSignal, {txt::kStandard, txt::kFixed3DigitID})});
+    r.append({L(txt::kCallAlertAutoAnswer), listText(in, d.CallAlert, {txt::kOff18043, txt::kCallAlert, txt::kAutoAnswer18045})});
     if (d.CallAlert == 2)
-        r.append({L(18012), listText(in, d.AutoAnswer, {18046, 18047, 18048})});
-    r.append({L(18013), fixedList(d.SepCode, {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "A", "B", "C", "D",
+        r.append({L(txt::kAutoAnswer), listText(in, d.AutoAnswer, {txt::kTone, txt::kIDCode18047, txt::kToneAndIDCode})});
+    r.append({L(txt::kSeparatorCode), fixedList(d.SepCode, {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "A", "B", "C", "D",
                                               "*", "#"})});
-    r.append({L(18014), d.GroupCode == 0 ? L(18043) : fixedList(d.GroupCode, {"", "A", "B", "C", "D", "*", "#"})});
-    r.append({L(18015), offOrNumber(in, d.AutoResetTime, 15, 18043, 1, QStringLiteral("s"))});
-    r.append({L(18018), codeText(d.StunCode)});
-    r.append({L(18019), codeText(d.KillCode)});
-    r.append({L(18004), {}, true});
+    r.append({L(txt::kGroupCode), d.GroupCode == 0 ? L(txt::kOff18043) : fixedList(d.GroupCode, {"", "A", "B", "C", "D", "*", "#"})});
+    r.append({L(txt::kAutoResetTime), offOrNumber(in, d.AutoResetTime, 15, txt::kOff18043, 1, QStringLiteral("s"))});
+    r.append({L(txt::kRemoteStun), codeText(d.StunCode)});
+    r.append({L(txt::kRemoteKill), codeText(d.KillCode)});
+    r.append({L(txt::kAutoDialMemory18004), {}, true});
     for (std::size_t i = 0; i < d.Code.size(); ++i)
         r.append({QString::number(i + 1), codeText(d.Code[i])});
     return r;
@@ -976,7 +977,7 @@ QList<Row> dtmfRows(const ReportInput &in)
 QList<Row> messageRows(const ReportInput &in)
 {
     QList<Row> r;
-    r.append({in.text(20000), {}, true});
+    r.append({in.text(txt::kEmbeddedMessage20000), {}, true});
     for (std::size_t i = 0; i < in.data.msg().MsgLine.size(); ++i)
         r.append({QString::number(i + 1), in.data.msg().MsgLine[i].text()});
     return r;
@@ -989,22 +990,22 @@ QList<Row> infoRows(const ReportInput &in)
     // The radio's texts are in the code page of the PC that programmed it.
     auto T = [&](const QByteArray &bytes) { return DecodeRadioText(bytes, in.language == 2); };
     return {
-        {L(21000), {}, true},
-        {L(21005), ModelDisplayName(i.InfoModel)},
-        {L(21006), BandTextOf(i.InfoBandIdx)},
-        {L(21002), T(TrimFixed(i.SalesArea).toLatin1())},
-        {L(21007), T(i.SerialNo.trimmedBytes())},
-        {L(21008), T(i.FactoryDate.trimmedBytes())},
-        {L(21009), T(i.RepairDate.trimmedBytes())},
-        {L(21011), T(i.RepairReason.trimmedBytes())},
-        {L(21010), i.VersionText},
-        {L(21003), T(i.BatchNo.trimmedBytes())},
-        {L(21004), T(i.CustomerCode.trimmedBytes())},
-        {L(21001), {}, true},
-        {L(21013), T(i.DealerCode.trimmedBytes())},
-        {L(21014), T(i.StockInDate.trimmedBytes())},
-        {L(21015), T(i.SaleDate.trimmedBytes())},
-        {L(21016), T(i.HandledBy.trimmedBytes())},
+        {L(txt::kRadioInformation21000), {}, true},
+        {L(txt::kModel21005), ModelDisplayName(i.InfoModel)},
+        {L(txt::kBand), BandTextOf(i.InfoBandIdx)},
+        {L(txt::kSalesAreaCode), T(TrimFixed(i.SalesArea).toLatin1())},
+        {L(txt::kSerialNo), T(i.SerialNo.trimmedBytes())},
+        {L(txt::kFactoryDate), T(i.FactoryDate.trimmedBytes())},
+        {L(txt::kRepairDate), T(i.RepairDate.trimmedBytes())},
+        {L(txt::kRepairReason), T(i.RepairReason.trimmedBytes())},
+        {L(txt::kVersion), i.VersionText},
+        {L(txt::kBatchNo), T(i.BatchNo.trimmedBytes())},
+        {L(txt::kCustomerCode), T(i.CustomerCode.trimmedBytes())},
+        {L(txt::kDealerInformation), {}, true},
+        {L(txt::kDealerCode), T(i.DealerCode.trimmedBytes())},
+        {L(txt::kStockInDate), T(i.StockInDate.trimmedBytes())},
+        {L(txt::kSaleDate), T(i.SaleDate.trimmedBytes())},
+        {L(txt::kHandledBy), T(i.HandledBy.trimmedBytes())},
     };
 }
 

@@ -1,4 +1,5 @@
 #include "state/datafile.h"
+#include "model/textids.h"
 #include "state/fileio.h"
 #include "state/testdata.h"
 #include "state/appstate.h"
@@ -268,8 +269,8 @@ bool defaultLauncher(const QString &program)
 
 QString VersionMismatchText(const AppState &s, const QString &program, const QString &other, int kind)
 {
-    return s.LangText(9062) + QStringLiteral("\r\n") + s.LangText(kind == 1 ? 9064 : 9060) + QLatin1Char(' ')
-        + ShownVersion(other) + QStringLiteral("\r\n") + s.LangText(9061) + QLatin1Char(' ') + ShownVersion(program);
+    return s.LangText(txt::kThisVersionIsNot) + QStringLiteral("\r\n") + s.LangText(kind == 1 ? txt::kDataFileVersion : txt::kRadioVersion) + QLatin1Char(' ')
+        + ShownVersion(other) + QStringLiteral("\r\n") + s.LangText(txt::kProgramVersion) + QLatin1Char(' ') + ShownVersion(program);
 }
 
 QString VersionTableProblem(const AppState &s)

@@ -5,6 +5,7 @@
 #include "state/fileio.h"
 #include "model/prompt.h"
 #include "model/record.h"
+#include "model/textids.h"
 
 #include <QByteArray>
 #include <QString>
@@ -17,11 +18,11 @@ struct AppState;
 
 constexpr int kDataFileSize = 10731;
 constexpr int kChInfoSize = 76;
-constexpr int kMsgFileFailed = 9002;
-constexpr int kMsgBadVersionMark = 9065;
-constexpr int kMsgNoOtherVersion = 9063;
-constexpr int kMsgVersionTableMissing = 28101;
-constexpr int kMsgVersionTableEmpty = 28102;
+constexpr int kMsgFileFailed = txt::kDataFileCouldNot;
+constexpr int kMsgBadVersionMark = txt::kThisFileIsNot;
+constexpr int kMsgNoOtherVersion = txt::kProgramVersionThatSupports;
+constexpr int kMsgVersionTableMissing = txt::kWasNotFoundIn;
+constexpr int kMsgVersionTableEmpty = txt::kInTheFolderLists;
 
 // Byte-exact (de)serialisation of the record, little-endian integers.
 QByteArray recordToBytes(const Configuration &d);

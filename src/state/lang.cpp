@@ -1,4 +1,5 @@
 #include "state/lang.h"
+#include "model/textids.h"
 #include "state/fileio.h"
 #include "state/ini.h"
 
@@ -169,7 +170,7 @@ QString langTextFromFile(const QString &file, int id)
 int commonCaptionId(QStringView controlName)
 {
     static const std::array<std::pair<const char16_t *, int>, 4> table = {{
-        {u"CommandOK", 9017}, {u"CommandCancel", 9018}, {u"CommandClose", 9023}, {u"CommandHelp", 9025},
+        {u"CommandOK", txt::kOK}, {u"CommandCancel", txt::kCancel}, {u"CommandClose", txt::kClose}, {u"CommandHelp", txt::kHelp},
     }};
     for (const auto &[name, id] : table)
         if (controlName == QStringView(name))
