@@ -111,7 +111,7 @@ void setEntries(QComboBox *c, const QStringList &entries)
 } // namespace
 
 DtmfWindow::DtmfWindow(MainWindow &main, QWidget *parent)
-    : QWidget(parent), main_(main), state_(main.state())
+    : QWidget(parent), main_(main), state_(main.state()), writer_(state_)
 {
     setObjectName(QLatin1String(win::Dtmf));
 
@@ -143,8 +143,7 @@ DtmfWindow::DtmfWindow(MainWindow &main, QWidget *parent)
     sidetone_ = new QCheckBox(encode);
     sidetone_->setObjectName(QStringLiteral("Check1"));
     smalleditors::enterMovesFocus(sidetone_);
-    connect(sidetone_, &QCheckBox::toggled, this,
-            [this](bool on) { state_.WorkData.dtmf().Sidetone = on ? 1 : 0; });
+    connect(sidetone_, &QCheckBox::toggled, this, [this](bool on) { writer_.setDtmfSidetone(on); });
 
     for (const CodeControl &k : kCodeControls) {
         QWidget *page = pageWidget(k.page);
@@ -289,23 +288,9 @@ void DtmfWindow::storeList(DtmfList which, int index)
 {
     if (index < 0 || keepStored(list(which), index))
         return;
-    DtmfSettings &d = state_.WorkData.dtmf();
-    switch (which) {
-    case DtmfList::Rate: d.DtmfRate = dtmfTimingValue(DtmfTiming::Rate, index); break;
-    case DtmfList::FirstDigitTime: d.FirstDigitTime = dtmfTimingValue(DtmfTiming::FirstDigitTime, index); break;
-    case DtmfList::FirstDigitDelay: d.FirstDigitDelay = dtmfTimingValue(DtmfTiming::FirstDigitDelay, index); break;
-    case DtmfList::StarHashTime: d.StarHashTime = dtmfTimingValue(DtmfTiming::StarHashTime, index); break;
-    case DtmfList::DKey: d.DKey = Int(index); break;
-    case DtmfList::Signal: d.DtmfSignal = Int(index); break;
-    case DtmfList::CallAlert:
-        d.CallAlert = Int(index);
-        list(DtmfList::AutoAnswer)->setEnabled(index == 2);
-        break;
-    case DtmfList::AutoAnswer: d.AutoAnswer = Int(index); break;
-    case DtmfList::Separator: d.SepCode = Int(index); break;
-    case DtmfList::GroupCode: d.GroupCode = Int(index); break;
-    case DtmfList::AutoResetTime: d.AutoResetTime = Int(index); break;
-    }
+    writer_.chooseDtmfEntry(which, index);
+    if (which == DtmfList::CallAlert)
+        list(DtmfList::AutoAnswer)->setEnabled(state_.WorkData.dtmf().CallAlert == 2);
 }
 
 bool DtmfWindow::keepStored(QComboBox *c, int index)
@@ -320,12 +305,12 @@ bool DtmfWindow::keepStored(QComboBox *c, int index)
 
 void DtmfWindow::storeNamedCode(DtmfNamedCode which)
 {
-    storeDtmfCode(namedCode(state_.WorkData.dtmf(), which), codeBox(which)->text());
+    writer_.setDtmfCode(which, codeBox(which)->text());
 }
 
 void DtmfWindow::storeAutoDial(int memory)
 {
-    storeDtmfCode(state_.WorkData.dtmf().Code[std::size_t(memory)], autoDialBoxes_[std::size_t(memory)]->text());
+    writer_.setAutoDialCode(memory + 1, autoDialBoxes_[std::size_t(memory)]->text());
     refreshChannelEditCalls();
 }
 

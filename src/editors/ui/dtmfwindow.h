@@ -3,6 +3,7 @@
 // and kill codes and the 16 auto-dial codes. Every change is stored at once.
 
 #include "editors/dtmfrules.h"
+#include "editors/settingswriter.h"
 #include "shell/ui/editorwindow.h"
 
 #include <QWidget>
@@ -46,6 +47,7 @@ private:
 
     MainWindow &main_;
     AppState &state_;
+    SettingsWriter writer_;
     QTabWidget *tabs_ = nullptr;
     std::array<QComboBox *, kDtmfListCount> lists_{};         // by DtmfList
     std::array<QLabel *, kDtmfListCount> listLabels_{};

@@ -1,5 +1,5 @@
 #include "editors/ui/fmradiowindow.h"
-#include "shell/ui/channelwindows.h"
+#include "channels/writeback.h"
 #include "editors/fmrules.h"
 #include "editors/ui/registersmalleditors.h"
 #include "state/appstate.h"
@@ -36,7 +36,9 @@ QTableWidgetItem *fixedItem(const QString &text, const QPalette &pal)
 }
 } // namespace
 
-FmRadioWindow::FmRadioWindow(MainWindow &main, QWidget *parent) : QWidget(parent), main_(main), state_(main.state())
+FmRadioWindow::FmRadioWindow(MainWindow &main, QWidget *parent) : QWidget(parent), main_(main), state_(main.state()),
+      // The settings that name an FM channel follow the record rules of the channel write-back.
+      writer_(state_, [](Configuration &d) { RecheckChannelDependents(d); })
 {
     setObjectName(QLatin1String(win::Radio));
 
@@ -127,14 +129,11 @@ void FmRadioWindow::commitCell()
     // never rewrites a stored frequency.
     if (editRow_ <= 0 || editCol_ <= 0 || !cellEditor_->isModified())
         return;
-    const QString shown = commitFmEntry(state_.WorkData, editRow_ - 1, cellEditor_->text());
+    const QString shown = writer_.setFmChannel(editRow_, cellEditor_->text()).value_or(QString());
     grid_->item(editRow_, editCol_)->setText(shown);
     // The box stays over the cell: it shows what was stored, not what was typed.
     cellEditor_->setText(fmEditText(shown));
     cellEditor_->setModified(false);
-    MainChannelViews views(main_);
-    ChannelContext cx = channelContext(main_, views);
-    RecheckChannelDependents(cx);
 }
 
 void FmRadioWindow::enterCell(int row, int col)

@@ -2,6 +2,7 @@
 // The FM radio channels window: a grid of the 20 broadcast channels whose
 // frequencies are edited in place through a box laid over the current cell.
 
+#include "editors/settingswriter.h"
 #include "shell/ui/editorwindow.h"
 
 #include <QWidget>
@@ -42,6 +43,7 @@ private:
 
     MainWindow &main_;
     AppState &state_;
+    SettingsWriter writer_;
     QTableWidget *grid_ = nullptr;   // MSFlexGrid1: row 0 and column 0 fixed
     QLineEdit *cellEditor_ = nullptr;  // Text1
     int editRow_ = 0;

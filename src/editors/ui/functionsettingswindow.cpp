@@ -48,7 +48,7 @@ bool isEnter(const QEvent *ev)
 
 } // namespace
 
-FunctionSettingsWindow::FunctionSettingsWindow(AppState &state, QWidget *parent) : QWidget(parent), state_(state)
+FunctionSettingsWindow::FunctionSettingsWindow(AppState &state, QWidget *parent) : QWidget(parent), state_(state), writer_(state)
 {
     setObjectName(QStringLiteral("FrmOptFeatures"));
     buildControls();
@@ -63,7 +63,7 @@ FunctionSettingsWindow::FunctionSettingsWindow(AppState &state, QWidget *parent)
     check(kIdAlarmKey)->setEnabled(true);
 }
 
-FunctionSettings &FunctionSettingsWindow::opt() { return state_.WorkData.opt(); }
+const FunctionSettings &FunctionSettingsWindow::opt() const { return state_.WorkData.opt(); }
 
 void FunctionSettingsWindow::buildControls()
 {
@@ -111,7 +111,8 @@ void FunctionSettingsWindow::buildControls()
         t->setFixedWidth(twips(360));
         t->installEventFilter(this);
         powerOnBoxes_[i] = t;
-        connect(t, &QLineEdit::textEdited, this, [this] { storeSetting(IdPowerOnText); });
+        // Only emptying reaches here: a typed character goes through typePowerOnChar.
+        connect(t, &QLineEdit::textEdited, this, [this, i](const QString &text) { storePowerOnBox(i, text); });
     }
     close_ = new QPushButton(this);
     close_->setObjectName(QStringLiteral("CommandClose"));
@@ -298,25 +299,16 @@ void FunctionSettingsWindow::updatePowerOnBoxesEnabled()
 
 void FunctionSettingsWindow::storeSetting(int id)
 {
-    FunctionSettings &o = opt();
-    if (id == IdPowerOnText) {
-        QStringList t;
-        for (const QLineEdit *b : powerOnBoxes_)
-            t << b->text();
-        o.PowerOnText.set(powerOnTextFromBoxes(t));
-        return;
-    }
     if (id >= IdFirstCheck && id < IdFirstCheck + kCheckCount) {
-        if (Int FunctionSettings::*f = fieldOf(id))
-            o.*f = checks_[id - IdFirstCheck]->isChecked() ? 1 : 0;
+        writer_.chooseFunctionEntry(id, check(id)->isChecked() ? 1 : 0);
         return;
     }
-    const int combo = id <= 28 ? id : id - 17;
+    const int combo = comboOfSettingId(id);
     if (combo < 0 || combo >= kComboCount)
         return;
-    QComboBox *c = lists_[combo];
+    QComboBox *c = lists_[std::size_t(combo)];
     const int pos = c->currentIndex();
-    if (pos < 0 || !fieldOf(id) || isStoredEntry(c, pos))
+    if (pos < 0 || isStoredEntry(c, pos))
         return;  // the stored entry stands for what the record already holds
     {
         // The record no longer holds the value the stored entry stood for.
@@ -325,20 +317,21 @@ void FunctionSettingsWindow::storeSetting(int id)
         dropStoredEntry(c);
         filling_ = was;
     }
-    switch (id) {
-    case IdPriorityCh:
-    case IdCurCh:
-    case IdCurFmCh: o.*fieldOf(id) = Int(c->itemData(pos).toInt()); break;
-    case IdChDispMode:
-        chooseDisplayMode(o, pos);
+    if (isChannelList(combo))
+        writer_.chooseFunctionChannel(id, c->itemData(pos).toInt());
+    else
+        writer_.chooseFunctionEntry(id, pos);
+    if (id == IdChDispMode)
         showDisplayModeDependents();
-        break;
-    case IdPowerOnDisp:
-        o.PowerOnDisp = Int(pos);
+    else if (id == IdPowerOnDisp)
         updatePowerOnBoxesEnabled();
-        break;
-    default: o.*fieldOf(id) = Int(valueForPosition(id, pos)); break;
-    }
+}
+
+void FunctionSettingsWindow::storePowerOnBox(int box, const QString &text)
+{
+    // A refused character leaves the record as it was: the box shows it again.
+    if (!writer_.setPowerOnChar(box, text.isEmpty() ? QChar() : text.at(0)))
+        showPowerOnBoxes();
 }
 
 void FunctionSettingsWindow::rebuildChannelLists()
@@ -362,7 +355,7 @@ void FunctionSettingsWindow::rebuildChannelLists()
 void FunctionSettingsWindow::typePowerOnChar(int box, const QString &typed)
 {
     powerOnBoxes_[box]->setText(typed);
-    storeSetting(IdPowerOnText);
+    storePowerOnBox(box, typed);
     QWidget *next = box < kPowerOnBoxes - 1 && !powerOnBoxes_[box + 1]->isHidden() ? static_cast<QWidget *>(powerOnBoxes_[box + 1])
                                                                             : check(kIdAlarmKey);
     next->setFocus(Qt::TabFocusReason);

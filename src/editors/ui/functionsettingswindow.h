@@ -5,6 +5,7 @@
 
 #include "shell/ui/channelwindows.h"
 #include "editors/functionsettingsrules.h"
+#include "editors/settingswriter.h"
 #include "shell/ui/editorwindow.h"
 
 #include <QWidget>
@@ -53,13 +54,15 @@ private:
     void showPowerOnBoxes();
     void updatePowerOnBoxesEnabled();
     void typePowerOnChar(int box, const QString &typed);
+    void storePowerOnBox(int box, const QString &text);
     // The list and the check box that show a setting.
     QComboBox *list(int settingId) const { return lists_[std::size_t(optfeat::comboOfSettingId(settingId))]; }
     QCheckBox *check(int settingId) const { return checks_[std::size_t(settingId - optfeat::IdFirstCheck)]; }
     void closeWindow();
-    FunctionSettings &opt();
+    const FunctionSettings &opt() const;
 
     AppState &state_;
+    SettingsWriter writer_;
     // The settings' controls, in the order of their object names (Combo1(i),
     // Label1(i), Check1(j)); list() and check() find them by setting id.
     std::array<QComboBox *, optfeat::kComboCount> lists_{};

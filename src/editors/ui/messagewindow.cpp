@@ -16,7 +16,7 @@
 
 namespace lx {
 
-MessageWindow::MessageWindow(MainWindow &main, QWidget *parent) : QWidget(parent), state_(main.state())
+MessageWindow::MessageWindow(MainWindow &main, QWidget *parent) : QWidget(parent), state_(main.state()), writer_(state_)
 {
     static_assert(std::tuple_size_v<decltype(lineBoxes_)> == kMsgLines);
     setObjectName(QLatin1String(win::EmbMsg));
@@ -76,7 +76,7 @@ void MessageWindow::retranslate()
 
 void MessageWindow::storeLine(int i)
 {
-    storeMsgLine(state_.WorkData.msg().MsgLine[std::size_t(i)], lineBoxes_[std::size_t(i)]->text());
+    writer_.setMessageLine(i + 1, lineBoxes_[std::size_t(i)]->text());
 }
 
 } // namespace lx

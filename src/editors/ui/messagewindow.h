@@ -2,6 +2,7 @@
 // The embedded message window: four lines of up to 16 characters that the
 // radio keeps in its memory. Every change is stored at once.
 
+#include "editors/settingswriter.h"
 #include "shell/ui/editorwindow.h"
 
 #include <QWidget>
@@ -29,6 +30,7 @@ private:
     void storeLine(int i);
 
     AppState &state_;
+    SettingsWriter writer_;
     std::array<QLineEdit *, 4> lineBoxes_{};  // Text1(i): display line i + 1
     std::array<QLabel *, 4> lineLabels_{};
 };
