@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QTabWidget>
@@ -143,7 +144,10 @@ DtmfWindow::DtmfWindow(MainWindow &main, QWidget *parent)
     sidetone_ = new QCheckBox(encode);
     sidetone_->setObjectName(QStringLiteral("Check1"));
     smalleditors::enterMovesFocus(sidetone_);
-    connect(sidetone_, &QCheckBox::toggled, this, [this](bool on) { writer_.setDtmfSidetone(on); });
+    connect(sidetone_, &QCheckBox::toggled, this, [this](bool on) {
+        const QScopedValueRollback<bool> own(ownWrite_, true);
+        writer_.setDtmfSidetone(on);
+    });
 
     for (const CodeControl &k : kCodeControls) {
         QWidget *page = pageWidget(k.page);
@@ -204,6 +208,15 @@ DtmfWindow::DtmfWindow(MainWindow &main, QWidget *parent)
     fillTimingLists();
     retranslate();
     showRecord();
+
+    connect(&state_.notifier(), &RecordNotifier::settingsChanged, this, &DtmfWindow::followRecord);
+    connect(&state_.notifier(), &RecordNotifier::documentReplaced, this, &DtmfWindow::followRecord);
+}
+
+void DtmfWindow::followRecord()
+{
+    if (!ownWrite_)
+        showRecord();
 }
 
 void DtmfWindow::fillTimingLists()
@@ -274,20 +287,24 @@ void DtmfWindow::showRecord()
         const QSignalBlocker block(sidetone_);
         sidetone_->setChecked(d.Sidetone == 1);
     }
-    for (const CodeControl &k : kCodeControls) {
-        const QSignalBlocker block(codeBox(k.code));
-        codeBox(k.code)->setText(dtmfCodeText(namedCode(d, k.code)));
-    }
-    for (int i = 0; i < kDtmfCodes; ++i) {
-        const QSignalBlocker block(autoDialBoxes_[i]);
-        autoDialBoxes_[i]->setText(dtmfCodeText(d.Code[i]));
-    }
+    // A box that already shows its code keeps its cursor.
+    auto showCode = [](QLineEdit *box, const QString &text) {
+        if (box->text() == text)
+            return;
+        const QSignalBlocker block(box);
+        box->setText(text);
+    };
+    for (const CodeControl &k : kCodeControls)
+        showCode(codeBox(k.code), dtmfCodeText(namedCode(d, k.code)));
+    for (int i = 0; i < kDtmfCodes; ++i)
+        showCode(autoDialBoxes_[i], dtmfCodeText(d.Code[i]));
 }
 
 void DtmfWindow::storeList(DtmfList which, int index)
 {
     if (index < 0 || keepStored(list(which), index))
         return;
+    const QScopedValueRollback<bool> own(ownWrite_, true);
     writer_.chooseDtmfEntry(which, index);
     if (which == DtmfList::CallAlert)
         list(DtmfList::AutoAnswer)->setEnabled(state_.WorkData.dtmf().CallAlert == 2);
@@ -305,11 +322,13 @@ bool DtmfWindow::keepStored(QComboBox *c, int index)
 
 void DtmfWindow::storeNamedCode(DtmfNamedCode which)
 {
+    const QScopedValueRollback<bool> own(ownWrite_, true);
     writer_.setDtmfCode(which, codeBox(which)->text());
 }
 
 void DtmfWindow::storeAutoDial(int memory)
 {
+    const QScopedValueRollback<bool> own(ownWrite_, true);
     writer_.setAutoDialCode(memory + 1, autoDialBoxes_[std::size_t(memory)]->text());
     refreshChannelEditCalls();
 }

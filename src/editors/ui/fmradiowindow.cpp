@@ -99,7 +99,9 @@ FmRadioWindow::FmRadioWindow(MainWindow &main, QWidget *parent) : QWidget(parent
     layout->addLayout(buttons);
 
     retranslate();
-    fillFrequencies();
+    fillFrequencies(&main_.ui().prompt());
+    connect(&state_.notifier(), &RecordNotifier::settingsChanged, this, &FmRadioWindow::followRecord);
+    connect(&state_.notifier(), &RecordNotifier::documentReplaced, this, &FmRadioWindow::followRecord);
 }
 
 FmRadioWindow::~FmRadioWindow()
@@ -116,11 +118,19 @@ void FmRadioWindow::retranslate()
     SetCommonCaptions(this, state_, CommonButtons::CloseHelp);
 }
 
-void FmRadioWindow::fillFrequencies()
+void FmRadioWindow::fillFrequencies(UserPrompt *prompt)
 {
     for (int r = 1; r < kGridRows; ++r)
-        grid_->item(r, 1)->setText(
-            fmCellText(state_.WorkData.RadioFre[std::size_t(r - 1)], state_.band, &main_.ui().prompt()));
+        grid_->item(r, 1)->setText(fmCellText(state_.WorkData.RadioFre[std::size_t(r - 1)], state_.band, prompt));
+}
+
+void FmRadioWindow::followRecord()
+{
+    // A stored frequency that cannot be shown was reported on opening, not on every redraw.
+    fillFrequencies(nullptr);
+    // An entry being typed stays; an idle box shows what its cell holds now.
+    if (editRow_ > 0 && editCol_ > 0 && !cellEditor_->isModified())
+        cellEditor_->setText(fmEditText(grid_->item(editRow_, editCol_)->text()));
 }
 
 void FmRadioWindow::commitCell()

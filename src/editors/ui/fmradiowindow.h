@@ -1,6 +1,7 @@
 #pragma once
 // The FM radio channels window: a grid of the 20 broadcast channels whose
 // frequencies are edited in place through a box laid over the current cell.
+// Every change to the record, from wherever, is shown.
 
 #include "editors/settingswriter.h"
 #include "shell/ui/editorwindow.h"
@@ -14,6 +15,7 @@ class QTableWidget;
 namespace lx {
 
 class MainWindow;
+class UserPrompt;
 struct AppState;
 
 class FmRadioWindow : public QWidget, public EditorInput {
@@ -35,7 +37,8 @@ protected:
     bool eventFilter(QObject *obj, QEvent *ev) override;
 
 private:
-    void fillFrequencies();
+    void fillFrequencies(UserPrompt *prompt);
+    void followRecord();
     void commitCell();
     void enterCell(int row, int col);
     void placeEditor();

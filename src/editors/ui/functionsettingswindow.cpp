@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 
 namespace lx {
@@ -55,12 +56,46 @@ FunctionSettingsWindow::FunctionSettingsWindow(AppState &state, QWidget *parent)
     layoutControls();
     retranslate();
 
+    showWholeRecord();
+
+    RecordNotifier &n = state_.notifier();
+    connect(&n, &RecordNotifier::channelChanged, this, [this] { rebuildChannelLists(); });
+    connect(&n, &RecordNotifier::channelsRenumbered, this, &FunctionSettingsWindow::rebuildChannelLists);
+    connect(&n, &RecordNotifier::settingsChanged, this, &FunctionSettingsWindow::followSettings);
+    connect(&n, &RecordNotifier::documentReplaced, this, &FunctionSettingsWindow::showWholeRecord);
+}
+
+void FunctionSettingsWindow::showWholeRecord()
+{
     // Opening only shows the record: a value a list cannot show appears as an
     // entry of its own, and only the user's choice of another entry stores.
     fillChannelLists();
     showRecord();
     showChannelControls(channelControlsOnOpen(state_.WorkData));
     check(kIdAlarmKey)->setEnabled(true);
+}
+
+void FunctionSettingsWindow::followSettings()
+{
+    if (ownWrite_)
+        return;
+    // The FM channel list follows the FM channels, which are settings too.
+    const Configuration &d = state_.WorkData;
+    if (shownChoices_ != std::array{priorityChoices(d), currentChannelChoices(d), fmChannelChoices(d)})
+        rebuildChannelLists();
+    else
+        fillChannelLists();
+    showRecord();
+}
+
+ChannelControls FunctionSettingsWindow::shownChannelControls() const
+{
+    ChannelControls c;
+    c.curCh = list(IdCurCh)->isEnabled();
+    c.workMode = list(IdRadioWorkMode)->isEnabled();
+    c.fmCh = list(IdCurFmCh)->isEnabled();
+    c.fmWorkMode = list(IdFmWorkMode)->isEnabled();
+    return c;
 }
 
 const FunctionSettings &FunctionSettingsWindow::opt() const { return state_.WorkData.opt(); }
@@ -208,6 +243,7 @@ void FunctionSettingsWindow::fillChannelLists()
     const bool was = filling_;
     filling_ = true;
     const Configuration &d = state_.WorkData;
+    shownChoices_ = {priorityChoices(d), currentChannelChoices(d), fmChannelChoices(d)};
     QComboBox *prio = list(IdPriorityCh);
     dropStoredEntry(prio);
     prio->clear();
@@ -299,6 +335,7 @@ void FunctionSettingsWindow::updatePowerOnBoxesEnabled()
 
 void FunctionSettingsWindow::storeSetting(int id)
 {
+    const QScopedValueRollback<bool> own(ownWrite_, true);
     if (id >= IdFirstCheck && id < IdFirstCheck + kCheckCount) {
         writer_.chooseFunctionEntry(id, check(id)->isChecked() ? 1 : 0);
         return;
@@ -329,6 +366,7 @@ void FunctionSettingsWindow::storeSetting(int id)
 
 void FunctionSettingsWindow::storePowerOnBox(int box, const QString &text)
 {
+    const QScopedValueRollback<bool> own(ownWrite_, true);
     // A refused character leaves the record as it was: the box shows it again.
     if (!writer_.setPowerOnChar(box, text.isEmpty() ? QChar() : text.at(0)))
         showPowerOnBoxes();
@@ -336,13 +374,9 @@ void FunctionSettingsWindow::storePowerOnBox(int box, const QString &text)
 
 void FunctionSettingsWindow::rebuildChannelLists()
 {
-    ChannelControls before;
-    before.curCh = list(IdCurCh)->isEnabled();
-    before.workMode = list(IdRadioWorkMode)->isEnabled();
-    before.fmCh = list(IdCurFmCh)->isEnabled();
-    before.fmWorkMode = list(IdFmWorkMode)->isEnabled();
-
-    settleChannels(state_.WorkData);
+    // The channel write-back has already moved the settings that named a
+    // channel that is gone: this only redraws.
+    const ChannelControls before = shownChannelControls();
     fillChannelLists();
     filling_ = true;
     const FunctionSettings &o = opt();

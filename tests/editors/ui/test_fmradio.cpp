@@ -1,6 +1,7 @@
 // The FM radio channels window: the grid, the edit box laid over a cell, the
 // commit of an entry and the FM settings kept valid afterwards.
 
+#include "editors/settingswriter.h"
 #include "editors/ui/fmradiowindow.h"
 #include "editors/ui/registersmalleditors.h"
 #include "gui/guifixture.h"
@@ -234,6 +235,27 @@ private slots:
         QCOMPARE(int(state.WorkData.RadioFre[3].FmEmpty), 1);
         QCOMPARE(int(state.WorkData.opt().CurFmCh), curFm);
         QCOMPARE(int(state.WorkData.opt().FmWorkMode), fmMode);
+    }
+
+    // A change from elsewhere reaches the open grid through the notifier; an
+    // idle edit box follows its cell, an entry being typed stays.
+    void showsChangesFromElsewhere()
+    {
+        FmRadioWindow *f = open();
+        grid(f)->setCurrentCell(6, 1);
+        SettingsWriter writer(state);
+        QVERIFY(writer.setFmChannel(6, QStringLiteral("99.9")));
+        QCOMPARE(cell(f, 6), QStringLiteral("99.90000"));
+        QCOMPARE(box(f)->text(), QStringLiteral("99.900"));
+
+        type(f, 2, QStringLiteral("95"));
+        QVERIFY(writer.setFmChannel(7, QStringLiteral("101")));
+        QCOMPARE(cell(f, 7), QStringLiteral("101.00000"));
+        QCOMPARE(box(f)->text(), QStringLiteral("95"));
+
+        setFm(7, nullptr);
+        emit state.notifier().documentReplaced();
+        QCOMPARE(cell(f, 7), QString());
     }
 };
 
