@@ -2,6 +2,7 @@
 #include "editors/fmrules.h"
 #include "editors/functionsettingsrules.h"
 #include "editors/msgrules.h"
+#include "model/band.h"
 #include "state/appstate.h"
 
 namespace lx {
@@ -171,6 +172,23 @@ bool SettingsWriter::setMessageLine(int line, const QString &text)
     if (line < 1 || line > kMsgLines)
         return false;
     write([&](Configuration &d) { storeMsgLine(d.msg().MsgLine[std::size_t(line - 1)], text); });
+    return true;
+}
+
+bool SettingsWriter::chooseModel(const QString &model, const QString &bandText)
+{
+    if (bandText != state_.band.BandText && !BandListTexts().contains(bandText))
+        return false;
+    if (model == state_.band.modelName && bandText == state_.band.BandText)
+        return true;
+    state_.band.modelName = model;
+    if (bandText != state_.band.BandText)
+        SetBandText(state_.band, bandText);
+    Configuration &d = state_.WorkData;
+    d.ModelInfo.ModelName.set(model);
+    d.ModelInfo.BandIdx = Int(state_.band.index());
+    state_.radioInfo.InfoBandIdx = d.ModelInfo.BandIdx;
+    emit state_.notifier().settingsChanged();
     return true;
 }
 

@@ -51,6 +51,11 @@ public:
 
     bool setTestData(const TestDataRec &block);
 
+    // The model and band the configuration is built for (the band state, the
+    // record's model information and the radio information's band). The band
+    // is one of the band list's texts, or the one already set.
+    bool chooseModel(const QString &model, const QString &bandText);
+
 private:
     // Runs `change` on the record; announces it when the record differs afterwards.
     template <class Change>

@@ -4,6 +4,7 @@
 
 #include "editors/functionsettingsrules.h"
 #include "editors/settingswriter.h"
+#include "model/band.h"
 #include "state/appstate.h"
 
 #include <QSignalSpy>
@@ -196,6 +197,25 @@ private slots:
         block[3] = 200;
         QVERIFY(writer.setTestData(block));
         QCOMPARE(state.factory.working[3], Byte(200));
+        QCOMPARE(spy.count(), 1);
+    }
+
+    void modelAndBand()
+    {
+        AppState state;
+        SetBandText(state.band, BandListTexts().at(0));
+        QSignalSpy spy(&state.notifier(), &RecordNotifier::settingsChanged);
+        SettingsWriter writer(state);
+        const QString band = BandListTexts().at(3);
+        QVERIFY(!writer.chooseModel(QStringLiteral("LX904P"), QStringLiteral("no such band")));
+        QCOMPARE(state.band.BandText, BandListTexts().at(0));
+        QCOMPARE(spy.count(), 0);
+        QVERIFY(writer.chooseModel(QStringLiteral("LX904P"), band));
+        QCOMPARE(state.band.BandText, band);
+        QCOMPARE(int(state.WorkData.ModelInfo.BandIdx), BandIndex(band));
+        QCOMPARE(int(state.radioInfo.InfoBandIdx), BandIndex(band));
+        QCOMPARE(spy.count(), 1);
+        QVERIFY(writer.chooseModel(QStringLiteral("LX904P"), band));
         QCOMPARE(spy.count(), 1);
     }
 };
