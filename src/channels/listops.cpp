@@ -121,6 +121,7 @@ void CopyChannel(AppState &s, int row)
         return;
     s.ChClipboard = s.WorkData.Ch[i];
     s.ClipboardFull = true;
+    s.ChBlock = {s.ChClipboard};
 }
 
 void PasteChannel(ChannelContext &cx, ChannelConfirm *confirm, int row)

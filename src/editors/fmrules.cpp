@@ -60,7 +60,8 @@ QString commitFmEntry(Configuration &d, int index, const QString &typed)
     FmChannel &fm = d.RadioFre[std::size_t(index)];
     fm.FmEmpty = t.isEmpty() ? 1 : 0;
     fm.FmFre.set(fmStoredText(t));
-    return isNumeric(t) ? fixed5(numberOf(t)) : QString();
+    const auto f = numericFrequency(t);
+    return f ? f->text() : QString();
 }
 
 } // namespace lx

@@ -11,6 +11,7 @@
 #include "state/recordnotifier.h"
 
 #include <QDir>
+#include <QList>
 #include <QString>
 
 #include <array>
@@ -58,6 +59,10 @@ struct AppState {
     // configuration opened or created during the run.
     Channel ChClipboard;
     bool ClipboardFull = false;
+    // The rows a copy of several channels took, first to last; a row that held
+    // no channel is an entry with ChEmpty set. One row when a single channel
+    // was copied.
+    QList<Channel> ChBlock;
     DocState doc;
     QString ProgramPassword;
     FactoryState factory;

@@ -36,6 +36,7 @@ void LoadHabits(AppState &s)
 {
     s.prefs = Preferences{};
     s.ClipboardFull = false;
+    s.ChBlock.clear();
     QByteArray b;
     if (!readPrefix(s.paths.habitFile(), b, 10) || b.size() < 10)
         return;
