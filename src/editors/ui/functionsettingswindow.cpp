@@ -49,7 +49,8 @@ bool isEnter(const QEvent *ev)
 
 } // namespace
 
-FunctionSettingsWindow::FunctionSettingsWindow(AppState &state, QWidget *parent) : QWidget(parent), state_(state), writer_(state)
+FunctionSettingsWindow::FunctionSettingsWindow(AppState &state, QWidget *parent)
+    : QWidget(parent), state_(state), writer_(state)
 {
     setObjectName(QStringLiteral("FrmOptFeatures"));
     buildControls();
