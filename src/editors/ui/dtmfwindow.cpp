@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QTabWidget>
@@ -111,7 +112,7 @@ void setEntries(QComboBox *c, const QStringList &entries)
 } // namespace
 
 DtmfWindow::DtmfWindow(MainWindow &main, QWidget *parent)
-    : QWidget(parent), main_(main), state_(main.state())
+    : QWidget(parent), main_(main), state_(main.state()), writer_(state_)
 {
     setObjectName(QLatin1String(win::Dtmf));
 
@@ -143,8 +144,10 @@ DtmfWindow::DtmfWindow(MainWindow &main, QWidget *parent)
     sidetone_ = new QCheckBox(encode);
     sidetone_->setObjectName(QStringLiteral("Check1"));
     smalleditors::enterMovesFocus(sidetone_);
-    connect(sidetone_, &QCheckBox::toggled, this,
-            [this](bool on) { state_.WorkData.dtmf().Sidetone = on ? 1 : 0; });
+    connect(sidetone_, &QCheckBox::toggled, this, [this](bool on) {
+        const QScopedValueRollback<bool> own(ownWrite_, true);
+        writer_.setDtmfSidetone(on);
+    });
 
     for (const CodeControl &k : kCodeControls) {
         QWidget *page = pageWidget(k.page);
@@ -205,6 +208,15 @@ DtmfWindow::DtmfWindow(MainWindow &main, QWidget *parent)
     fillTimingLists();
     retranslate();
     showRecord();
+
+    connect(&state_.notifier(), &RecordNotifier::settingsChanged, this, &DtmfWindow::followRecord);
+    connect(&state_.notifier(), &RecordNotifier::documentReplaced, this, &DtmfWindow::followRecord);
+}
+
+void DtmfWindow::followRecord()
+{
+    if (!ownWrite_)
+        showRecord();
 }
 
 void DtmfWindow::fillTimingLists()
@@ -275,37 +287,27 @@ void DtmfWindow::showRecord()
         const QSignalBlocker block(sidetone_);
         sidetone_->setChecked(d.Sidetone == 1);
     }
-    for (const CodeControl &k : kCodeControls) {
-        const QSignalBlocker block(codeBox(k.code));
-        codeBox(k.code)->setText(dtmfCodeText(namedCode(d, k.code)));
-    }
-    for (int i = 0; i < kDtmfCodes; ++i) {
-        const QSignalBlocker block(autoDialBoxes_[i]);
-        autoDialBoxes_[i]->setText(dtmfCodeText(d.Code[i]));
-    }
+    // A box that already shows its code keeps its cursor.
+    auto showCode = [](QLineEdit *box, const QString &text) {
+        if (box->text() == text)
+            return;
+        const QSignalBlocker block(box);
+        box->setText(text);
+    };
+    for (const CodeControl &k : kCodeControls)
+        showCode(codeBox(k.code), dtmfCodeText(namedCode(d, k.code)));
+    for (int i = 0; i < kDtmfCodes; ++i)
+        showCode(autoDialBoxes_[i], dtmfCodeText(d.Code[i]));
 }
 
 void DtmfWindow::storeList(DtmfList which, int index)
 {
     if (index < 0 || keepStored(list(which), index))
         return;
-    DtmfSettings &d = state_.WorkData.dtmf();
-    switch (which) {
-    case DtmfList::Rate: d.DtmfRate = dtmfTimingValue(DtmfTiming::Rate, index); break;
-    case DtmfList::FirstDigitTime: d.FirstDigitTime = dtmfTimingValue(DtmfTiming::FirstDigitTime, index); break;
-    case DtmfList::FirstDigitDelay: d.FirstDigitDelay = dtmfTimingValue(DtmfTiming::FirstDigitDelay, index); break;
-    case DtmfList::StarHashTime: d.StarHashTime = dtmfTimingValue(DtmfTiming::StarHashTime, index); break;
-    case DtmfList::DKey: d.DKey = Int(index); break;
-    case DtmfList::Signal: d.DtmfSignal = Int(index); break;
-    case DtmfList::CallAlert:
-        d.CallAlert = Int(index);
-        list(DtmfList::AutoAnswer)->setEnabled(index == 2);
-        break;
-    case DtmfList::AutoAnswer: d.AutoAnswer = Int(index); break;
-    case DtmfList::Separator: d.SepCode = Int(index); break;
-    case DtmfList::GroupCode: d.GroupCode = Int(index); break;
-    case DtmfList::AutoResetTime: d.AutoResetTime = Int(index); break;
-    }
+    const QScopedValueRollback<bool> own(ownWrite_, true);
+    writer_.chooseDtmfEntry(which, index);
+    if (which == DtmfList::CallAlert)
+        list(DtmfList::AutoAnswer)->setEnabled(state_.WorkData.dtmf().CallAlert == 2);
 }
 
 bool DtmfWindow::keepStored(QComboBox *c, int index)
@@ -320,12 +322,14 @@ bool DtmfWindow::keepStored(QComboBox *c, int index)
 
 void DtmfWindow::storeNamedCode(DtmfNamedCode which)
 {
-    storeDtmfCode(namedCode(state_.WorkData.dtmf(), which), codeBox(which)->text());
+    const QScopedValueRollback<bool> own(ownWrite_, true);
+    writer_.setDtmfCode(which, codeBox(which)->text());
 }
 
 void DtmfWindow::storeAutoDial(int memory)
 {
-    storeDtmfCode(state_.WorkData.dtmf().Code[std::size_t(memory)], autoDialBoxes_[std::size_t(memory)]->text());
+    const QScopedValueRollback<bool> own(ownWrite_, true);
+    writer_.setAutoDialCode(memory + 1, autoDialBoxes_[std::size_t(memory)]->text());
     refreshChannelEditCalls();
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 // The DTMF settings window: encoder timing, decoder options, the PTT-ID, stun
-// and kill codes and the 16 auto-dial codes. Every change is stored at once.
+// and kill codes and the 16 auto-dial codes. Every change is stored at once,
+// and every change to the record, from wherever, is shown.
 
 #include "editors/dtmfrules.h"
+#include "editors/settingswriter.h"
 #include "shell/ui/editorwindow.h"
 
 #include <QWidget>
@@ -34,6 +36,7 @@ public:
 private:
     void fillTimingLists();
     void showRecord();
+    void followRecord();
     void storeList(DtmfList which, int index);
     // True when `index` is the stored entry; otherwise drops that entry.
     bool keepStored(QComboBox *c, int index);
@@ -46,6 +49,7 @@ private:
 
     MainWindow &main_;
     AppState &state_;
+    SettingsWriter writer_;
     QTabWidget *tabs_ = nullptr;
     std::array<QComboBox *, kDtmfListCount> lists_{};         // by DtmfList
     std::array<QLabel *, kDtmfListCount> listLabels_{};
@@ -55,6 +59,7 @@ private:
     std::array<QLineEdit *, kDtmfCodes> autoDialBoxes_{};      // memories 1..16
     std::array<QLabel *, kDtmfCodes> autoDialLabels_{};
     QPushButton *help_ = nullptr;
+    bool ownWrite_ = false;  // the control that wrote shows the change already
 };
 
 } // namespace lx

@@ -1,5 +1,5 @@
 #include "editors/ui/fmradiowindow.h"
-#include "shell/ui/channelwindows.h"
+#include "channels/writeback.h"
 #include "editors/fmrules.h"
 #include "editors/ui/registersmalleditors.h"
 #include "state/appstate.h"
@@ -36,7 +36,9 @@ QTableWidgetItem *fixedItem(const QString &text, const QPalette &pal)
 }
 } // namespace
 
-FmRadioWindow::FmRadioWindow(MainWindow &main, QWidget *parent) : QWidget(parent), main_(main), state_(main.state())
+FmRadioWindow::FmRadioWindow(MainWindow &main, QWidget *parent) : QWidget(parent), main_(main), state_(main.state()),
+      // The settings that name an FM channel follow the record rules of the channel write-back.
+      writer_(state_, [](Configuration &d) { RecheckChannelDependents(d); })
 {
     setObjectName(QLatin1String(win::Radio));
 
@@ -97,7 +99,9 @@ FmRadioWindow::FmRadioWindow(MainWindow &main, QWidget *parent) : QWidget(parent
     layout->addLayout(buttons);
 
     retranslate();
-    fillFrequencies();
+    fillFrequencies(&main_.ui().prompt());
+    connect(&state_.notifier(), &RecordNotifier::settingsChanged, this, &FmRadioWindow::followRecord);
+    connect(&state_.notifier(), &RecordNotifier::documentReplaced, this, &FmRadioWindow::followRecord);
 }
 
 FmRadioWindow::~FmRadioWindow()
@@ -114,11 +118,19 @@ void FmRadioWindow::retranslate()
     SetCommonCaptions(this, state_, CommonButtons::CloseHelp);
 }
 
-void FmRadioWindow::fillFrequencies()
+void FmRadioWindow::fillFrequencies(UserPrompt *prompt)
 {
     for (int r = 1; r < kGridRows; ++r)
-        grid_->item(r, 1)->setText(
-            fmCellText(state_.WorkData.RadioFre[std::size_t(r - 1)], state_.band, &main_.ui().prompt()));
+        grid_->item(r, 1)->setText(fmCellText(state_.WorkData.RadioFre[std::size_t(r - 1)], state_.band, prompt));
+}
+
+void FmRadioWindow::followRecord()
+{
+    // A stored frequency that cannot be shown was reported on opening, not on every redraw.
+    fillFrequencies(nullptr);
+    // An entry being typed stays; an idle box shows what its cell holds now.
+    if (editRow_ > 0 && editCol_ > 0 && !cellEditor_->isModified())
+        cellEditor_->setText(fmEditText(grid_->item(editRow_, editCol_)->text()));
 }
 
 void FmRadioWindow::commitCell()
@@ -127,14 +139,11 @@ void FmRadioWindow::commitCell()
     // never rewrites a stored frequency.
     if (editRow_ <= 0 || editCol_ <= 0 || !cellEditor_->isModified())
         return;
-    const QString shown = commitFmEntry(state_.WorkData, editRow_ - 1, cellEditor_->text());
+    const QString shown = writer_.setFmChannel(editRow_, cellEditor_->text()).value_or(QString());
     grid_->item(editRow_, editCol_)->setText(shown);
     // The box stays over the cell: it shows what was stored, not what was typed.
     cellEditor_->setText(fmEditText(shown));
     cellEditor_->setModified(false);
-    MainChannelViews views(main_);
-    ChannelContext cx = channelContext(main_, views);
-    RecheckChannelDependents(cx);
 }
 
 void FmRadioWindow::enterCell(int row, int col)

@@ -1,7 +1,9 @@
 #pragma once
 // The FM radio channels window: a grid of the 20 broadcast channels whose
 // frequencies are edited in place through a box laid over the current cell.
+// Every change to the record, from wherever, is shown.
 
+#include "editors/settingswriter.h"
 #include "shell/ui/editorwindow.h"
 
 #include <QWidget>
@@ -13,6 +15,7 @@ class QTableWidget;
 namespace lx {
 
 class MainWindow;
+class UserPrompt;
 struct AppState;
 
 class FmRadioWindow : public QWidget, public EditorInput {
@@ -34,7 +37,8 @@ protected:
     bool eventFilter(QObject *obj, QEvent *ev) override;
 
 private:
-    void fillFrequencies();
+    void fillFrequencies(UserPrompt *prompt);
+    void followRecord();
     void commitCell();
     void enterCell(int row, int col);
     void placeEditor();
@@ -42,6 +46,7 @@ private:
 
     MainWindow &main_;
     AppState &state_;
+    SettingsWriter writer_;
     QTableWidget *grid_ = nullptr;   // MSFlexGrid1: row 0 and column 0 fixed
     QLineEdit *cellEditor_ = nullptr;  // Text1
     int editRow_ = 0;

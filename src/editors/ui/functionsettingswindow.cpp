@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 
 namespace lx {
@@ -48,13 +49,25 @@ bool isEnter(const QEvent *ev)
 
 } // namespace
 
-FunctionSettingsWindow::FunctionSettingsWindow(AppState &state, QWidget *parent) : QWidget(parent), state_(state)
+FunctionSettingsWindow::FunctionSettingsWindow(AppState &state, QWidget *parent)
+    : QWidget(parent), state_(state), writer_(state)
 {
     setObjectName(QStringLiteral("FrmOptFeatures"));
     buildControls();
     layoutControls();
     retranslate();
 
+    showWholeRecord();
+
+    RecordNotifier &n = state_.notifier();
+    connect(&n, &RecordNotifier::channelChanged, this, [this] { rebuildChannelLists(); });
+    connect(&n, &RecordNotifier::channelsRenumbered, this, &FunctionSettingsWindow::rebuildChannelLists);
+    connect(&n, &RecordNotifier::settingsChanged, this, &FunctionSettingsWindow::followSettings);
+    connect(&n, &RecordNotifier::documentReplaced, this, &FunctionSettingsWindow::showWholeRecord);
+}
+
+void FunctionSettingsWindow::showWholeRecord()
+{
     // Opening only shows the record: a value a list cannot show appears as an
     // entry of its own, and only the user's choice of another entry stores.
     fillChannelLists();
@@ -63,7 +76,30 @@ FunctionSettingsWindow::FunctionSettingsWindow(AppState &state, QWidget *parent)
     check(kIdAlarmKey)->setEnabled(true);
 }
 
-FunctionSettings &FunctionSettingsWindow::opt() { return state_.WorkData.opt(); }
+void FunctionSettingsWindow::followSettings()
+{
+    if (ownWrite_)
+        return;
+    // The FM channel list follows the FM channels, which are settings too.
+    const Configuration &d = state_.WorkData;
+    if (shownChoices_ != std::array{priorityChoices(d), currentChannelChoices(d), fmChannelChoices(d)})
+        rebuildChannelLists();
+    else
+        fillChannelLists();
+    showRecord();
+}
+
+ChannelControls FunctionSettingsWindow::shownChannelControls() const
+{
+    ChannelControls c;
+    c.curCh = list(IdCurCh)->isEnabled();
+    c.workMode = list(IdRadioWorkMode)->isEnabled();
+    c.fmCh = list(IdCurFmCh)->isEnabled();
+    c.fmWorkMode = list(IdFmWorkMode)->isEnabled();
+    return c;
+}
+
+const FunctionSettings &FunctionSettingsWindow::opt() const { return state_.WorkData.opt(); }
 
 void FunctionSettingsWindow::buildControls()
 {
@@ -111,7 +147,8 @@ void FunctionSettingsWindow::buildControls()
         t->setFixedWidth(twips(360));
         t->installEventFilter(this);
         powerOnBoxes_[i] = t;
-        connect(t, &QLineEdit::textEdited, this, [this] { storeSetting(IdPowerOnText); });
+        // Only emptying reaches here: a typed character goes through typePowerOnChar.
+        connect(t, &QLineEdit::textEdited, this, [this, i](const QString &text) { storePowerOnBox(i, text); });
     }
     close_ = new QPushButton(this);
     close_->setObjectName(QStringLiteral("CommandClose"));
@@ -207,6 +244,7 @@ void FunctionSettingsWindow::fillChannelLists()
     const bool was = filling_;
     filling_ = true;
     const Configuration &d = state_.WorkData;
+    shownChoices_ = {priorityChoices(d), currentChannelChoices(d), fmChannelChoices(d)};
     QComboBox *prio = list(IdPriorityCh);
     dropStoredEntry(prio);
     prio->clear();
@@ -298,25 +336,17 @@ void FunctionSettingsWindow::updatePowerOnBoxesEnabled()
 
 void FunctionSettingsWindow::storeSetting(int id)
 {
-    FunctionSettings &o = opt();
-    if (id == IdPowerOnText) {
-        QStringList t;
-        for (const QLineEdit *b : powerOnBoxes_)
-            t << b->text();
-        o.PowerOnText.set(powerOnTextFromBoxes(t));
-        return;
-    }
+    const QScopedValueRollback<bool> own(ownWrite_, true);
     if (id >= IdFirstCheck && id < IdFirstCheck + kCheckCount) {
-        if (Int FunctionSettings::*f = fieldOf(id))
-            o.*f = checks_[id - IdFirstCheck]->isChecked() ? 1 : 0;
+        writer_.chooseFunctionEntry(id, check(id)->isChecked() ? 1 : 0);
         return;
     }
-    const int combo = id <= 28 ? id : id - 17;
+    const int combo = comboOfSettingId(id);
     if (combo < 0 || combo >= kComboCount)
         return;
-    QComboBox *c = lists_[combo];
+    QComboBox *c = lists_[std::size_t(combo)];
     const int pos = c->currentIndex();
-    if (pos < 0 || !fieldOf(id) || isStoredEntry(c, pos))
+    if (pos < 0 || isStoredEntry(c, pos))
         return;  // the stored entry stands for what the record already holds
     {
         // The record no longer holds the value the stored entry stood for.
@@ -325,31 +355,29 @@ void FunctionSettingsWindow::storeSetting(int id)
         dropStoredEntry(c);
         filling_ = was;
     }
-    switch (id) {
-    case IdPriorityCh:
-    case IdCurCh:
-    case IdCurFmCh: o.*fieldOf(id) = Int(c->itemData(pos).toInt()); break;
-    case IdChDispMode:
-        chooseDisplayMode(o, pos);
+    if (isChannelList(combo))
+        writer_.chooseFunctionChannel(id, c->itemData(pos).toInt());
+    else
+        writer_.chooseFunctionEntry(id, pos);
+    if (id == IdChDispMode)
         showDisplayModeDependents();
-        break;
-    case IdPowerOnDisp:
-        o.PowerOnDisp = Int(pos);
+    else if (id == IdPowerOnDisp)
         updatePowerOnBoxesEnabled();
-        break;
-    default: o.*fieldOf(id) = Int(valueForPosition(id, pos)); break;
-    }
+}
+
+void FunctionSettingsWindow::storePowerOnBox(int box, const QString &text)
+{
+    const QScopedValueRollback<bool> own(ownWrite_, true);
+    // A refused character leaves the record as it was: the box shows it again.
+    if (!writer_.setPowerOnChar(box, text.isEmpty() ? QChar() : text.at(0)))
+        showPowerOnBoxes();
 }
 
 void FunctionSettingsWindow::rebuildChannelLists()
 {
-    ChannelControls before;
-    before.curCh = list(IdCurCh)->isEnabled();
-    before.workMode = list(IdRadioWorkMode)->isEnabled();
-    before.fmCh = list(IdCurFmCh)->isEnabled();
-    before.fmWorkMode = list(IdFmWorkMode)->isEnabled();
-
-    settleChannels(state_.WorkData);
+    // The channel write-back has already moved the settings that named a
+    // channel that is gone: this only redraws.
+    const ChannelControls before = shownChannelControls();
     fillChannelLists();
     filling_ = true;
     const FunctionSettings &o = opt();
@@ -362,7 +390,7 @@ void FunctionSettingsWindow::rebuildChannelLists()
 void FunctionSettingsWindow::typePowerOnChar(int box, const QString &typed)
 {
     powerOnBoxes_[box]->setText(typed);
-    storeSetting(IdPowerOnText);
+    storePowerOnBox(box, typed);
     QWidget *next = box < kPowerOnBoxes - 1 && !powerOnBoxes_[box + 1]->isHidden() ? static_cast<QWidget *>(powerOnBoxes_[box + 1])
                                                                             : check(kIdAlarmKey);
     next->setFocus(Qt::TabFocusReason);

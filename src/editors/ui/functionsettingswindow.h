@@ -1,10 +1,12 @@
 #pragma once
 // The function-settings window: the radio's general options, each written into
 // WorkData the moment it is changed. There is no OK or Cancel; closing only
-// closes. Several settings are held out of view and still load and store.
+// closes. Several settings are held out of view and still load and store. It
+// follows the record notifier: any change to the settings or the channels,
+// from whichever window, redraws it from the record.
 
-#include "shell/ui/channelwindows.h"
 #include "editors/functionsettingsrules.h"
+#include "editors/settingswriter.h"
 #include "shell/ui/editorwindow.h"
 
 #include <QWidget>
@@ -21,15 +23,14 @@ namespace lx {
 
 struct AppState;
 
-class FunctionSettingsWindow : public QWidget, public ChannelDependentsView, public EditorInput {
+class FunctionSettingsWindow : public QWidget, public EditorInput {
     Q_OBJECT
 public:
     explicit FunctionSettingsWindow(AppState &state, QWidget *parent = nullptr);
 
     // Rebuilds the three channel lists from the present channels and FM
-    // channels and moves the settings that name a missing channel.
+    // channels, and which of the controls that depend on them can be used.
     void rebuildChannelLists();
-    void ReshowByCh() override { rebuildChannelLists(); }
     // Every change is stored as it happens: nothing waits to be committed.
     void commitPendingInput() override {}
     // Re-applies every caption and list text in the current language.
@@ -46,6 +47,10 @@ private:
     void layoutControls();
     void fillChannelLists();
     void showRecord();
+    // The whole window from the record, as on opening.
+    void showWholeRecord();
+    void followSettings();
+    optfeat::ChannelControls shownChannelControls() const;
     // Selects the entry standing for `value`, or shows it as a stored entry.
     void showValue(QComboBox *c, int settingId, int value);
     void showChannelControls(const optfeat::ChannelControls &c);
@@ -53,13 +58,15 @@ private:
     void showPowerOnBoxes();
     void updatePowerOnBoxesEnabled();
     void typePowerOnChar(int box, const QString &typed);
+    void storePowerOnBox(int box, const QString &text);
     // The list and the check box that show a setting.
     QComboBox *list(int settingId) const { return lists_[std::size_t(optfeat::comboOfSettingId(settingId))]; }
     QCheckBox *check(int settingId) const { return checks_[std::size_t(settingId - optfeat::IdFirstCheck)]; }
     void closeWindow();
-    FunctionSettings &opt();
+    const FunctionSettings &opt() const;
 
     AppState &state_;
+    SettingsWriter writer_;
     // The settings' controls, in the order of their object names (Combo1(i),
     // Label1(i), Check1(j)); list() and check() find them by setting id.
     std::array<QComboBox *, optfeat::kComboCount> lists_{};
@@ -70,6 +77,8 @@ private:
     QPushButton *close_ = nullptr;
     QPushButton *help_ = nullptr;
     bool filling_ = false;  // the window's own selections are not user changes
+    bool ownWrite_ = false;  // the control that wrote shows the change already
+    std::array<QList<int>, 3> shownChoices_;  // priority, current and FM channels offered
 };
 
 } // namespace lx

@@ -11,12 +11,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace lx {
 
-MessageWindow::MessageWindow(MainWindow &main, QWidget *parent) : QWidget(parent), state_(main.state())
+MessageWindow::MessageWindow(MainWindow &main, QWidget *parent) : QWidget(parent), state_(main.state()), writer_(state_)
 {
     static_assert(std::tuple_size_v<decltype(lineBoxes_)> == kMsgLines);
     setObjectName(QLatin1String(win::EmbMsg));
@@ -38,12 +39,6 @@ MessageWindow::MessageWindow(MainWindow &main, QWidget *parent) : QWidget(parent
         // Room for a whole line of the widest letters.
         e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QString(kMsgLineLen, QLatin1Char('W'))) + 16);
         smalleditors::enterMovesFocus(e);
-        // Filled without counting as a change: opening the window leaves the
-        // record exactly as it was.
-        {
-            const QSignalBlocker block(e);
-            e->setText(msgLineText(state_.WorkData.msg().MsgLine[std::size_t(i)]));
-        }
         connect(e, &QLineEdit::textChanged, this, [this, i] { storeLine(i); });
         lineBoxes_[std::size_t(i)] = e;
         lines->addWidget(label, i, 0);
@@ -64,6 +59,26 @@ MessageWindow::MessageWindow(MainWindow &main, QWidget *parent) : QWidget(parent
     layout->addLayout(buttons);
 
     retranslate();
+    showRecord();
+    connect(&state_.notifier(), &RecordNotifier::settingsChanged, this, [this] {
+        if (!ownWrite_)
+            showRecord();
+    });
+    connect(&state_.notifier(), &RecordNotifier::documentReplaced, this, &MessageWindow::showRecord);
+}
+
+void MessageWindow::showRecord()
+{
+    // Filled without counting as a change: showing leaves the record exactly
+    // as it was, and a box that already shows its line keeps its cursor.
+    for (int i = 0; i < kMsgLines; ++i) {
+        QLineEdit *e = lineBoxes_[std::size_t(i)];
+        const QString text = msgLineText(state_.WorkData.msg().MsgLine[std::size_t(i)]);
+        if (e->text() == text)
+            continue;
+        const QSignalBlocker block(e);
+        e->setText(text);
+    }
 }
 
 void MessageWindow::retranslate()
@@ -76,7 +91,8 @@ void MessageWindow::retranslate()
 
 void MessageWindow::storeLine(int i)
 {
-    storeMsgLine(state_.WorkData.msg().MsgLine[std::size_t(i)], lineBoxes_[std::size_t(i)]->text());
+    const QScopedValueRollback<bool> own(ownWrite_, true);
+    writer_.setMessageLine(i + 1, lineBoxes_[std::size_t(i)]->text());
 }
 
 } // namespace lx

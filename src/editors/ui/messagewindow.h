@@ -1,7 +1,9 @@
 #pragma once
 // The embedded message window: four lines of up to 16 characters that the
-// radio keeps in its memory. Every change is stored at once.
+// radio keeps in its memory. Every change is stored at once, and every change
+// to the record, from wherever, is shown.
 
+#include "editors/settingswriter.h"
 #include "shell/ui/editorwindow.h"
 
 #include <QWidget>
@@ -27,10 +29,13 @@ public:
 
 private:
     void storeLine(int i);
+    void showRecord();
 
     AppState &state_;
+    SettingsWriter writer_;
     std::array<QLineEdit *, 4> lineBoxes_{};  // Text1(i): display line i + 1
     std::array<QLabel *, 4> lineLabels_{};
+    bool ownWrite_ = false;  // the box that wrote shows the change already
 };
 
 } // namespace lx

@@ -1,5 +1,6 @@
 #include "editors/ui/modelinfodialog.h"
 #include "editors/modelrules.h"
+#include "editors/settingswriter.h"
 #include "model/band.h"
 #include "state/appstate.h"
 #include "shell/ui/dialogkit.h"
@@ -117,13 +118,9 @@ void ModelInfoDialog::accept()
     // Without a band to choose there is nothing a new configuration could be built for.
     if (changed && !band.isEmpty() && main_.ui().prompt().ask(bandChangeQuestion(band)) == Answer::Ok) {
         main_.CloseCurAllOtherWindows(this);
-        s.band.modelName = model;
-        SetBandText(s.band, band);
-        s.WorkData.ModelInfo.ModelName.set(model);
-        s.WorkData.ModelInfo.BandIdx = Int(s.band.index());
-        s.radioInfo.InfoBandIdx = s.WorkData.ModelInfo.BandIdx;
         // The chosen band replaces the configuration without the save question.
-        main_.LoadNewDoc();
+        if (SettingsWriter(s).chooseModel(model, band))
+            main_.LoadNewDoc();
     }
     QDialog::accept();
 }

@@ -1,4 +1,5 @@
 #include "editors/ui/testdatadialog.h"
+#include "editors/settingswriter.h"
 #include "editors/testdatarules.h"
 #include "state/appstate.h"
 #include "shell/ui/dialogkit.h"
@@ -159,7 +160,7 @@ void TestDataDialog::saveFile()
 void TestDataDialog::accept()
 {
     takeBoxes();
-    state_.factory.working = copy_;
+    SettingsWriter(state_).setTestData(copy_);
     QDialog::accept();
 }
 

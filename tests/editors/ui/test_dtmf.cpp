@@ -1,6 +1,7 @@
 // The DTMF settings window: what it shows, what it stores on each change, the
 // code-box key rule and the channel edit window's auto-dial list.
 
+#include "editors/settingswriter.h"
 #include "editors/ui/registersmalleditors.h"
 #include "gui/guifixture.h"
 #include "state/appstate.h"
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTreeWidget>
+#include <QSignalSpy>
 #include <QtTest>
 
 #include <memory>
@@ -388,6 +390,38 @@ private slots:
         const QStringList codes{state.LangText(14013), "1", "16"};
         QCOMPARE(items, after.startsWith('$') ? codes + QStringList{text(after)} : codes);
         QCOMPARE(edit->calls->currentText(), text(after));
+    }
+
+    // A change from elsewhere reaches the open window through the notifier;
+    // the user's own typing writes once per key and keeps its cursor.
+    void showsChangesFromElsewhere()
+    {
+        QWidget *win = open();
+        QVERIFY(win);
+        SettingsWriter writer(state);
+        QVERIFY(writer.chooseDtmfEntry(DtmfList::GroupCode, 3));
+        QCOMPARE(control<QComboBox>(win, QStringLiteral("Combo2(4)"))->currentIndex(), 3);
+        QVERIFY(writer.setAutoDialCode(2, QStringLiteral("55")));
+        QCOMPARE(control<QLineEdit>(win, QStringLiteral("Text2(1)"))->text(), QStringLiteral("55"));
+        QVERIFY(writer.setDtmfCode(DtmfNamedCode::Kill, QStringLiteral("999")));
+        QCOMPARE(control<QLineEdit>(win, QStringLiteral("Text1(3)"))->text(), QStringLiteral("999"));
+        QVERIFY(writer.setDtmfSidetone(true));
+        QVERIFY(control<QCheckBox>(win, QStringLiteral("Check1"))->isChecked());
+
+        state.WorkData.dtmf().CallAlert = 2;
+        emit state.notifier().documentReplaced();
+        QCOMPARE(control<QComboBox>(win, QStringLiteral("Combo2(1)"))->currentIndex(), 2);
+        QVERIFY(control<QComboBox>(win, QStringLiteral("Combo2(2)"))->isEnabled());
+
+        QSignalSpy spy(&state.notifier(), &RecordNotifier::settingsChanged);
+        auto *bot = control<QLineEdit>(win, QStringLiteral("Text1(0)"));
+        bot->clear();
+        spy.clear();
+        QTest::keyClicks(bot, QStringLiteral("12"));
+        QCOMPARE(spy.count(), 2);
+        QCOMPARE(bot->text(), QStringLiteral("12"));
+        QCOMPARE(bot->cursorPosition(), 2);
+        QCOMPARE(dtmfCodeText(state.WorkData.dtmf().PttIdBot), QStringLiteral("12"));
     }
 };
 

@@ -1,5 +1,6 @@
 // The embedded message window: lines stored on every change and shown again.
 
+#include "editors/settingswriter.h"
 #include "editors/ui/registersmalleditors.h"
 #include "gui/guifixture.h"
 #include "state/appstate.h"
@@ -13,6 +14,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QtTest>
 
 #include <memory>
@@ -151,6 +153,27 @@ private slots:
         QVERIFY(state.WorkData.msg() == before);
         QTest::keyClick(line(m, 0), Qt::Key_Backspace);
         QCOMPARE(state.WorkData.msg().MsgLine[0].raw(), QByteArray("A\0              ", 16));
+    }
+
+    // A change from elsewhere reaches the open window through the notifier;
+    // the user's own typing writes once per key.
+    void showsChangesFromElsewhere()
+    {
+        QWidget *win = open();
+        QVERIFY(win);
+        SettingsWriter writer(state);
+        QVERIFY(writer.setMessageLine(3, QStringLiteral("FROM ELSEWHERE")));
+        QCOMPARE(line(win, 2)->text(), QStringLiteral("FROM ELSEWHERE"));
+        state.WorkData.msg().MsgLine[0].setWithNul(QByteArray("REPLACED"));
+        emit state.notifier().documentReplaced();
+        QCOMPARE(line(win, 0)->text(), QStringLiteral("REPLACED"));
+
+        QSignalSpy spy(&state.notifier(), &RecordNotifier::settingsChanged);
+        line(win, 1)->clear();
+        spy.clear();
+        QTest::keyClicks(line(win, 1), QStringLiteral("ab"));
+        QCOMPARE(spy.count(), 2);
+        QCOMPARE(line(win, 1)->text(), QStringLiteral("ab"));
     }
 };
 

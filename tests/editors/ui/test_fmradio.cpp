@@ -1,7 +1,7 @@
 // The FM radio channels window: the grid, the edit box laid over a cell, the
 // commit of an entry and the FM settings kept valid afterwards.
 
-#include "shell/ui/channelwindows.h"
+#include "editors/settingswriter.h"
 #include "editors/ui/fmradiowindow.h"
 #include "editors/ui/registersmalleditors.h"
 #include "gui/guifixture.h"
@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -17,15 +18,6 @@
 
 using namespace lx;
 using lx::test::FakeUi;
-
-namespace {
-// Stands in for the function-settings window, which takes over the FM settings while open.
-class FakeOptFeatures : public QWidget, public ChannelDependentsView {
-public:
-    void ReshowByCh() override { ++reshown; }
-    int reshown = 0;
-};
-} // namespace
 
 class TestFmRadio : public QObject {
     Q_OBJECT
@@ -66,7 +58,7 @@ private slots:
         fx.start();
         fx.makeMain();
         w->registerWindow(QLatin1String(win::ChannelTable), [](MainWindow &) { return new QWidget; });
-        w->registerWindow(QLatin1String(win::OptFeatures), [](MainWindow &) { return new FakeOptFeatures; });
+        w->registerWindow(QLatin1String(win::OptFeatures), [](MainWindow &) { return new QWidget; });
         registerSmallEditors(*w);
         w->load();
         for (int ch = 1; ch <= kFmChannels; ++ch)
@@ -204,19 +196,20 @@ private slots:
         QCOMPARE(state.WorkData.RadioFre[2].FmFre.raw(), QByteArray("08800000"));
     }
 
-    // With the function settings closed, the current FM channel follows the record rules.
-    void openFunctionSettingsRechecksInstead()
+    // Whatever else is open, an entry is one write: the FM channel and the
+    // settings that named it change together and are announced once.
+    void entryIsAnnouncedOnceWithItsSettledSettings()
     {
-        auto *opt = dynamic_cast<FakeOptFeatures *>(w->OpenChild(QLatin1String(win::OptFeatures)));
-        QVERIFY(opt);
+        QVERIFY(w->OpenChild(QLatin1String(win::OptFeatures)));
         state.WorkData.opt().CurFmCh = 4;
         state.WorkData.opt().FmWorkMode = 1;
         FmRadioWindow *f = open();
+        QSignalSpy spy(&state.notifier(), &RecordNotifier::settingsChanged);
         type(f, 4, QString());
         QTest::keyClick(box(f), Qt::Key_Return);
         QCOMPARE(int(state.WorkData.RadioFre[3].FmEmpty), 1);
-        QVERIFY(opt->reshown > 0);
-        QCOMPARE(int(state.WorkData.opt().CurFmCh), 4);
+        QCOMPARE(int(state.WorkData.opt().CurFmCh), 1);
+        QCOMPARE(spy.count(), 1);
     }
 
     void clearingTheCurrentFmChannel_data()
@@ -242,6 +235,27 @@ private slots:
         QCOMPARE(int(state.WorkData.RadioFre[3].FmEmpty), 1);
         QCOMPARE(int(state.WorkData.opt().CurFmCh), curFm);
         QCOMPARE(int(state.WorkData.opt().FmWorkMode), fmMode);
+    }
+
+    // A change from elsewhere reaches the open grid through the notifier; an
+    // idle edit box follows its cell, an entry being typed stays.
+    void showsChangesFromElsewhere()
+    {
+        FmRadioWindow *f = open();
+        grid(f)->setCurrentCell(6, 1);
+        SettingsWriter writer(state);
+        QVERIFY(writer.setFmChannel(6, QStringLiteral("99.9")));
+        QCOMPARE(cell(f, 6), QStringLiteral("99.90000"));
+        QCOMPARE(box(f)->text(), QStringLiteral("99.900"));
+
+        type(f, 2, QStringLiteral("95"));
+        QVERIFY(writer.setFmChannel(7, QStringLiteral("101")));
+        QCOMPARE(cell(f, 7), QStringLiteral("101.00000"));
+        QCOMPARE(box(f)->text(), QStringLiteral("95"));
+
+        setFm(7, nullptr);
+        emit state.notifier().documentReplaced();
+        QCOMPARE(cell(f, 7), QString());
     }
 };
 

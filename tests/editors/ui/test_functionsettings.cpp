@@ -4,6 +4,8 @@
 // power-on character boxes.
 
 #include "gui/guifixture.h"
+#include "channels/writeback.h"
+#include "editors/settingswriter.h"
 #include "shell/ui/channelwindows.h"
 #include "editors/ui/functionsettingswindow.h"
 #include "state/datafile.h"
@@ -18,12 +20,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTreeWidget>
 #include <QtTest>
 
 #include <memory>
 
 using namespace lx;
+using namespace lx::optfeat;
 using lx::test::FakeUi;
 
 namespace {
@@ -333,6 +337,7 @@ private slots:
         MainChannelViews views(*main);
         ChannelContext cx = channelContext(*main, views);
         QVERIFY(CommitChannelField(cx, 5, FieldScanSkip, 1).ok);
+        emit state.notifier().channelChanged(5);
         QCOMPARE(opt().PriorityCh, Int(0));
         QCOMPARE(itemTexts(combo(w, 2)).mid(1), (QStringList{"3", "9"}));
         QCOMPARE(combo(w, 2)->currentIndex(), 0);
@@ -344,18 +349,23 @@ private slots:
         opt().FmWorkMode = 1;
         FunctionSettingsWindow *w = open();
         QVERIFY(w);
-        // The current channel goes: the lowest one left takes its place.
-        setChannels(state.WorkData, {9, 3}, {4});
-        w->rebuildChannelLists();
-        QCOMPARE(opt().CurCh, Int(3));
+        // The channels change and the write-back moves the settings that named
+        // a channel now gone (the current one goes to the highest left): the
+        // window shows what the record holds.
+        auto change = [this](const QList<int> &channels, const QList<int> &fm) {
+            setChannels(state.WorkData, channels, fm);
+            RecheckChannelDependents(state.WorkData);
+            emit state.notifier().channelsRenumbered();
+        };
+        change({9, 3}, {4});
+        QCOMPARE(opt().CurCh, Int(9));
         QCOMPARE(itemTexts(combo(w, 17)), (QStringList{"3", "9"}));
-        QCOMPARE(combo(w, 17)->currentText(), QStringLiteral("3"));
+        QCOMPARE(combo(w, 17)->currentText(), QStringLiteral("9"));
         QVERIFY(combo(w, 17)->isEnabled() && combo(w, 13)->isEnabled());
 
         // Nothing left: the lists hold only what the record still names, and the
         // work modes drop to their first entry.
-        setChannels(state.WorkData, {}, {});
-        w->rebuildChannelLists();
+        change({}, {});
         QCOMPARE(itemTexts(combo(w, 17)), QStringList{stored(opt().CurCh)});
         QCOMPARE(itemTexts(combo(w, 18)), QStringList{stored(opt().CurFmCh)});
         QVERIFY(!combo(w, 17)->isEnabled() && !combo(w, 13)->isEnabled());
@@ -366,12 +376,69 @@ private slots:
         QCOMPARE(combo(w, 14)->currentIndex(), 0);
 
         // Channels come back: the lists open up again.
-        setChannels(state.WorkData, {2}, {6, 7});
-        w->rebuildChannelLists();
+        change({2}, {6, 7});
         QCOMPARE(opt().CurCh, Int(2));
         QCOMPARE(opt().CurFmCh, Int(6));
         QVERIFY(combo(w, 17)->isEnabled() && combo(w, 13)->isEnabled());
         QVERIFY(combo(w, 18)->isEnabled() && combo(w, 14)->isEnabled());
+    }
+
+    // A change from elsewhere (another window, undo) reaches the window through
+    // the notifier and shows at once; the control the user is using keeps its state.
+    void showsChangesFromElsewhere()
+    {
+        FunctionSettingsWindow *w = open();
+        QVERIFY(w);
+        SettingsWriter writer(state);
+        QVERIFY(writer.chooseFunctionEntry(IdFreStep, 4));
+        QCOMPARE(combo(w, 0)->currentIndex(), 4);
+        QVERIFY(writer.chooseFunctionEntry(settingIdOfCheck(7), 1));
+        QVERIFY(check(w, 7)->isChecked());
+        QVERIFY(writer.setPowerOnChar(0, QLatin1Char('Q')));
+        QCOMPARE(box(w, 0)->text(), QStringLiteral("Q"));
+        QVERIFY(combo(w, 30)->isHidden());
+        QVERIFY(writer.chooseFunctionEntry(IdChDispMode, 1));
+        QCOMPARE(combo(w, 3)->currentIndex(), 1);
+        QVERIFY(!combo(w, 30)->isHidden());
+        QVERIFY(!combo(w, 13)->isEnabled());
+
+        // An FM channel filled elsewhere joins the FM list.
+        QVERIFY(writer.setFmChannel(7, QStringLiteral("90")));
+        QCOMPARE(itemTexts(combo(w, 18)), (QStringList{"1", "4", "7"}));
+
+        // The whole record replaced.
+        Configuration other = state.WorkData;
+        other.opt().FreStep = 1;
+        other.opt().ChDispMode = 0;
+        other.opt().CurCh = 9;
+        state.WorkData = other;
+        emit state.notifier().documentReplaced();
+        QCOMPARE(combo(w, 0)->currentIndex(), 1);
+        QCOMPARE(combo(w, 17)->currentText(), QStringLiteral("9"));
+        QVERIFY(combo(w, 30)->isHidden());
+    }
+
+    // The user's own choice writes once and the notifier's redraw leaves the
+    // list on that choice.
+    void ownChoiceWritesOnce()
+    {
+        FunctionSettingsWindow *w = open();
+        QVERIFY(w);
+        QSignalSpy spy(&state.notifier(), &RecordNotifier::settingsChanged);
+        combo(w, 17)->setCurrentIndex(combo(w, 17)->findText(QStringLiteral("9")));
+        QCOMPARE(opt().CurCh, Int(9));
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(combo(w, 17)->currentText(), QStringLiteral("9"));
+        // Typing a refused character into a power-on box writes nothing.
+        opt().PowerOnDisp = kPowerOnTextEntry;
+        emit state.notifier().settingsChanged();
+        spy.clear();
+        box(w, 1)->setFocus();
+        QTest::keyClick(box(w, 1), '-');
+        QCOMPARE(spy.count(), 0);
+        QTest::keyClick(box(w, 1), 'k');
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(opt().PowerOnText.raw().at(1), 'k');
     }
 
     void openingWithoutChannels()
