@@ -16,7 +16,7 @@ static int runInfo(Context &c)
         return usageError(c, QStringLiteral("info takes one --port"));
 
     PortJobs jobs;
-    addPortJob(jobs, c.state, o.ports.first()).steps << TransferStep{link::kTransferRadioInfo, {}, {}};
+    addPortJob(jobs, c.state, o.ports.first()).steps << TransferStep{int(link::TransferKind::RadioInfo), {}, {}};
     if (!runPortJobs(c, o, jobs))
         return ExitFailed;
 

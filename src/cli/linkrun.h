@@ -182,10 +182,10 @@ public:
     {
     }
 
-    void showProgress(int type) override
+    void showProgress(link::TransferKind kind) override
     {
         // The progress window's own captions, in the run's language.
-        label_ = state_.LangText(type == link::kTransferWrite ? 9028 : 9027);
+        label_ = state_.LangText(kind == link::TransferKind::Write ? 9028 : 9027);
         visible_ = true;
         shown_ = -1;
         setProgress(0);
@@ -356,16 +356,16 @@ public:
     bool start(int type, std::function<void(bool ok)> done)
     {
         ended_ = false;
-        commands_.done = [this, done](int, bool good) {
+        commands_.done = [this, done](link::TransferKind, bool good) {
             ended_ = true;
             if (done)
                 done(good);
         };
         bool started = false;
         switch (type) {
-        case link::kTransferRead: started = commands_.ReadFromRadio(); break;
-        case link::kTransferWrite: started = commands_.WriteToRadio(); break;
-        case link::kTransferRadioInfo: started = commands_.ReadRMGDataFromRadio(); break;
+        case int(link::TransferKind::Read): started = commands_.ReadFromRadio(); break;
+        case int(link::TransferKind::Write): started = commands_.WriteToRadio(); break;
+        case int(link::TransferKind::RadioInfo): started = commands_.ReadRMGDataFromRadio(); break;
         case kReadBack: started = commands_.ReadBack(); break;
         default: break;
         }
@@ -406,7 +406,8 @@ private:
                                "of the same family)"));
             return Answer::Cancel;
         }
-        if (p.id == link::kMsgNoAnswer + link::kTransferRead || p.id == link::kMsgNoAnswer + link::kTransferWrite) {
+        if (p.id == link::kMsgNoAnswer + int(link::TransferKind::Read)
+            || p.id == link::kMsgNoAnswer + int(link::TransferKind::Write)) {
             c_.err << prefix_ << text << Qt::endl;  // the completion message: not a failure
             return Answer::Ok;
         }
@@ -450,7 +451,7 @@ inline void reportBackup(Context &c, const QString &prefix, const link::Backup &
 
 struct PortJob;
 struct TransferStep {
-    int type = link::kTransferIdle;
+    int type = int(link::TransferKind::Idle);  // a TransferKind or RadioSession::kReadBack
     std::function<bool(PortJob &)> before;
     std::function<bool(PortJob &, bool ok)> after;
 };
@@ -465,6 +466,7 @@ struct PortJob {
     int current = -1;  // the step under way
     QString result;  // what went well, for the result line
     QString why;     // why it failed, when a step knows better than the link
+    codec::Image image{};  // the image of the step that just ended: read or sent
 };
 
 // Each job lives at its own address for the whole run: steps run from the
@@ -533,9 +535,10 @@ inline bool runPortJobs(Context &c, const LinkOptions &o, const PortJobs &jobs)
                 if (job.ended || job.current != k)
                     return;
                 job.current = -1;
+                job.image = sessions[i]->commands().image();
                 const TransferStep &s = job.steps[k];
                 // Every good read keeps a backup; one that failed does not fail the read.
-                if (ok && s.type == link::kTransferRead) {
+                if (ok && s.type == int(link::TransferKind::Read)) {
                     const QString prefix = several ? job.port + QStringLiteral(": ") : QString();
                     if (const link::Backup &b = sessions[i]->commands().lastBackup(); b.status)
                         reportBackup(c, prefix, b);

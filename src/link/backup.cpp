@@ -40,7 +40,7 @@ QString BackupBaseName(const QString &model, const QString &serial, const QDateT
     return name;
 }
 
-Backup KeepBackup(const AppState &s, const std::array<Byte, kRomSize> &image, const QDateTime &when,
+Backup KeepBackup(const AppState &s, const codec::Image &image, const QDateTime &when,
                   const QString &serial)
 {
     Backup b;

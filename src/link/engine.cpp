@@ -28,19 +28,14 @@ TransferEngine::~TransferEngine()
     port_.onEvent = nullptr;
 }
 
-int TransferEngine::type() const
-{
-    return s_.TransferType;
-}
-
 bool TransferEngine::running() const
 {
-    return s_.TransferType != kTransferIdle;
+    return kind_ != TransferKind::Idle;
 }
 
 int TransferEngine::lastAddress() const
 {
-    return type() == kTransferRadioInfo ? kInfoLast : kRomLast;
+    return kind_ == TransferKind::RadioInfo ? kInfoLast : kRomLast;
 }
 
 int TransferEngine::retryIndex(int address) const
@@ -74,7 +69,7 @@ bool TransferEngine::OpenTransferPort()
     responseExpected_ = false;
     pause_->stop();
     pausing_ = false;
-    if (type() == kTransferRadioInfo)
+    if (kind_ == TransferKind::RadioInfo)
         address_ = kInfoFirst - kBlockLen;
     else
         address_ = kRomFirst - kBlockLen;
@@ -181,14 +176,14 @@ QByteArray TransferEngine::testDataFrame() const
 void TransferEngine::sendCurrentBlock()
 {
     if (testDataInFlight_) {
-        if (type() == kTransferWrite)
+        if (kind_ == TransferKind::Write)
             send(testDataFrame(), 1);
         else
             send(readRequest(kTestDataAddress), kBlockFrameLen);
         return;
     }
-    if (type() == kTransferWrite)
-        send(blockFrame(address_, s_.RomImage.data() + address_), 1);
+    if (kind_ == TransferKind::Write)
+        send(blockFrame(address_, image_.data() + address_), 1);
     else
         send(readRequest(address_), kBlockFrameLen);
 }
@@ -287,7 +282,7 @@ bool TransferEngine::classify(const QByteArray &r)
     // Short replies only count in the step that awaits them: a stray byte after
     // an identification reply that was too long must not skip the
     // identification and its checks, nor stop the timer with nothing left to resend.
-    const bool writeInFlight = step_ == TransferStep::MoveBlocks && type() == kTransferWrite;
+    const bool writeInFlight = step_ == TransferStep::MoveBlocks && kind_ == TransferKind::Write;
     if (n == e + 1 && at(0) == kAck && (writeInFlight || step_ == TransferStep::AwaitEndReply)) {
         accepted();
         wait_->stop();
@@ -315,12 +310,12 @@ bool TransferEngine::classify(const QByteArray &r)
     }
     if (n == e + kIdentReplyLen && at(0) == Byte(kIdentTag) && at(kIdentReplyLen - 1) == kAck) {
         accepted();
-        if (type() == kTransferRadioInfo) {
+        if (kind_ == TransferKind::RadioInfo) {
             Advance();
             return true;
         }
         parseIdent(r.mid(e));
-        if (type() == kTransferWrite && (ident_.feature & 0x0C)) {
+        if (kind_ == TransferKind::Write && (ident_.feature & 0x0C)) {
             wait_->stop();
             ask(Prompt{(ident_.feature & 0x08) ? kMsgWriteLockedBit3 : kMsgWriteLockedBit2, {}, Buttons::Ok,
                        Icon::None, {}, {}});
@@ -332,7 +327,7 @@ bool TransferEngine::classify(const QByteArray &r)
     }
     // The test-data block is only taken when it was asked for: a reply naming its
     // address at any other time would skip a block of the image.
-    if (testDataInFlight_ && type() == kTransferRead && blockReplyValid(r, kTestDataAddress)) {
+    if (testDataInFlight_ && kind_ == TransferKind::Read && blockReplyValid(r, kTestDataAddress)) {
         accepted();
         for (int i = 0; i < kBlockLen; ++i)
             s_.factory.working[std::size_t(i)] = Byte(r[e + 4 + i]);
@@ -370,11 +365,11 @@ void TransferEngine::parseIdent(const QByteArray &reply)
     ident_.feature2 = Byte(reply[kIdentFeature2]);
 
     for (int i = 0; i < kIdentModelLen; ++i)
-        s_.RomImage[std::size_t(img::kModelName + i)] = Byte(reply[kIdentModel + i]);
+        image_[std::size_t(img::kModelName + i)] = Byte(reply[kIdentModel + i]);
     for (int i = 0; i < kIdentVersionLen; ++i)
-        s_.RomImage[std::size_t(img::kVersionText + i)] = Byte(reply[kIdentVersion + i]);
-    s_.RomImage[img::kFeatureByte] = ident_.feature;
-    s_.RomImage[img::kIdentExtra] = ident_.feature2;
+        image_[std::size_t(img::kVersionText + i)] = Byte(reply[kIdentVersion + i]);
+    image_[img::kFeatureByte] = ident_.feature;
+    image_[img::kIdentExtra] = ident_.feature2;
 
     // A remembered feature stays on once any radio has offered it.
     for (int k = 0; k < 4; ++k)
@@ -418,11 +413,11 @@ void TransferEngine::storeBlock(const QByteArray &r)
     for (int i = 0; i < kBlockLen; ++i) {
         const int a = address_ + i;
         if (address_ < kInfoFirst)
-            s_.RomImage[std::size_t(a)] = Byte(r[data + i]);
+            image_[std::size_t(a)] = Byte(r[data + i]);
         else if (address_ <= kInfoLast && a - kInfoFirst < kInfoSize)
-            s_.InfoImage[std::size_t(a - kInfoFirst)] = Byte(r[data + i]);
+            info_[std::size_t(a - kInfoFirst)] = Byte(r[data + i]);
     }
-    if (type() == kTransferRead)
+    if (kind_ == TransferKind::Read)
         updateProgress();
 }
 
@@ -442,14 +437,14 @@ void TransferEngine::updateProgress()
 
 void TransferEngine::Advance()
 {
-    const int t = type();
+    const TransferKind t = kind_;
     switch (step_) {
     case TransferStep::AwaitProgramReply:
         step_ = TransferStep::AwaitIdent;
         sendIdentRequest();
         return;
     case TransferStep::AwaitIdent:
-        if (t == kTransferRadioInfo) {
+        if (t == TransferKind::RadioInfo) {
             step_ = TransferStep::MoveBlocks;
             NextBlock();
         } else {
@@ -468,7 +463,7 @@ void TransferEngine::Advance()
         if (s_.factory.on) {
             testDataInFlight_ = true;
             testDataRetries_ = kBlockRetries;
-            if (t == kTransferWrite) {
+            if (t == TransferKind::Write) {
                 pausing_ = true;
                 pause_->start(kWritePauseMs);
             } else {
@@ -499,7 +494,7 @@ void TransferEngine::NextBlock()
         sendEnd();
         return;
     }
-    if (type() == kTransferWrite) {
+    if (kind_ == TransferKind::Write) {
         updateProgress();
         // The radio needs a moment between blocks; a timer keeps the event
         // loop (and the tests' manual clock) running instead of sleeping.
@@ -516,7 +511,7 @@ bool TransferEngine::CheckRadioIdentity()
     const bool modelOk = TrimFixed(s_.band.modelName) == ident_.model;
     const bool versionOk = s_.versions.IsSupportedVersion(kProgramVersion, ident_.version);
     const int current = s_.band.index();
-    const bool bandOk = type() == kTransferRead || current == ident_.bandIndex;
+    const bool bandOk = kind_ == TransferKind::Read || current == ident_.bandIndex;
     if (modelOk && versionOk && bandOk)
         return true;
     if (!modelOk) {
@@ -548,7 +543,7 @@ void TransferEngine::timeout()
 {
     if (asking_ > 0 || pausing_)
         return;
-    const int t = type();
+    const TransferKind t = kind_;
     switch (step_) {
     case TransferStep::AwaitProgramReply: {
         ++handshakeCount_;
@@ -558,9 +553,9 @@ void TransferEngine::timeout()
         rx_.clear();
         if (!back.isEmpty())
             learnEcho(back.startsWith(sent_) || sent_.startsWith(back));
-        const int limit = t == kTransferRead ? kReadHandshakeLimit : kOtherHandshakeLimit;
+        const int limit = t == TransferKind::Read ? kReadHandshakeLimit : kOtherHandshakeLimit;
         if (handshakeCount_ > limit) {
-            if (t == kTransferRadioInfo)
+            if (t == TransferKind::RadioInfo)
                 AskRetryInfo();
             else
                 AskRestart();
@@ -577,7 +572,7 @@ void TransferEngine::timeout()
         return;
     }
     case TransferStep::AwaitIdent:
-        if (t == kTransferRadioInfo) {
+        if (t == TransferKind::RadioInfo) {
             AskRetryInfo();
         } else if (--stxTries_ >= 1) {
             sendIdentRequest();
@@ -592,7 +587,7 @@ void TransferEngine::timeout()
             AskRestart();
         return;
     case TransferStep::MoveBlocks: {
-        if (t == kTransferRadioInfo) {
+        if (t == TransferKind::RadioInfo) {
             AskRetryInfo();
             return;
         }
@@ -648,7 +643,7 @@ void TransferEngine::AskRetryInfo()
 
 void TransferEngine::FinishTransfer(bool ok)
 {
-    const int t = type();
+    const TransferKind t = kind_;
     if (!ok && port_.isOpen())
         sendEnd();
     responseExpected_ = false;
@@ -657,26 +652,26 @@ void TransferEngine::FinishTransfer(bool ok)
     testDataInFlight_ = false;
     if (port_.isOpen())
         port_.close();
-    if ((t == kTransferRead || t == kTransferWrite) && ui_)
+    if ((t == TransferKind::Read || t == TransferKind::Write) && ui_)
         ui_->closeProgress();
-    const bool quiet = quietRead && t == kTransferRead;
+    const bool quiet = quietRead && t == TransferKind::Read;
     quietRead = false;
     if (ok) {
-        if (t == kTransferRead) {
+        if (t == TransferKind::Read) {
             if (ui_ && !quiet)
                 ui_->closeChildWindows();
             if (readSucceeded)
                 readSucceeded();
-        } else if (t == kTransferRadioInfo) {
-            DecodeInfoImage(s_);
+        } else if (t == TransferKind::RadioInfo) {
+            decodeInfoImage(info_, s_.radioInfo);
             if (ui_)
                 ui_->showRadioInfo();
         }
-        if ((t == kTransferRead && !quiet) || t == kTransferWrite)
-            ask(Prompt{kMsgNoAnswer + t, {}, Buttons::Ok, Icon::None, {}, {}});
+        if ((t == TransferKind::Read && !quiet) || t == TransferKind::Write)
+            ask(Prompt{kMsgNoAnswer + int(t), {}, Buttons::Ok, Icon::None, {}, {}});
     }
     wait_->stop();
-    s_.TransferType = kTransferIdle;
+    kind_ = TransferKind::Idle;
     step_ = TransferStep::None;
     if (finished)
         finished(t, ok);

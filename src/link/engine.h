@@ -9,6 +9,8 @@
 // goes through UserPrompt; the progress window, the password dialog and the
 // main window's reactions go through TransferUi.
 
+#include "codec/image_codec.h"
+#include "link/infoimage.h"
 #include "link/protocol.h"
 #include "link/serialport.h"
 #include "link/timer.h"
@@ -29,11 +31,9 @@ struct AppState;
 
 namespace lx::link {
 
-// AppState::TransferType values.
-constexpr int kTransferIdle = 0;
-constexpr int kTransferRead = 1;
-constexpr int kTransferWrite = 2;
-constexpr int kTransferRadioInfo = 3;
+// What a transfer moves. The values count in message ids: a transfer's
+// completion message is kMsgNoAnswer + kind, its progress title 9026 + kind.
+enum class TransferKind { Idle = 0, Read = 1, Write = 2, RadioInfo = 3 };
 
 enum class TransferStep { None, AwaitProgramReply, AwaitIdent, AwaitPasswordBlock, MoveBlocks, AwaitEndReply };
 
@@ -51,7 +51,7 @@ constexpr int kOtherHandshakeLimit = 3;
 constexpr int kMsgPortFailed = 9003;
 constexpr int kMsgConfirmRead = 9004;
 constexpr int kMsgConfirmWrite = 9005;
-constexpr int kMsgNoAnswer = 9008;     // also the base of the completion messages: 9008 + type
+constexpr int kMsgNoAnswer = 9008;     // also the base of the completion messages: 9008 + kind
 constexpr int kMsgModelDiffers = 9012;
 constexpr int kMsgSameBandFamily = 9014;
 constexpr int kMsgOtherBandFamily = 9030;
@@ -77,7 +77,7 @@ public:
     // The progress window of a Read or Write. showProgress must not block: the
     // transfer starts once it returns, and FinishTransfer closes the window.
     // While a transfer runs the window must refuse to close (TransferEngine::running()).
-    virtual void showProgress(int transferType) = 0;
+    virtual void showProgress(TransferKind kind) = 0;
     virtual void closeProgress() = 0;
     virtual bool progressVisible() const = 0;
     virtual void setProgress(int percent) = 0;  // the bar and the "N%" label
@@ -105,7 +105,19 @@ public:
     TransferEngine(const TransferEngine &) = delete;
     TransferEngine &operator=(const TransferEngine &) = delete;
 
-    // Prepares the transfer named by AppState::TransferType and opens the port.
+    // The transfer that OpenTransferPort prepares; Idle again when a command
+    // gives up before starting it.
+    void setKind(TransferKind kind) { kind_ = kind; }
+    TransferKind kind() const { return kind_; }
+
+    // The memory image a Read fills (the caller erases it to 0xFF first) or a
+    // Write sends, and the radio-information area a RadioInfo transfer fills.
+    codec::Image &image() { return image_; }
+    const codec::Image &image() const { return image_; }
+    InfoImage &infoImage() { return info_; }
+    const InfoImage &infoImage() const { return info_; }
+
+    // Prepares the transfer named by kind() and opens the port.
     // False after message 9003 (which carries the port and the system's reason).
     bool OpenTransferPort();
     // Sends the handshake and waits for its reply.
@@ -121,8 +133,8 @@ public:
 
     // FinishTransfer(true) of a Read: the command starts its ReadOKTimer here.
     std::function<void()> readSucceeded;
-    // After every FinishTransfer, with the type that ended.
-    std::function<void(int type, bool ok)> finished;
+    // After every FinishTransfer, with the kind that ended.
+    std::function<void(TransferKind kind, bool ok)> finished;
     // Starts another tool version (the version question's Yes).
     Launcher launcher = defaultLauncher;
     // Set for one read that only looks at the radio (a verify or a backup
@@ -177,7 +189,6 @@ private:
     bool blockReplyValid(const QByteArray &reply, int address) const;
     Answer ask(const Prompt &p);
 
-    int type() const;
     int lastAddress() const;
     int retryIndex(int address) const;
 
@@ -213,6 +224,9 @@ private:
     int asking_ = 0;
     bool quitForOther_ = false;
     RadioIdent ident_;
+    TransferKind kind_ = TransferKind::Idle;
+    codec::Image image_{};
+    InfoImage info_{};
 
 };
 

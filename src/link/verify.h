@@ -3,8 +3,7 @@
 // image that was written, block by block, each differing block named by what
 // it holds where that is a channel or a group of settings.
 
-#include "model/record.h"
-#include "state/appstate.h"
+#include "codec/image_codec.h"
 
 #include <QList>
 #include <QString>
@@ -14,7 +13,7 @@
 
 namespace lx::link {
 
-using Image = std::array<Byte, kRomSize>;
+using Image = codec::Image;
 
 // The start addresses of the 16-byte blocks that differ.
 QList<int> DifferingBlocks(const Image &written, const Image &readBack);

@@ -85,20 +85,20 @@ private slots:
         CommandRig rig(o);
         QVERIFY(rig.commands.WriteToRadio());
         rig.clock.runUntilIdle();
-        QCOMPARE(rig.ended, (QList<QPair<int, bool>>{{kTransferWrite, true}}));
+        QCOMPARE(rig.ended, (QList<QPair<TransferKind, bool>>{{TransferKind::Write, true}}));
         const Configuration work = rig.s.WorkData;
 
         QVERIFY(rig.commands.ReadBack());
         rig.clock.runUntilIdle();
-        QCOMPARE(rig.ended.last(), (QPair<int, bool>{kTransferRead, true}));
+        QCOMPARE(rig.ended.last(), (QPair<TransferKind, bool>{TransferKind::Read, true}));
         // No read confirmation, no read completion message, windows left open,
         // configuration untouched.
-        QCOMPARE(rig.prompt.ids(), (QList<int>{kMsgConfirmWrite, kMsgNoAnswer + kTransferWrite}));
+        QCOMPARE(rig.prompt.ids(), (QList<int>{kMsgConfirmWrite, kMsgNoAnswer + int(TransferKind::Write)}));
         QCOMPARE(rig.ui.childrenClosed, 0);
         QCOMPARE(rig.ui.readsShown, 0);
         QVERIFY(rig.s.WorkData == work);
 
-        const QList<int> blocks = DifferingBlocks(rig.commands.writtenImage(), rig.s.RomImage);
+        const QList<int> blocks = DifferingBlocks(rig.commands.writtenImage(), rig.engine.image());
         const auto text = [&](int id) { return rig.s.LangText(id); };
         if (!fault) {
             QCOMPARE(blocks, QList<int>{});
@@ -125,12 +125,12 @@ private slots:
             rig.prompt.answers = {Answer::Ok};
             QVERIFY(rig.commands.ReadFromRadio());
             rig.clock.runUntilIdle();
-            QCOMPARE(rig.ended.last(), (QPair<int, bool>{kTransferRead, true}));
+            QCOMPARE(rig.ended.last(), (QPair<TransferKind, bool>{TransferKind::Read, true}));
             const Backup &b = rig.commands.lastBackup();
             QVERIFY2(b.status, qPrintable(b.status.error));
             QCOMPARE(QFileInfo(b.datPath).absolutePath(), QDir(backupsFolder(rig.s)).absolutePath());
             QVERIFY(QFileInfo(b.datPath).fileName().contains(QLatin1String("_LX904P")));
-            QCOMPARE(readBytes(b.binPath), QByteArray(reinterpret_cast<const char *>(rig.s.RomImage.data()), kRomSize));
+            QCOMPARE(readBytes(b.binPath), QByteArray(reinterpret_cast<const char *>(rig.engine.image().data()), kRomSize));
             AppState opened;
             rig.dir.init(opened);
             QCOMPARE(LoadDataFile(opened, b.datPath, nullptr), LoadOutcome::Loaded);

@@ -23,7 +23,7 @@ RadioLink::RadioLink(MainWindow &main, std::unique_ptr<link::SerialPort> port)
     UserPrompt *prompt = &main_.ui().prompt();
     engine_ = std::make_unique<link::TransferEngine>(main_.state(), *port_, timers_, prompt, this);
     commands_ = std::make_unique<link::RadioCommands>(main_.state(), *engine_, timers_, prompt, this);
-    commands_->done = [this](int type, bool ok) { commandDone(type, ok); };
+    commands_->done = [this](link::TransferKind kind, bool ok) { commandDone(kind, ok); };
 }
 
 RadioLink::~RadioLink()
@@ -61,7 +61,7 @@ void RadioLink::warnAboutBackupFolders(const link::Backup &b)
     main_.ui().prompt().ask(Prompt{0, b.warnings.join(QLatin1Char('\n')), Buttons::Ok, Icon::Warning, {}, {}});
 }
 
-void RadioLink::commandDone(int type, bool ok)
+void RadioLink::commandDone(link::TransferKind kind, bool ok)
 {
     UserPrompt &prompt = main_.ui().prompt();
     AppState &s = main_.state();
@@ -69,13 +69,13 @@ void RadioLink::commandDone(int type, bool ok)
     if (extra == Extra::BackupRead) {
         if (!ok) {
             prompt.ask(Prompt{9069, {}, Buttons::Ok, Icon::Warning, {}, {}});
-            emit finished(link::kTransferWrite, false);
+            emit finished(link::TransferKind::Write, false);
             return;
         }
-        const link::Backup b = link::KeepBackup(s, s.RomImage);
+        const link::Backup b = link::KeepBackup(s, commands_->image());
         if (!b.status) {
             prompt.ask(Prompt{9072, {}, Buttons::Ok, Icon::Warning, {}, b.status.error});
-            emit finished(link::kTransferWrite, false);
+            emit finished(link::TransferKind::Write, false);
             return;
         }
         warnAboutBackupFolders(b);
@@ -84,27 +84,27 @@ void RadioLink::commandDone(int type, bool ok)
     }
     if (extra == Extra::VerifyRead) {
         const QList<int> blocks =
-            ok ? link::DifferingBlocks(commands_->writtenImage(), s.RomImage) : QList<int>{};
+            ok ? link::DifferingBlocks(commands_->writtenImage(), commands_->image()) : QList<int>{};
         const QString text = ok ? link::VerifyText(blocks, [&s](int id) { return s.LangText(id); })
                                 : s.LangText(link::kMsgVerifyNoReadBack);
         const bool good = ok && blocks.isEmpty();
         prompt.ask(Prompt{0, text, Buttons::Ok, good ? Icon::Information : Icon::Critical, {}, {}});
-        emit finished(link::kTransferWrite, good);
+        emit finished(link::TransferKind::Write, good);
         return;
     }
-    if (type == link::kTransferWrite && ok && verifyAfterWriting()) {
+    if (kind == link::TransferKind::Write && ok && verifyAfterWriting()) {
         extra_ = Extra::VerifyRead;
         if (commands_->ReadBack())
             return;
         extra_ = Extra::None;
-        emit finished(type, false);
+        emit finished(kind, false);
         return;
     }
-    if (type == link::kTransferRead && ok && !commands_->lastBackup().status)
+    if (kind == link::TransferKind::Read && ok && !commands_->lastBackup().status)
         prompt.ask(Prompt{9072, {}, Buttons::Ok, Icon::Warning, {}, commands_->lastBackup().status.error});
-    else if (type == link::kTransferRead && ok)
+    else if (kind == link::TransferKind::Read && ok)
         warnAboutBackupFolders(commands_->lastBackup());
-    emit finished(type, ok);
+    emit finished(kind, ok);
 }
 
 void RadioLink::readRadioInfo()
@@ -127,11 +127,11 @@ bool RadioLink::busy() const
     return commands_->busy();
 }
 
-void RadioLink::showProgress(int transferType)
+void RadioLink::showProgress(link::TransferKind kind)
 {
     if (progress_)
         delete progress_.data();
-    progress_ = new ProgressDialog(main_.state(), transferType, &main_);
+    progress_ = new ProgressDialog(main_.state(), int(kind), &main_);
     progress_->setBusy([this] { return engine_->running(); });
     // Modal, but the transfer runs on in the event loop: this must not block.
     progress_->show();
