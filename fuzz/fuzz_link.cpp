@@ -117,9 +117,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     engine.image().fill(0xFF);
     engine.setKind(kind);
-    if (!engine.OpenTransferPort())
+    if (!engine.openTransferPort())
         std::abort();
-    engine.StartTransfer();
+    engine.startTransfer();
     clock.runUntilIdle(24 * 3600 * 1000);
     if (engine.running() || !result)
         std::abort();  // every transfer ends, one way or the other

@@ -49,7 +49,7 @@ static int runWrite(Context &c)
             job.steps << TransferStep{RadioSession::kReadBack, {}, [&c, prefix, fail](PortJob &j, bool ok) {
                 if (!ok)
                     return fail(j, QStringLiteral("nothing written: the radio could not be read for the backup"));
-                const link::Backup b = link::KeepBackup(*j.state, j.image);
+                const link::Backup b = link::keepBackup(*j.state, j.image);
                 if (!b.status)
                     return fail(j, QStringLiteral("nothing written: the backup could not be kept: ") + b.status.error);
                 reportBackup(c, prefix, b);
@@ -69,8 +69,8 @@ static int runWrite(Context &c)
                 if (!ok)
                     return fail(j, QStringLiteral("the write could not be verified: the radio could not be read back"));
                 const AppState &s = *j.state;
-                const QList<int> blocks = link::DifferingBlocks(*written, j.image);
-                const QString text = link::VerifyText(blocks, [&s](int id) { return s.LangText(id); });
+                const QList<int> blocks = link::differingBlocks(*written, j.image);
+                const QString text = link::verifyText(blocks, [&s](int id) { return s.LangText(id); });
                 (blocks.isEmpty() ? c.out : c.err) << prefix << text << Qt::endl;
                 if (!blocks.isEmpty()) {
                     j.why = text.section(QLatin1Char('\n'), 0, 0);

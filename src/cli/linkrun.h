@@ -363,10 +363,10 @@ public:
         };
         bool started = false;
         switch (type) {
-        case int(link::TransferKind::Read): started = commands_.ReadFromRadio(); break;
-        case int(link::TransferKind::Write): started = commands_.WriteToRadio(); break;
-        case int(link::TransferKind::RadioInfo): started = commands_.ReadRMGDataFromRadio(); break;
-        case kReadBack: started = commands_.ReadBack(); break;
+        case int(link::TransferKind::Read): started = commands_.readFromRadio(); break;
+        case int(link::TransferKind::Write): started = commands_.writeToRadio(); break;
+        case int(link::TransferKind::RadioInfo): started = commands_.readRadioInfo(); break;
+        case kReadBack: started = commands_.readBack(); break;
         default: break;
         }
         return started || ended_;

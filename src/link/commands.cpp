@@ -45,14 +45,14 @@ static Answer confirm(UserPrompt *up, int id)
     return up ? up->ask(Prompt{id, {}, Buttons::OkCancel, Icon::Question, {}, {}}) : Answer::Cancel;
 }
 
-bool RadioCommands::ReadFromRadio()
+bool RadioCommands::readFromRadio()
 {
     if (busy())
         return false;
     if (ui_)
         ui_->commitChannelTable();
     engine_.setKind(TransferKind::Read);
-    if (!engine_.OpenTransferPort()) {
+    if (!engine_.openTransferPort()) {
         engine_.setKind(TransferKind::Idle);
         return false;
     }
@@ -67,7 +67,7 @@ bool RadioCommands::ReadFromRadio()
     return engine_.startAfterProgressShown();
 }
 
-bool RadioCommands::WriteToRadio()
+bool RadioCommands::writeToRadio()
 {
     if (busy())
         return false;
@@ -92,7 +92,7 @@ void RadioCommands::writeAfterCommit()
         return;
     }
     engine_.setKind(TransferKind::Write);
-    if (!engine_.OpenTransferPort()) {
+    if (!engine_.openTransferPort()) {
         engine_.setKind(TransferKind::Idle);
         report(TransferKind::Write, false);
         return;
@@ -111,12 +111,12 @@ void RadioCommands::writeAfterCommit()
     engine_.startAfterProgressShown();
 }
 
-bool RadioCommands::ReadBack()
+bool RadioCommands::readBack()
 {
     if (busy())
         return false;
     engine_.setKind(TransferKind::Read);
-    if (!engine_.OpenTransferPort()) {
+    if (!engine_.openTransferPort()) {
         engine_.setKind(TransferKind::Idle);
         return false;
     }
@@ -134,18 +134,18 @@ bool RadioCommands::ReadBack()
     return true;
 }
 
-bool RadioCommands::ReadRMGDataFromRadio()
+bool RadioCommands::readRadioInfo()
 {
     if (busy())
         return false;
     if (ui_)
         ui_->closeRadioInfoWindow();
     engine_.setKind(TransferKind::RadioInfo);
-    if (!engine_.OpenTransferPort()) {
+    if (!engine_.openTransferPort()) {
         engine_.setKind(TransferKind::Idle);
         return false;
     }
-    engine_.StartTransfer();
+    engine_.startTransfer();
     return engine_.running();
 }
 
@@ -158,7 +158,7 @@ void RadioCommands::completeRead()
         return;
     }
     applyDecoded(s_, codec::decode(engine_.image(), s_.WorkData));
-    backup_ = KeepBackup(s_, engine_.image());
+    backup_ = keepBackup(s_, engine_.image());
     s_.doc.filePath = QStringLiteral("new.dat");
     s_.doc.untitled = true;
     if (ui_)

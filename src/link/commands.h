@@ -37,15 +37,15 @@ public:
     // Each returns false when nothing was started: another transfer is running
     // (one at a time, whichever command started it), the port failed, or the
     // user cancelled the confirmation.
-    bool ReadFromRadio();
+    bool readFromRadio();
     // Starts the editors' commit and returns; the write itself follows 100 ms
     // later, so false here only means another transfer is running.
-    bool WriteToRadio();
-    bool ReadRMGDataFromRadio();
+    bool writeToRadio();
+    bool readRadioInfo();
     // Reads the radio's image into image() without a confirmation and without
     // touching the configuration or the windows: the read of a verify after a
     // write, or of a backup before one. `done` reports it as a read.
-    bool ReadBack();
+    bool readBack();
 
     // The image of the last transfer: as read from the radio, or as sent.
     const codec::Image &image() const { return engine_.image(); }

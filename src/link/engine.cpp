@@ -63,7 +63,7 @@ Answer TransferEngine::ask(const Prompt &p)
 
 // ---- Opening and starting ----------------------------------------------------
 
-bool TransferEngine::OpenTransferPort()
+bool TransferEngine::openTransferPort()
 {
     step_ = TransferStep::None;
     responseExpected_ = false;
@@ -110,20 +110,20 @@ void TransferEngine::closePort()
 
 bool TransferEngine::startAfterProgressShown()
 {
-    StartTransfer();
+    startTransfer();
     return running();
 }
 
-void TransferEngine::StartTransfer()
+void TransferEngine::startTransfer()
 {
     if (!port_.isOpen()) {
-        // Closed since OpenTransferPort (the progress window's start, or a USB
+        // Closed since openTransferPort (the progress window's start, or a USB
         // adapter that went away before a restart): open it again or give up
         // with the reason.
         const Status st = port_.open();
         if (!st) {
             ask(Prompt{kMsgPortFailed, {}, Buttons::Ok, Icon::Critical, {}, st.error});
-            FinishTransfer(false);
+            finishTransfer(false);
             return;
         }
     }
@@ -286,14 +286,14 @@ bool TransferEngine::classify(const QByteArray &r)
     if (n == e + 1 && at(0) == kAck && (writeInFlight || step_ == TransferStep::AwaitEndReply)) {
         accepted();
         wait_->stop();
-        Advance();
+        advance();
         return true;
     }
     if (n == e + 1 && at(0) == kResend && (writeInFlight || step_ == TransferStep::AwaitEndReply)) {
         accepted();
         wait_->stop();
         if (++resendsInRow_ > kMaxResendsInRow) {
-            AskRestart();
+            askRestart();
             return true;
         }
         if (step_ == TransferStep::AwaitEndReply)
@@ -305,13 +305,13 @@ bool TransferEngine::classify(const QByteArray &r)
     if (n == e + 3 && at(0) == 'K' && at(1) == 'D' && at(2) == kAck && step_ == TransferStep::AwaitProgramReply) {
         accepted();
         wait_->stop();
-        Advance();
+        advance();
         return true;
     }
     if (n == e + kIdentReplyLen && at(0) == Byte(kIdentTag) && at(kIdentReplyLen - 1) == kAck) {
         accepted();
         if (kind_ == TransferKind::RadioInfo) {
-            Advance();
+            advance();
             return true;
         }
         parseIdent(r.mid(e));
@@ -319,10 +319,10 @@ bool TransferEngine::classify(const QByteArray &r)
             wait_->stop();
             ask(Prompt{(ident_.feature & 0x08) ? kMsgWriteLockedBit3 : kMsgWriteLockedBit2, {}, Buttons::Ok,
                        Icon::None, {}, {}});
-            FinishTransfer(false);
+            finishTransfer(false);
             return true;
         }
-        Advance();
+        advance();
         return true;
     }
     // The test-data block is only taken when it was asked for: a reply naming its
@@ -331,7 +331,7 @@ bool TransferEngine::classify(const QByteArray &r)
         accepted();
         for (int i = 0; i < kBlockLen; ++i)
             s_.factory.working[std::size_t(i)] = Byte(r[e + 4 + i]);
-        Advance();
+        advance();
         return true;
     }
     if (step_ == TransferStep::AwaitPasswordBlock && blockReplyValid(r, kPasswordBlockAddress)) {
@@ -342,7 +342,7 @@ bool TransferEngine::classify(const QByteArray &r)
     if (step_ == TransferStep::MoveBlocks && !testDataInFlight_ && blockReplyValid(r, address_)) {
         accepted();
         storeBlock(r);
-        Advance();
+        advance();
         return true;
     }
     // Anything else is ignored; the response timer decides.
@@ -390,7 +390,7 @@ void TransferEngine::checkPassword(const QByteArray &r)
     const QString radio = TrimFixed(QString::fromLatin1(bytes));
     auto accepted = [&] { return radio.isEmpty() || radio == s_.ProgramPassword; };
     if (accepted()) {
-        Advance();
+        advance();
         return;
     }
     wait_->stop();
@@ -400,11 +400,11 @@ void TransferEngine::checkPassword(const QByteArray &r)
         --asking_;
     }
     if (accepted()) {
-        Advance();
+        advance();
         return;
     }
     ask(Prompt{0, kPasswordFailureText, Buttons::Ok, Icon::None, {}, {}});
-    FinishTransfer(false);
+    finishTransfer(false);
 }
 
 void TransferEngine::storeBlock(const QByteArray &r)
@@ -435,7 +435,7 @@ void TransferEngine::updateProgress()
 
 // ---- The steps -------------------------------------------------------------------
 
-void TransferEngine::Advance()
+void TransferEngine::advance()
 {
     const TransferKind t = kind_;
     switch (step_) {
@@ -446,15 +446,15 @@ void TransferEngine::Advance()
     case TransferStep::AwaitIdent:
         if (t == TransferKind::RadioInfo) {
             step_ = TransferStep::MoveBlocks;
-            NextBlock();
+            nextBlock();
         } else {
             step_ = TransferStep::AwaitPasswordBlock;
             send(readRequest(kPasswordBlockAddress), kBlockFrameLen);
         }
         return;
     case TransferStep::AwaitPasswordBlock:
-        if (!CheckRadioIdentity()) {
-            FinishTransfer(false);
+        if (!checkRadioIdentity()) {
+            finishTransfer(false);
             if (quitForOther_ && ui_)
                 ui_->quitForOtherVersion();
             return;
@@ -470,21 +470,21 @@ void TransferEngine::Advance()
                 send(readRequest(kTestDataAddress), kBlockFrameLen);
             }
         } else {
-            NextBlock();
+            nextBlock();
         }
         return;
     case TransferStep::MoveBlocks:
-        NextBlock();
+        nextBlock();
         return;
     case TransferStep::AwaitEndReply:
-        FinishTransfer(true);
+        finishTransfer(true);
         return;
     case TransferStep::None:
         return;
     }
 }
 
-void TransferEngine::NextBlock()
+void TransferEngine::nextBlock()
 {
     testDataInFlight_ = false;
     resendsInRow_ = 0;
@@ -505,7 +505,7 @@ void TransferEngine::NextBlock()
     send(readRequest(address_), kBlockFrameLen);
 }
 
-bool TransferEngine::CheckRadioIdentity()
+bool TransferEngine::checkRadioIdentity()
 {
     wait_->stop();
     const bool modelOk = TrimFixed(s_.band.modelName) == ident_.model;
@@ -556,9 +556,9 @@ void TransferEngine::timeout()
         const int limit = t == TransferKind::Read ? kReadHandshakeLimit : kOtherHandshakeLimit;
         if (handshakeCount_ > limit) {
             if (t == TransferKind::RadioInfo)
-                AskRetryInfo();
+                askRetryInfo();
             else
-                AskRestart();
+                askRestart();
             return;
         }
         // Only a line that returned nothing at all leaves the guess to flip;
@@ -573,27 +573,27 @@ void TransferEngine::timeout()
     }
     case TransferStep::AwaitIdent:
         if (t == TransferKind::RadioInfo) {
-            AskRetryInfo();
+            askRetryInfo();
         } else if (--stxTries_ >= 1) {
             sendIdentRequest();
         } else {
-            AskRestart();
+            askRestart();
         }
         return;
     case TransferStep::AwaitPasswordBlock:
         if (--passwordTries_ >= 1)
             send(readRequest(kPasswordBlockAddress), kBlockFrameLen);
         else
-            AskRestart();
+            askRestart();
         return;
     case TransferStep::MoveBlocks: {
         if (t == TransferKind::RadioInfo) {
-            AskRetryInfo();
+            askRetryInfo();
             return;
         }
         int &left = testDataInFlight_ ? testDataRetries_ : retries_[retryIndex(address_)];
         if (left <= 0) {
-            AskRestart();
+            askRestart();
             return;
         }
         --left;
@@ -602,14 +602,14 @@ void TransferEngine::timeout()
     }
     case TransferStep::AwaitEndReply:
         // Every block was acknowledged; a lost reply to "END" changes nothing.
-        FinishTransfer(true);
+        finishTransfer(true);
         return;
     case TransferStep::None:
         return;
     }
 }
 
-void TransferEngine::AskRestart()
+void TransferEngine::askRestart()
 {
     stxTries_ = kTriesPerRequest;
     passwordTries_ = kTriesPerRequest;
@@ -620,28 +620,28 @@ void TransferEngine::AskRestart()
     resendsInRow_ = 0;
     responseExpected_ = false;
     if (ask(Prompt{kMsgNoAnswer, {}, Buttons::OkCancel, Icon::Question, {}, {}}) != Answer::Ok) {
-        FinishTransfer(false);
+        finishTransfer(false);
         return;
     }
     address_ = kRomFirst - kBlockLen;
     lastPercent_ = 0;
     if (ui_ && ui_->progressVisible())
         ui_->setProgress(0);
-    StartTransfer();
+    startTransfer();
 }
 
-void TransferEngine::AskRetryInfo()
+void TransferEngine::askRetryInfo()
 {
     responseExpected_ = false;
     if (ask(Prompt{kMsgNoAnswer, {}, Buttons::RetryCancel, Icon::None, {}, {}}) != Answer::Retry) {
-        FinishTransfer(false);
+        finishTransfer(false);
         return;
     }
     address_ = kInfoFirst - kBlockLen;
-    StartTransfer();
+    startTransfer();
 }
 
-void TransferEngine::FinishTransfer(bool ok)
+void TransferEngine::finishTransfer(bool ok)
 {
     const TransferKind t = kind_;
     if (!ok && port_.isOpen())

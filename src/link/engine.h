@@ -75,7 +75,7 @@ public:
     virtual ~TransferUi() = default;
 
     // The progress window of a Read or Write. showProgress must not block: the
-    // transfer starts once it returns, and FinishTransfer closes the window.
+    // transfer starts once it returns, and finishTransfer closes the window.
     // While a transfer runs the window must refuse to close (TransferEngine::running()).
     virtual void showProgress(TransferKind kind) = 0;
     virtual void closeProgress() = 0;
@@ -105,7 +105,7 @@ public:
     TransferEngine(const TransferEngine &) = delete;
     TransferEngine &operator=(const TransferEngine &) = delete;
 
-    // The transfer that OpenTransferPort prepares; Idle again when a command
+    // The transfer that openTransferPort prepares; Idle again when a command
     // gives up before starting it.
     void setKind(TransferKind kind) { kind_ = kind; }
     TransferKind kind() const { return kind_; }
@@ -119,21 +119,21 @@ public:
 
     // Prepares the transfer named by kind() and opens the port.
     // False after message 9003 (which carries the port and the system's reason).
-    bool OpenTransferPort();
+    bool openTransferPort();
     // Sends the handshake and waits for its reply.
-    void StartTransfer();
+    void startTransfer();
     // The progress window has been shown: opens the port again and starts. A
     // port that cannot be opened now ends the transfer with message 9003.
     bool startAfterProgressShown();
     // Ends the transfer ("END" first when !ok) and runs the completion.
-    void FinishTransfer(bool ok);
+    void finishTransfer(bool ok);
 
     void closePort();
     bool running() const;
 
-    // FinishTransfer(true) of a Read: the command starts its ReadOKTimer here.
+    // finishTransfer(true) of a Read: the command starts its ReadOKTimer here.
     std::function<void()> readSucceeded;
-    // After every FinishTransfer, with the kind that ended.
+    // After every finishTransfer, with the kind that ended.
     std::function<void(TransferKind kind, bool ok)> finished;
     // Starts another tool version (the version question's Yes).
     Launcher launcher = defaultLauncher;
@@ -167,11 +167,11 @@ private:
     bool classify(const QByteArray &reply);  // true when the reply was taken
     void learnEcho(bool echo);
     void awaitMore(int total);  // the reply (after any echo) needs `total` bytes in all
-    void Advance();
-    void NextBlock();
-    bool CheckRadioIdentity();
-    void AskRestart();
-    void AskRetryInfo();
+    void advance();
+    void nextBlock();
+    bool checkRadioIdentity();
+    void askRestart();
+    void askRetryInfo();
     void parseIdent(const QByteArray &reply);
     void checkPassword(const QByteArray &reply);
     void storeBlock(const QByteArray &reply);

@@ -16,15 +16,15 @@ namespace lx::link {
 using Image = codec::Image;
 
 // The start addresses of the 16-byte blocks that differ.
-QList<int> DifferingBlocks(const Image &written, const Image &readBack);
+QList<int> differingBlocks(const Image &written, const Image &readBack);
 
 // What the block at `address` holds, in the language of `text` (a channel,
 // the VFO, a group of settings), or empty where it maps to nothing named.
-QString BlockName(int address, const std::function<QString(int)> &text);
+QString blockName(int address, const std::function<QString(int)> &text);
 
 // The result for the user: message 9066 when equal, else 9067 with the list
 // "address (name)" of the differing blocks.
-QString VerifyText(const QList<int> &blocks, const std::function<QString(int)> &text);
+QString verifyText(const QList<int> &blocks, const std::function<QString(int)> &text);
 
 constexpr int kMsgVerifyEqual = 9066;
 constexpr int kMsgVerifyDiffers = 9067;

@@ -92,11 +92,11 @@ struct LinkRig {
     bool start(link::TransferKind type)
     {
         engine.setKind(type);
-        if (!engine.OpenTransferPort())
+        if (!engine.openTransferPort())
             return false;
         if (type != link::TransferKind::RadioInfo)
             ui.showProgress(type);
-        engine.StartTransfer();
+        engine.startTransfer();
         return true;
     }
     // Runs a transfer to its end.

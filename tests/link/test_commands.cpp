@@ -74,7 +74,7 @@ void TestCommands::readDecodesRightAfterTheTransfer()
         endedAt = rig.clock.now();
     };
 
-    QVERIFY(rig.commands.ReadFromRadio());
+    QVERIFY(rig.commands.readFromRadio());
     QCOMPARE(rig.prompt.asked[0].id, kMsgConfirmRead);
     QCOMPARE(rig.prompt.asked[0].icon, Icon::Question);
     QCOMPARE(rig.ui.tableCommits, 1);
@@ -115,9 +115,9 @@ void TestCommands::cancelledConfirmationChangesNothing()
     rig.prompt.answers = {Answer::Cancel};
 
     if (type == TransferKind::Read)
-        QVERIFY(!rig.commands.ReadFromRadio());
+        QVERIFY(!rig.commands.readFromRadio());
     else
-        QVERIFY(rig.commands.WriteToRadio());
+        QVERIFY(rig.commands.writeToRadio());
     rig.clock.runUntilIdle();
 
     QCOMPARE(rig.prompt.ids(), QList<int>{type == TransferKind::Read ? kMsgConfirmRead : kMsgConfirmWrite});
@@ -145,7 +145,7 @@ void TestCommands::failedReadLeavesTheConfigurationAlone()
     const Configuration before = rig.s.WorkData;
     rig.prompt.answers = {Answer::Ok, Answer::Cancel};  // confirm, then give up at the no-answer prompt
 
-    QVERIFY(rig.commands.ReadFromRadio());
+    QVERIFY(rig.commands.readFromRadio());
     rig.clock.runUntilIdle();
 
     QCOMPARE(rig.ended, (QList<QPair<TransferKind, bool>>{{TransferKind::Read, false}}));
@@ -165,7 +165,7 @@ void TestCommands::writeCommitsEncodesLogsAndSends()
     // An editor's pending input reaches the record only when it commits.
     rig.ui.onCommitEditors = [&] { rig.clock.post(1, [&] { rig.s.WorkData.Ch[0].ChName.set("TYPED"); }); };
 
-    QVERIFY(rig.commands.WriteToRadio());
+    QVERIFY(rig.commands.writeToRadio());
     QCOMPARE(rig.ui.editorCommits, 1);
     QVERIFY(rig.commands.busy());
     rig.clock.advance(kWaitSaveDataMs - 1);
@@ -206,13 +206,13 @@ void TestCommands::oneTransferAtATime()
 {
     CommandRig rig;
     rig.prompt.answers = {Answer::Ok};
-    QVERIFY(rig.commands.ReadRMGDataFromRadio());
+    QVERIFY(rig.commands.readRadioInfo());
     rig.clock.advance(10);
     QVERIFY(rig.engine.running());
     // Neither command may take over the running transfer's state and port.
-    QVERIFY(!rig.commands.ReadFromRadio());
-    QVERIFY(!rig.commands.WriteToRadio());
-    QVERIFY(!rig.commands.ReadRMGDataFromRadio());
+    QVERIFY(!rig.commands.readFromRadio());
+    QVERIFY(!rig.commands.writeToRadio());
+    QVERIFY(!rig.commands.readRadioInfo());
     QVERIFY(rig.prompt.asked.isEmpty());
     QCOMPARE(rig.port.opens, 1);
     rig.clock.runUntilIdle();
@@ -220,21 +220,21 @@ void TestCommands::oneTransferAtATime()
     QVERIFY(sameBytes(rig.engine.infoImage().data(), rig.radio.info.data(), kInfoSize));
 
     // A read waiting for its completion timer counts as running too.
-    QVERIFY(rig.commands.ReadFromRadio());
+    QVERIFY(rig.commands.readFromRadio());
     while (rig.engine.kind() != TransferKind::Idle && rig.clock.step()) {
     }
     QCOMPARE(rig.ended.size(), 1);  // the read is not complete yet
-    QVERIFY(!rig.commands.WriteToRadio());
-    QVERIFY(!rig.commands.ReadRMGDataFromRadio());
+    QVERIFY(!rig.commands.writeToRadio());
+    QVERIFY(!rig.commands.readRadioInfo());
     rig.clock.runUntilIdle();
-    QVERIFY(rig.commands.ReadRMGDataFromRadio());
+    QVERIFY(rig.commands.readRadioInfo());
 }
 
 void TestCommands::portFailureComesBeforeTheConfirmation()
 {
     CommandRig rig;
     rig.port.openResult = Status::failure(QStringLiteral("/dev/ttyS0: no such port"));
-    QVERIFY(!rig.commands.ReadFromRadio());
+    QVERIFY(!rig.commands.readFromRadio());
     QCOMPARE(rig.prompt.ids(), QList<int>{kMsgPortFailed});
     QCOMPARE(rig.prompt.asked[0].detail, QStringLiteral("/dev/ttyS0: no such port"));
     QCOMPARE(rig.engine.kind(), TransferKind::Idle);
@@ -246,7 +246,7 @@ void TestCommands::portLostBeforeTheProgressWindowEndsTheTransfer()
     CommandRig rig;
     rig.prompt.answers = {Answer::Ok};
     rig.ui.onShowProgress = [&] { rig.port.openResult = Status::failure(QStringLiteral("gone")); };
-    QVERIFY(!rig.commands.ReadFromRadio());
+    QVERIFY(!rig.commands.readFromRadio());
     QCOMPARE(rig.prompt.ids(), (QList<int>{kMsgConfirmRead, kMsgPortFailed}));
     QCOMPARE(rig.ui.closes, 1);  // the progress window does not stay open
     QVERIFY(rig.port.written.isEmpty());
@@ -258,7 +258,7 @@ void TestCommands::radioInformation()
 {
     CommandRig rig;
     const auto rom = rig.engine.image();
-    QVERIFY(rig.commands.ReadRMGDataFromRadio());
+    QVERIFY(rig.commands.readRadioInfo());
     QCOMPARE(rig.ui.infoClosed, 1);
     rig.clock.runUntilIdle();
     QVERIFY(rig.prompt.asked.isEmpty());  // no confirmation, no completion message

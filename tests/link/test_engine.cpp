@@ -923,9 +923,9 @@ void TestEngine::bytesWhileAskingAreDropped()
     fillPattern(engine.image().data(), kRomSize, 15);
     const auto sent = engine.image();
     engine.setKind(TransferKind::Write);
-    QVERIFY(engine.OpenTransferPort());
+    QVERIFY(engine.openTransferPort());
     rig.ui.showProgress(TransferKind::Write);
-    engine.StartTransfer();
+    engine.startTransfer();
     rig.clock.runUntilIdle();
     QCOMPARE(result, std::optional<bool>(true));
     QCOMPARE(busy.asked, (QList<int>{kMsgSameBandFamily, kMsgNoAnswer + int(TransferKind::Write)}));
@@ -940,7 +940,7 @@ void TestEngine::portFailureNamesTheReason()
     rig.s.port.comDevice = QStringLiteral("/dev/ttyUSB7");
     rig.port.openResult = Status::failure(QStringLiteral("/dev/ttyUSB7: permission denied"));
     rig.engine.setKind(TransferKind::Read);
-    QVERIFY(!rig.engine.OpenTransferPort());
+    QVERIFY(!rig.engine.openTransferPort());
     QCOMPARE(rig.port.config().name, QStringLiteral("/dev/ttyUSB7"));
     QCOMPARE(rig.port.config().line, QStringLiteral("9600,n,8,1"));
     QCOMPARE(rig.prompt.asked.size(), 1);

@@ -36,7 +36,7 @@ RadioLink::~RadioLink()
 
 void RadioLink::readFromRadio()
 {
-    commands_->ReadFromRadio();
+    commands_->readFromRadio();
 }
 
 void RadioLink::writeToRadio()
@@ -45,13 +45,13 @@ void RadioLink::writeToRadio()
         return;
     if (backupBeforeWriting()) {
         extra_ = Extra::BackupRead;
-        if (!commands_->ReadBack()) {
+        if (!commands_->readBack()) {
             extra_ = Extra::None;
             main_.ui().prompt().ask(Prompt{9069, {}, Buttons::Ok, Icon::Warning, {}, {}});
         }
         return;
     }
-    commands_->WriteToRadio();
+    commands_->writeToRadio();
 }
 
 void RadioLink::warnAboutBackupFolders(const link::Backup &b)
@@ -72,20 +72,20 @@ void RadioLink::commandDone(link::TransferKind kind, bool ok)
             emit finished(link::TransferKind::Write, false);
             return;
         }
-        const link::Backup b = link::KeepBackup(s, commands_->image());
+        const link::Backup b = link::keepBackup(s, commands_->image());
         if (!b.status) {
             prompt.ask(Prompt{9072, {}, Buttons::Ok, Icon::Warning, {}, b.status.error});
             emit finished(link::TransferKind::Write, false);
             return;
         }
         warnAboutBackupFolders(b);
-        commands_->WriteToRadio();
+        commands_->writeToRadio();
         return;
     }
     if (extra == Extra::VerifyRead) {
         const QList<int> blocks =
-            ok ? link::DifferingBlocks(commands_->writtenImage(), commands_->image()) : QList<int>{};
-        const QString text = ok ? link::VerifyText(blocks, [&s](int id) { return s.LangText(id); })
+            ok ? link::differingBlocks(commands_->writtenImage(), commands_->image()) : QList<int>{};
+        const QString text = ok ? link::verifyText(blocks, [&s](int id) { return s.LangText(id); })
                                 : s.LangText(link::kMsgVerifyNoReadBack);
         const bool good = ok && blocks.isEmpty();
         prompt.ask(Prompt{0, text, Buttons::Ok, good ? Icon::Information : Icon::Critical, {}, {}});
@@ -94,7 +94,7 @@ void RadioLink::commandDone(link::TransferKind kind, bool ok)
     }
     if (kind == link::TransferKind::Write && ok && verifyAfterWriting()) {
         extra_ = Extra::VerifyRead;
-        if (commands_->ReadBack())
+        if (commands_->readBack())
             return;
         extra_ = Extra::None;
         emit finished(kind, false);
@@ -109,7 +109,7 @@ void RadioLink::commandDone(link::TransferKind kind, bool ok)
 
 void RadioLink::readRadioInfo()
 {
-    commands_->ReadRMGDataFromRadio();
+    commands_->readRadioInfo();
 }
 
 void RadioLink::closePort()
