@@ -44,7 +44,7 @@ struct FuzzPrompt final : lx::UserPrompt {
 };
 
 struct QuietUi final : lx::link::TransferUi {
-    void showProgress(int) override { visible = true; }
+    void showProgress(lx::link::TransferKind) override { visible = true; }
     void closeProgress() override { visible = false; }
     bool progressVisible() const override { return visible; }
     void setProgress(int) override {}
@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     static QTemporaryDir dir;
     Input in{data, size};
 
-    const int type = 1 + in.next() % 3;
+    const auto kind = link::TransferKind(1 + in.next() % 3);
     sim::SimOptions o;
     o.echo = in.next() & 1;
     o.ignoreHandshakes = in.next() % 4;  // a radio switched on after the first handshakes
@@ -74,7 +74,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     s.paths.appDir = dir.path();
     s.versions.entries = {{QStringLiteral("V100"), QStringLiteral("V100")}};
     s.band.BandText = QStringLiteral("245 - 246 MHz");
-    s.RomImage.fill(0xFF);
 
     test::ManualClock clock;
     test::FakePort port(clock);
@@ -114,19 +113,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     link::TransferEngine engine(s, port, clock, &prompt, &ui);
     engine.launcher = [](const QString &) { return false; };
     std::optional<bool> result;
-    engine.finished = [&](int, bool ok) { result = ok; };
+    engine.finished = [&](link::TransferKind, bool ok) { result = ok; };
 
-    s.TransferType = type;
-    if (!engine.OpenTransferPort())
+    engine.image().fill(0xFF);
+    engine.setKind(kind);
+    if (!engine.openTransferPort())
         std::abort();
-    engine.StartTransfer();
+    engine.startTransfer();
     clock.runUntilIdle(24 * 3600 * 1000);
     if (engine.running() || !result)
         std::abort();  // every transfer ends, one way or the other
-    if (*result && type == link::kTransferRead
-        && !std::equal(radio.image.begin(), radio.image.begin() + 5104, s.RomImage.begin()))
+    if (*result && kind == link::TransferKind::Read
+        && !std::equal(radio.image.begin(), radio.image.begin() + 5104, engine.image().begin()))
         std::abort();
-    if (*result && type == link::kTransferRadioInfo && !std::equal(radio.info.begin(), radio.info.end(), s.InfoImage.begin()))
+    if (*result && kind == link::TransferKind::RadioInfo
+        && !std::equal(radio.info.begin(), radio.info.end(), engine.infoImage().begin()))
         std::abort();
     return 0;
 }

@@ -18,7 +18,7 @@ static int runInfo(Context &c)
         return rc;
 
     PortJobs jobs;
-    addPortJob(jobs, c.state, o.ports.first()).steps << TransferStep{link::kTransferRadioInfo, {}, {}};
+    addPortJob(jobs, c.state, o.ports.first()).steps << TransferStep{int(link::TransferKind::RadioInfo), {}, {}};
     if (!runPortJobs(c, o, jobs))
         return ExitFailed;
 

@@ -102,13 +102,13 @@ static int runRead(Context &c)
     for (int i = 0; i < o.ports.size(); ++i) {
         const QString target = targets.value(i);
         addPortJob(jobs, c.state, o.ports[i]).steps
-            << TransferStep{link::kTransferRead, {}, [&c, target, raw](PortJob &j, bool ok) {
+            << TransferStep{int(link::TransferKind::Read), {}, [&c, target, raw](PortJob &j, bool ok) {
                    if (!ok)
                        return false;
                    AppState &s = *j.state;
                    if (raw) {
-                       const QByteArray bytes(reinterpret_cast<const char *>(s.RomImage.data()),
-                                              int(s.RomImage.size()));
+                       const QByteArray bytes(reinterpret_cast<const char *>(j.image.data()),
+                                              int(j.image.size()));
                        if (!writeOutput(c, *raw, bytes)) {
                            j.why = QStringLiteral("cannot write %1").arg(*raw);
                            return false;

@@ -32,7 +32,7 @@ static int runWrite(Context &c)
             job.steps << TransferStep{kTransferReadBack, {}, [&c, prefix, fail](PortJob &j, bool ok) {
                 if (!ok)
                     return fail(j, QStringLiteral("nothing written: the radio could not be read for the backup"));
-                const link::Backup b = link::KeepBackup(*j.state, j.state->RomImage);
+                const link::Backup b = link::keepBackup(*j.state, j.image);
                 if (!b.status)
                     return fail(j, QStringLiteral("nothing written: the backup could not be kept: ") + b.status.error);
                 reportBackup(c, prefix, b);
@@ -41,8 +41,8 @@ static int runWrite(Context &c)
         }
         // The image as sent, for the verify.
         const auto written = std::make_shared<link::Image>();
-        job.steps << TransferStep{link::kTransferWrite, {}, [written](PortJob &j, bool ok) {
-            *written = j.state->RomImage;
+        job.steps << TransferStep{int(link::TransferKind::Write), {}, [written](PortJob &j, bool ok) {
+            *written = j.image;
             if (ok)
                 j.result = QStringLiteral("written");
             return ok;
@@ -52,8 +52,8 @@ static int runWrite(Context &c)
                 if (!ok)
                     return fail(j, QStringLiteral("the write could not be verified: the radio could not be read back"));
                 const AppState &s = *j.state;
-                const QList<int> blocks = link::DifferingBlocks(*written, s.RomImage);
-                const QString text = link::VerifyText(blocks, [&s](int id) { return s.LangText(id); });
+                const QList<int> blocks = link::differingBlocks(*written, j.image);
+                const QString text = link::verifyText(blocks, [&s](int id) { return s.LangText(id); });
                 (blocks.isEmpty() ? c.out : c.err) << prefix << text << Qt::endl;
                 if (!blocks.isEmpty()) {
                     j.why = text.section(QLatin1Char('\n'), 0, 0);

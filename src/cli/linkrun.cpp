@@ -77,10 +77,10 @@ public:
     {
     }
 
-    void showProgress(int type) override
+    void showProgress(link::TransferKind kind) override
     {
         // The progress window's own captions, in the run's language.
-        label_ = state_.LangText(type == link::kTransferWrite ? 9028 : 9027);
+        label_ = state_.LangText(kind == link::TransferKind::Write ? 9028 : 9027);
         visible_ = true;
         shown_ = -1;
         setProgress(0);
@@ -249,17 +249,17 @@ public:
     bool start(int type, std::function<void(bool ok)> done)
     {
         ended_ = false;
-        commands_.done = [this, done](int, bool good) {
+        commands_.done = [this, done](link::TransferKind, bool good) {
             ended_ = true;
             if (done)
                 done(good);
         };
         bool started = false;
         switch (type) {
-        case link::kTransferRead: started = commands_.ReadFromRadio(); break;
-        case link::kTransferWrite: started = commands_.WriteToRadio(); break;
-        case link::kTransferRadioInfo: started = commands_.ReadRMGDataFromRadio(); break;
-        case kTransferReadBack: started = commands_.ReadBack(); break;
+        case int(link::TransferKind::Read): started = commands_.readFromRadio(); break;
+        case int(link::TransferKind::Write): started = commands_.writeToRadio(); break;
+        case int(link::TransferKind::RadioInfo): started = commands_.readRadioInfo(); break;
+        case kTransferReadBack: started = commands_.readBack(); break;
         default: break;
         }
         return started || ended_;
@@ -299,7 +299,8 @@ private:
                                "of the same family)"));
             return Answer::Cancel;
         }
-        if (p.id == link::kMsgNoAnswer + link::kTransferRead || p.id == link::kMsgNoAnswer + link::kTransferWrite) {
+        if (p.id == link::kMsgNoAnswer + int(link::TransferKind::Read)
+            || p.id == link::kMsgNoAnswer + int(link::TransferKind::Write)) {
             c_.err << prefix_ << text << Qt::endl;  // the completion message: not a failure
             return Answer::Ok;
         }
@@ -455,9 +456,10 @@ bool runPortJobs(Context &c, const LinkOptions &o, const PortJobs &jobs)
                 if (job.ended || job.current != k)
                     return;
                 job.current = -1;
+                job.image = sessions[i]->commands().image();
                 const TransferStep &s = job.steps[k];
                 // Every good read keeps a backup; one that failed does not fail the read.
-                if (ok && s.type == link::kTransferRead) {
+                if (ok && s.type == int(link::TransferKind::Read)) {
                     const QString prefix = several ? job.port + QStringLiteral(": ") : QString();
                     if (const link::Backup &b = sessions[i]->commands().lastBackup(); b.status)
                         reportBackup(c, prefix, b);

@@ -60,7 +60,7 @@ void reportBackup(Context &c, const QString &prefix, const link::Backup &b);
 // it are sequences of such steps.
 struct PortJob;
 struct TransferStep {
-    int type = link::kTransferIdle;
+    int type = int(link::TransferKind::Idle);  // a TransferKind or kTransferReadBack
     std::function<bool(PortJob &)> before;
     std::function<bool(PortJob &, bool ok)> after;
 };
@@ -75,6 +75,7 @@ struct PortJob {
     int current = -1;  // the step under way
     QString result;  // what went well, for the result line
     QString why;     // why it failed, when a step knows better than the link
+    codec::Image image{};  // the image of the step that just ended: read or sent
 };
 
 // Each job lives at its own address for the whole run: steps run from the

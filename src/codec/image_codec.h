@@ -27,9 +27,12 @@
 #include <array>
 
 namespace lx {
+
+constexpr int kRomSize = img::kImageSize;
+
 namespace codec {
 
-using Image = std::array<Byte, img::kImageSize>;
+using Image = std::array<Byte, kRomSize>;
 
 // What an image holds: the configuration (its fields without a place in the
 // image kept from the base it was decoded onto, its ModelInfo the image's model

@@ -169,8 +169,8 @@ constexpr int kFeatureByte = 5116;    // radio feature flags in bits 3..0
 constexpr int kFeatureBits = 4;
 constexpr int kIdentExtra = 5117;     // filled from the identification reply, not by the codec
 
-// ---- Ranges EncodeImage clears -------------------------------------------------
-constexpr int kZeroStart = 4176;      // 4176..5087 are set to 0 by EncodeImage
+// ---- Ranges encode clears -------------------------------------------------
+constexpr int kZeroStart = 4176;      // 4176..5087 are set to 0 by encode
 constexpr int kZeroEnd = 5088;        // one past; 5088..5103 and 5116..5119 keep 0xFF
 
 static_assert(slotBase(127) + kSlotSize == kVfoSlot);

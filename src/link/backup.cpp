@@ -31,7 +31,7 @@ QString plain(const QString &t)
 
 } // namespace
 
-QString BackupBaseName(const QString &model, const QString &serial, const QDateTime &when)
+QString backupBaseName(const QString &model, const QString &serial, const QDateTime &when)
 {
     QString name = when.toString(QStringLiteral("yyyyMMdd-HHmmss"));
     if (const QString m = plain(model); !m.isEmpty())
@@ -41,7 +41,7 @@ QString BackupBaseName(const QString &model, const QString &serial, const QDateT
     return name;
 }
 
-Backup KeepBackup(const AppState &s, const std::array<Byte, kRomSize> &image, const QDateTime &when,
+Backup keepBackup(const AppState &s, const codec::Image &image, const QDateTime &when,
                   const QString &serial)
 {
     Backup b;
@@ -74,7 +74,7 @@ Backup KeepBackup(const AppState &s, const std::array<Byte, kRomSize> &image, co
         b.warnings << text.arg(dir);
     }
 
-    const QString base = BackupBaseName(decoded.band.modelName, serial, when);
+    const QString base = backupBaseName(decoded.band.modelName, serial, when);
     const QByteArray raw(reinterpret_cast<const char *>(image.data()), int(image.size()));
     const QByteArray dat = recordToBytes(decoded.WorkData);
     const QDir dir(folder);

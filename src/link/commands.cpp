@@ -12,14 +12,14 @@ RadioCommands::RadioCommands(AppState &s, TransferEngine &engine, TimerSource &t
     readOk_->onTimeout = [this] { completeRead(); };
     waitSave_->onTimeout = [this] { writeAfterCommit(); };
     engine_.readSucceeded = [this] { readOk_->start(kReadOkMs); };
-    engine_.finished = [this](int type, bool ok) {
-        if (type == kTransferWrite && ok)
-            written_ = s_.RomImage;
-        if (type == kTransferRead && !ok)
+    engine_.finished = [this](TransferKind kind, bool ok) {
+        if (kind == TransferKind::Write && ok)
+            written_ = engine_.image();
+        if (kind == TransferKind::Read && !ok)
             readBack_ = false;
         // A good read is reported once its image has been decoded.
-        if (!(type == kTransferRead && ok))
-            report(type, ok);
+        if (!(kind == TransferKind::Read && ok))
+            report(kind, ok);
     };
 }
 
@@ -34,10 +34,10 @@ bool RadioCommands::busy() const
     return engine_.running() || readOk_->isActive() || waitSave_->isActive();
 }
 
-void RadioCommands::report(int type, bool ok)
+void RadioCommands::report(TransferKind kind, bool ok)
 {
     if (done)
-        done(type, ok);
+        done(kind, ok);
 }
 
 static Answer confirm(UserPrompt *up, int id)
@@ -45,29 +45,29 @@ static Answer confirm(UserPrompt *up, int id)
     return up ? up->ask(Prompt{id, {}, Buttons::OkCancel, Icon::Question, {}, {}}) : Answer::Cancel;
 }
 
-bool RadioCommands::ReadFromRadio()
+bool RadioCommands::readFromRadio()
 {
     if (busy())
         return false;
     if (ui_)
         ui_->commitChannelTable();
-    s_.TransferType = kTransferRead;
-    if (!engine_.OpenTransferPort()) {
-        s_.TransferType = kTransferIdle;
+    engine_.setKind(TransferKind::Read);
+    if (!engine_.openTransferPort()) {
+        engine_.setKind(TransferKind::Idle);
         return false;
     }
     engine_.closePort();
     if (confirm(prompt_, kMsgConfirmRead) != Answer::Ok) {
-        s_.TransferType = kTransferIdle;
+        engine_.setKind(TransferKind::Idle);
         return false;
     }
-    s_.RomImage.fill(0xFF);
+    engine_.image().fill(0xFF);
     if (ui_)
-        ui_->showProgress(kTransferRead);
+        ui_->showProgress(TransferKind::Read);
     return engine_.startAfterProgressShown();
 }
 
-bool RadioCommands::WriteToRadio()
+bool RadioCommands::writeToRadio()
 {
     if (busy())
         return false;
@@ -78,9 +78,9 @@ bool RadioCommands::WriteToRadio()
     return true;
 }
 
-bool RadioCommands::writeLog(const AppState &s)
+bool RadioCommands::writeLog(const AppState &s, const codec::Image &image)
 {
-    const QByteArray bytes(reinterpret_cast<const char *>(s.RomImage.data()), int(s.RomImage.size()));
+    const QByteArray bytes(reinterpret_cast<const char *>(image.data()), int(image.size()));
     return overwritePrefix(s.paths.writeLog(), bytes).ok;
 }
 
@@ -88,44 +88,44 @@ void RadioCommands::writeAfterCommit()
 {
     waitSave_->stop();
     if (engine_.running()) {
-        report(kTransferWrite, false);
+        report(TransferKind::Write, false);
         return;
     }
-    s_.TransferType = kTransferWrite;
-    if (!engine_.OpenTransferPort()) {
-        s_.TransferType = kTransferIdle;
-        report(kTransferWrite, false);
+    engine_.setKind(TransferKind::Write);
+    if (!engine_.openTransferPort()) {
+        engine_.setKind(TransferKind::Idle);
+        report(TransferKind::Write, false);
         return;
     }
     engine_.closePort();
     if (confirm(prompt_, kMsgConfirmWrite) != Answer::Ok) {
-        s_.TransferType = kTransferIdle;
-        report(kTransferWrite, false);
+        engine_.setKind(TransferKind::Idle);
+        report(TransferKind::Write, false);
         return;
     }
-    s_.RomImage = encodeWorkData(s_);
+    engine_.image() = encodeWorkData(s_);
     // The log is a convenience: failing to write it does not stop the write.
-    writeLog(s_);
+    writeLog(s_, engine_.image());
     if (ui_)
-        ui_->showProgress(kTransferWrite);
+        ui_->showProgress(TransferKind::Write);
     engine_.startAfterProgressShown();
 }
 
-bool RadioCommands::ReadBack()
+bool RadioCommands::readBack()
 {
     if (busy())
         return false;
-    s_.TransferType = kTransferRead;
-    if (!engine_.OpenTransferPort()) {
-        s_.TransferType = kTransferIdle;
+    engine_.setKind(TransferKind::Read);
+    if (!engine_.openTransferPort()) {
+        engine_.setKind(TransferKind::Idle);
         return false;
     }
     engine_.closePort();
     readBack_ = true;
     engine_.quietRead = true;
-    s_.RomImage.fill(0xFF);
+    engine_.image().fill(0xFF);
     if (ui_)
-        ui_->showProgress(kTransferRead);
+        ui_->showProgress(TransferKind::Read);
     if (!engine_.startAfterProgressShown()) {
         readBack_ = false;
         engine_.quietRead = false;
@@ -134,18 +134,18 @@ bool RadioCommands::ReadBack()
     return true;
 }
 
-bool RadioCommands::ReadRMGDataFromRadio()
+bool RadioCommands::readRadioInfo()
 {
     if (busy())
         return false;
     if (ui_)
         ui_->closeRadioInfoWindow();
-    s_.TransferType = kTransferRadioInfo;
-    if (!engine_.OpenTransferPort()) {
-        s_.TransferType = kTransferIdle;
+    engine_.setKind(TransferKind::RadioInfo);
+    if (!engine_.openTransferPort()) {
+        engine_.setKind(TransferKind::Idle);
         return false;
     }
-    engine_.StartTransfer();
+    engine_.startTransfer();
     return engine_.running();
 }
 
@@ -154,16 +154,16 @@ void RadioCommands::completeRead()
     readOk_->stop();
     if (readBack_) {
         readBack_ = false;
-        report(kTransferRead, true);
+        report(TransferKind::Read, true);
         return;
     }
-    applyDecoded(s_, codec::decode(s_.RomImage, s_.WorkData));
-    backup_ = KeepBackup(s_, s_.RomImage);
+    applyDecoded(s_, codec::decode(engine_.image(), s_.WorkData));
+    backup_ = keepBackup(s_, engine_.image());
     s_.doc.filePath = QStringLiteral("new.dat");
     s_.doc.untitled = true;
     if (ui_)
         ui_->readDecoded();
-    report(kTransferRead, true);
+    report(TransferKind::Read, true);
 }
 
 } // namespace lx::link

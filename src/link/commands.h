@@ -37,18 +37,20 @@ public:
     // Each returns false when nothing was started: another transfer is running
     // (one at a time, whichever command started it), the port failed, or the
     // user cancelled the confirmation.
-    bool ReadFromRadio();
+    bool readFromRadio();
     // Starts the editors' commit and returns; the write itself follows 100 ms
     // later, so false here only means another transfer is running.
-    bool WriteToRadio();
-    bool ReadRMGDataFromRadio();
-    // Reads the radio's image into RomImage without a confirmation and without
+    bool writeToRadio();
+    bool readRadioInfo();
+    // Reads the radio's image into image() without a confirmation and without
     // touching the configuration or the windows: the read of a verify after a
     // write, or of a backup before one. `done` reports it as a read.
-    bool ReadBack();
+    bool readBack();
 
+    // The image of the last transfer: as read from the radio, or as sent.
+    const codec::Image &image() const { return engine_.image(); }
     // The image of the last write that went well, as it was sent.
-    const std::array<Byte, kRomSize> &writtenImage() const { return written_; }
+    const codec::Image &writtenImage() const { return written_; }
     // The backup kept by the last good read (a failed backup does not fail
     // the read; its status says why).
     const Backup &lastBackup() const { return backup_; }
@@ -60,17 +62,17 @@ public:
     // write encodes the record; a front end without editors sets it to 0.
     void setEditorCommitWait(int ms) { commitWaitMs_ = ms; }
 
-    // The end of a command that returned true: the transfer type and whether
+    // The end of a command that returned true: the transfer kind and whether
     // it went well (a write cancelled at its confirmation ends here too).
-    std::function<void(int type, bool ok)> done;
+    std::function<void(TransferKind kind, bool ok)> done;
 
-    // Writes RomImage over the first 5120 bytes of "WriteRom.log".
-    static bool writeLog(const AppState &s);
+    // Writes `image` over the first 5120 bytes of "WriteRom.log".
+    static bool writeLog(const AppState &s, const codec::Image &image);
 
 private:
     void writeAfterCommit();
     void completeRead();
-    void report(int type, bool ok);
+    void report(TransferKind kind, bool ok);
 
     AppState &s_;
     TransferEngine &engine_;
@@ -80,7 +82,7 @@ private:
     std::unique_ptr<OneShotTimer> waitSave_;  // WaitSaveDataTimer
     int commitWaitMs_ = kWaitSaveDataMs;
     bool readBack_ = false;
-    std::array<Byte, kRomSize> written_{};
+    codec::Image written_{};
     Backup backup_;
 };
 

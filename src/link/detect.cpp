@@ -112,7 +112,7 @@ PortDetector::~PortDetector()
     closing_ = true;
     for (auto &p : probes_)
         if (p && p->engine && p->engine->running())
-            p->engine->FinishTransfer(false);
+            p->engine->finishTransfer(false);
 }
 
 bool PortDetector::running() const
@@ -150,16 +150,16 @@ bool PortDetector::start(const QStringList &devices, int flowControl)
         p->port = makePort_();
         p->state.port.comDevice = r.device;
         p->state.port.handshaking = flowControl;
-        p->state.TransferType = kTransferRadioInfo;
         p->engine = std::make_unique<TransferEngine>(p->state, *p->port, timers_, &p->prompt, nullptr);
+        p->engine->setKind(TransferKind::RadioInfo);
         p->engine->identified = [this, i](const RadioIdent &id) {
             results_[i].outcome = ProbeOutcome::Radio;
             results_[i].ident = id;
         };
-        p->engine->finished = [this, i](int, bool) { settle(i); };
+        p->engine->finished = [this, i](TransferKind, bool) { settle(i); };
         Probe &probe = *p;
         probes_[std::size_t(i)] = std::move(p);
-        if (!probe.engine->OpenTransferPort()) {
+        if (!probe.engine->openTransferPort()) {
             const QFileInfo fi(r.device);
             if (!fi.exists()) {
                 r.outcome = ProbeOutcome::Failed;
@@ -177,7 +177,7 @@ bool PortDetector::start(const QStringList &devices, int flowControl)
             settle(i);
             continue;
         }
-        probe.engine->StartTransfer();
+        probe.engine->startTransfer();
     }
     starting_ = false;
     if (open_ == 0 && finished)

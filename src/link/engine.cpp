@@ -28,19 +28,14 @@ TransferEngine::~TransferEngine()
     port_.onEvent = nullptr;
 }
 
-int TransferEngine::type() const
-{
-    return s_.TransferType;
-}
-
 bool TransferEngine::running() const
 {
-    return s_.TransferType != kTransferIdle;
+    return kind_ != TransferKind::Idle;
 }
 
 int TransferEngine::lastAddress() const
 {
-    return type() == kTransferRadioInfo ? kInfoLast : kRomLast;
+    return kind_ == TransferKind::RadioInfo ? kInfoLast : kRomLast;
 }
 
 int TransferEngine::retryIndex(int address) const
@@ -68,13 +63,13 @@ Answer TransferEngine::ask(const Prompt &p)
 
 // ---- Opening and starting ----------------------------------------------------
 
-bool TransferEngine::OpenTransferPort()
+bool TransferEngine::openTransferPort()
 {
     step_ = TransferStep::None;
     responseExpected_ = false;
     pause_->stop();
     pausing_ = false;
-    if (type() == kTransferRadioInfo)
+    if (kind_ == TransferKind::RadioInfo)
         address_ = kInfoFirst - kBlockLen;
     else
         address_ = kRomFirst - kBlockLen;
@@ -115,20 +110,20 @@ void TransferEngine::closePort()
 
 bool TransferEngine::startAfterProgressShown()
 {
-    StartTransfer();
+    startTransfer();
     return running();
 }
 
-void TransferEngine::StartTransfer()
+void TransferEngine::startTransfer()
 {
     if (!port_.isOpen()) {
-        // Closed since OpenTransferPort (the progress window's start, or a USB
+        // Closed since openTransferPort (the progress window's start, or a USB
         // adapter that went away before a restart): open it again or give up
         // with the reason.
         const Status st = port_.open();
         if (!st) {
             ask(Prompt{kMsgPortFailed, {}, Buttons::Ok, Icon::Critical, {}, st.error});
-            FinishTransfer(false);
+            finishTransfer(false);
             return;
         }
     }
@@ -181,14 +176,14 @@ QByteArray TransferEngine::testDataFrame() const
 void TransferEngine::sendCurrentBlock()
 {
     if (testDataInFlight_) {
-        if (type() == kTransferWrite)
+        if (kind_ == TransferKind::Write)
             send(testDataFrame(), 1);
         else
             send(readRequest(kTestDataAddress), kBlockFrameLen);
         return;
     }
-    if (type() == kTransferWrite)
-        send(blockFrame(address_, s_.RomImage.data() + address_), 1);
+    if (kind_ == TransferKind::Write)
+        send(blockFrame(address_, image_.data() + address_), 1);
     else
         send(readRequest(address_), kBlockFrameLen);
 }
@@ -287,18 +282,18 @@ bool TransferEngine::classify(const QByteArray &r)
     // Short replies only count in the step that awaits them: a stray byte after
     // an identification reply that was too long must not skip the
     // identification and its checks, nor stop the timer with nothing left to resend.
-    const bool writeInFlight = step_ == TransferStep::MoveBlocks && type() == kTransferWrite;
+    const bool writeInFlight = step_ == TransferStep::MoveBlocks && kind_ == TransferKind::Write;
     if (n == e + 1 && at(0) == kAck && (writeInFlight || step_ == TransferStep::AwaitEndReply)) {
         accepted();
         wait_->stop();
-        Advance();
+        advance();
         return true;
     }
     if (n == e + 1 && at(0) == kResend && (writeInFlight || step_ == TransferStep::AwaitEndReply)) {
         accepted();
         wait_->stop();
         if (++resendsInRow_ > kMaxResendsInRow) {
-            AskRestart();
+            askRestart();
             return true;
         }
         if (step_ == TransferStep::AwaitEndReply)
@@ -310,39 +305,39 @@ bool TransferEngine::classify(const QByteArray &r)
     if (n == e + 3 && at(0) == 'K' && at(1) == 'D' && at(2) == kAck && step_ == TransferStep::AwaitProgramReply) {
         accepted();
         wait_->stop();
-        Advance();
+        advance();
         return true;
     }
     if (n == e + kIdentReplyLen && at(0) == Byte(kIdentTag) && at(kIdentReplyLen - 1) == kAck) {
         accepted();
-        if (type() == kTransferRadioInfo && !identified) {
-            Advance();
+        if (kind_ == TransferKind::RadioInfo && !identified) {
+            advance();
             return true;
         }
         parseIdent(r.mid(e));
-        if (type() == kTransferRadioInfo) {
+        if (kind_ == TransferKind::RadioInfo) {
             wait_->stop();
             identified(ident_);
-            FinishTransfer(false);
+            finishTransfer(false);
             return true;
         }
-        if (type() == kTransferWrite && (ident_.feature & 0x0C)) {
+        if (kind_ == TransferKind::Write && (ident_.feature & 0x0C)) {
             wait_->stop();
             ask(Prompt{(ident_.feature & 0x08) ? kMsgWriteLockedBit3 : kMsgWriteLockedBit2, {}, Buttons::Ok,
                        Icon::None, {}, {}});
-            FinishTransfer(false);
+            finishTransfer(false);
             return true;
         }
-        Advance();
+        advance();
         return true;
     }
     // The test-data block is only taken when it was asked for: a reply naming its
     // address at any other time would skip a block of the image.
-    if (testDataInFlight_ && type() == kTransferRead && blockReplyValid(r, kTestDataAddress)) {
+    if (testDataInFlight_ && kind_ == TransferKind::Read && blockReplyValid(r, kTestDataAddress)) {
         accepted();
         for (int i = 0; i < kBlockLen; ++i)
             s_.factory.working[std::size_t(i)] = Byte(r[e + 4 + i]);
-        Advance();
+        advance();
         return true;
     }
     if (step_ == TransferStep::AwaitPasswordBlock && blockReplyValid(r, kPasswordBlockAddress)) {
@@ -353,7 +348,7 @@ bool TransferEngine::classify(const QByteArray &r)
     if (step_ == TransferStep::MoveBlocks && !testDataInFlight_ && blockReplyValid(r, address_)) {
         accepted();
         storeBlock(r);
-        Advance();
+        advance();
         return true;
     }
     // Anything else is ignored; the response timer decides.
@@ -376,11 +371,11 @@ void TransferEngine::parseIdent(const QByteArray &reply)
     ident_.feature2 = Byte(reply[kIdentFeature2]);
 
     for (int i = 0; i < kIdentModelLen; ++i)
-        s_.RomImage[std::size_t(img::kModelName + i)] = Byte(reply[kIdentModel + i]);
+        image_[std::size_t(img::kModelName + i)] = Byte(reply[kIdentModel + i]);
     for (int i = 0; i < kIdentVersionLen; ++i)
-        s_.RomImage[std::size_t(img::kVersionText + i)] = Byte(reply[kIdentVersion + i]);
-    s_.RomImage[img::kFeatureByte] = ident_.feature;
-    s_.RomImage[img::kIdentExtra] = ident_.feature2;
+        image_[std::size_t(img::kVersionText + i)] = Byte(reply[kIdentVersion + i]);
+    image_[img::kFeatureByte] = ident_.feature;
+    image_[img::kIdentExtra] = ident_.feature2;
 
     // A remembered feature stays on once any radio has offered it.
     for (int k = 0; k < 4; ++k)
@@ -401,7 +396,7 @@ void TransferEngine::checkPassword(const QByteArray &r)
     const QString radio = TrimFixed(QString::fromLatin1(bytes));
     auto accepted = [&] { return radio.isEmpty() || radio == s_.ProgramPassword; };
     if (accepted()) {
-        Advance();
+        advance();
         return;
     }
     wait_->stop();
@@ -411,11 +406,11 @@ void TransferEngine::checkPassword(const QByteArray &r)
         --asking_;
     }
     if (accepted()) {
-        Advance();
+        advance();
         return;
     }
     ask(Prompt{0, kPasswordFailureText, Buttons::Ok, Icon::None, {}, {}});
-    FinishTransfer(false);
+    finishTransfer(false);
 }
 
 void TransferEngine::storeBlock(const QByteArray &r)
@@ -424,11 +419,11 @@ void TransferEngine::storeBlock(const QByteArray &r)
     for (int i = 0; i < kBlockLen; ++i) {
         const int a = address_ + i;
         if (address_ < kInfoFirst)
-            s_.RomImage[std::size_t(a)] = Byte(r[data + i]);
+            image_[std::size_t(a)] = Byte(r[data + i]);
         else if (address_ <= kInfoLast && a - kInfoFirst < kInfoSize)
-            s_.InfoImage[std::size_t(a - kInfoFirst)] = Byte(r[data + i]);
+            info_[std::size_t(a - kInfoFirst)] = Byte(r[data + i]);
     }
-    if (type() == kTransferRead)
+    if (kind_ == TransferKind::Read)
         updateProgress();
 }
 
@@ -446,26 +441,26 @@ void TransferEngine::updateProgress()
 
 // ---- The steps -------------------------------------------------------------------
 
-void TransferEngine::Advance()
+void TransferEngine::advance()
 {
-    const int t = type();
+    const TransferKind t = kind_;
     switch (step_) {
     case TransferStep::AwaitProgramReply:
         step_ = TransferStep::AwaitIdent;
         sendIdentRequest();
         return;
     case TransferStep::AwaitIdent:
-        if (t == kTransferRadioInfo) {
+        if (t == TransferKind::RadioInfo) {
             step_ = TransferStep::MoveBlocks;
-            NextBlock();
+            nextBlock();
         } else {
             step_ = TransferStep::AwaitPasswordBlock;
             send(readRequest(kPasswordBlockAddress), kBlockFrameLen);
         }
         return;
     case TransferStep::AwaitPasswordBlock:
-        if (!CheckRadioIdentity()) {
-            FinishTransfer(false);
+        if (!checkRadioIdentity()) {
+            finishTransfer(false);
             if (quitForOther_ && ui_)
                 ui_->quitForOtherVersion();
             return;
@@ -474,28 +469,28 @@ void TransferEngine::Advance()
         if (s_.factory.on) {
             testDataInFlight_ = true;
             testDataRetries_ = kBlockRetries;
-            if (t == kTransferWrite) {
+            if (t == TransferKind::Write) {
                 pausing_ = true;
                 pause_->start(kWritePauseMs);
             } else {
                 send(readRequest(kTestDataAddress), kBlockFrameLen);
             }
         } else {
-            NextBlock();
+            nextBlock();
         }
         return;
     case TransferStep::MoveBlocks:
-        NextBlock();
+        nextBlock();
         return;
     case TransferStep::AwaitEndReply:
-        FinishTransfer(true);
+        finishTransfer(true);
         return;
     case TransferStep::None:
         return;
     }
 }
 
-void TransferEngine::NextBlock()
+void TransferEngine::nextBlock()
 {
     testDataInFlight_ = false;
     resendsInRow_ = 0;
@@ -505,7 +500,7 @@ void TransferEngine::NextBlock()
         sendEnd();
         return;
     }
-    if (type() == kTransferWrite) {
+    if (kind_ == TransferKind::Write) {
         updateProgress();
         // The radio needs a moment between blocks; a timer keeps the event
         // loop (and the tests' manual clock) running instead of sleeping.
@@ -516,13 +511,13 @@ void TransferEngine::NextBlock()
     send(readRequest(address_), kBlockFrameLen);
 }
 
-bool TransferEngine::CheckRadioIdentity()
+bool TransferEngine::checkRadioIdentity()
 {
     wait_->stop();
     const bool modelOk = TrimFixed(s_.band.modelName) == ident_.model;
     const bool versionOk = s_.versions.IsSupportedVersion(kProgramVersion, ident_.version);
     const int current = s_.band.index();
-    const bool bandOk = type() == kTransferRead || current == ident_.bandIndex;
+    const bool bandOk = kind_ == TransferKind::Read || current == ident_.bandIndex;
     if (modelOk && versionOk && bandOk)
         return true;
     if (!modelOk) {
@@ -554,7 +549,7 @@ void TransferEngine::timeout()
 {
     if (asking_ > 0 || pausing_)
         return;
-    const int t = type();
+    const TransferKind t = kind_;
     switch (step_) {
     case TransferStep::AwaitProgramReply: {
         ++handshakeCount_;
@@ -564,12 +559,12 @@ void TransferEngine::timeout()
         rx_.clear();
         if (!back.isEmpty())
             learnEcho(back.startsWith(sent_) || sent_.startsWith(back));
-        const int limit = t == kTransferRead ? kReadHandshakeLimit : kOtherHandshakeLimit;
+        const int limit = t == TransferKind::Read ? kReadHandshakeLimit : kOtherHandshakeLimit;
         if (handshakeCount_ > limit) {
-            if (t == kTransferRadioInfo)
-                AskRetryInfo();
+            if (t == TransferKind::RadioInfo)
+                askRetryInfo();
             else
-                AskRestart();
+                askRestart();
             return;
         }
         // Only a line that returned nothing at all leaves the guess to flip;
@@ -583,28 +578,28 @@ void TransferEngine::timeout()
         return;
     }
     case TransferStep::AwaitIdent:
-        if (t == kTransferRadioInfo) {
-            AskRetryInfo();
+        if (t == TransferKind::RadioInfo) {
+            askRetryInfo();
         } else if (--stxTries_ >= 1) {
             sendIdentRequest();
         } else {
-            AskRestart();
+            askRestart();
         }
         return;
     case TransferStep::AwaitPasswordBlock:
         if (--passwordTries_ >= 1)
             send(readRequest(kPasswordBlockAddress), kBlockFrameLen);
         else
-            AskRestart();
+            askRestart();
         return;
     case TransferStep::MoveBlocks: {
-        if (t == kTransferRadioInfo) {
-            AskRetryInfo();
+        if (t == TransferKind::RadioInfo) {
+            askRetryInfo();
             return;
         }
         int &left = testDataInFlight_ ? testDataRetries_ : retries_[retryIndex(address_)];
         if (left <= 0) {
-            AskRestart();
+            askRestart();
             return;
         }
         --left;
@@ -613,14 +608,14 @@ void TransferEngine::timeout()
     }
     case TransferStep::AwaitEndReply:
         // Every block was acknowledged; a lost reply to "END" changes nothing.
-        FinishTransfer(true);
+        finishTransfer(true);
         return;
     case TransferStep::None:
         return;
     }
 }
 
-void TransferEngine::AskRestart()
+void TransferEngine::askRestart()
 {
     stxTries_ = kTriesPerRequest;
     passwordTries_ = kTriesPerRequest;
@@ -631,30 +626,30 @@ void TransferEngine::AskRestart()
     resendsInRow_ = 0;
     responseExpected_ = false;
     if (ask(Prompt{kMsgNoAnswer, {}, Buttons::OkCancel, Icon::Question, {}, {}}) != Answer::Ok) {
-        FinishTransfer(false);
+        finishTransfer(false);
         return;
     }
     address_ = kRomFirst - kBlockLen;
     lastPercent_ = 0;
     if (ui_ && ui_->progressVisible())
         ui_->setProgress(0);
-    StartTransfer();
+    startTransfer();
 }
 
-void TransferEngine::AskRetryInfo()
+void TransferEngine::askRetryInfo()
 {
     responseExpected_ = false;
     if (ask(Prompt{kMsgNoAnswer, {}, Buttons::RetryCancel, Icon::None, {}, {}}) != Answer::Retry) {
-        FinishTransfer(false);
+        finishTransfer(false);
         return;
     }
     address_ = kInfoFirst - kBlockLen;
-    StartTransfer();
+    startTransfer();
 }
 
-void TransferEngine::FinishTransfer(bool ok)
+void TransferEngine::finishTransfer(bool ok)
 {
-    const int t = type();
+    const TransferKind t = kind_;
     if (!ok && port_.isOpen())
         sendEnd();
     responseExpected_ = false;
@@ -663,26 +658,26 @@ void TransferEngine::FinishTransfer(bool ok)
     testDataInFlight_ = false;
     if (port_.isOpen())
         port_.close();
-    if ((t == kTransferRead || t == kTransferWrite) && ui_)
+    if ((t == TransferKind::Read || t == TransferKind::Write) && ui_)
         ui_->closeProgress();
-    const bool quiet = quietRead && t == kTransferRead;
+    const bool quiet = quietRead && t == TransferKind::Read;
     quietRead = false;
     if (ok) {
-        if (t == kTransferRead) {
+        if (t == TransferKind::Read) {
             if (ui_ && !quiet)
                 ui_->closeChildWindows();
             if (readSucceeded)
                 readSucceeded();
-        } else if (t == kTransferRadioInfo) {
-            DecodeInfoImage(s_);
+        } else if (t == TransferKind::RadioInfo) {
+            decodeInfoImage(info_, s_.radioInfo);
             if (ui_)
                 ui_->showRadioInfo();
         }
-        if ((t == kTransferRead && !quiet) || t == kTransferWrite)
-            ask(Prompt{kMsgNoAnswer + t, {}, Buttons::Ok, Icon::None, {}, {}});
+        if ((t == TransferKind::Read && !quiet) || t == TransferKind::Write)
+            ask(Prompt{kMsgNoAnswer + int(t), {}, Buttons::Ok, Icon::None, {}, {}});
     }
     wait_->stop();
-    s_.TransferType = kTransferIdle;
+    kind_ = TransferKind::Idle;
     step_ = TransferStep::None;
     if (finished)
         finished(t, ok);

@@ -9,6 +9,8 @@
 // goes through UserPrompt; the progress window, the password dialog and the
 // main window's reactions go through TransferUi.
 
+#include "codec/image_codec.h"
+#include "link/infoimage.h"
 #include "link/protocol.h"
 #include "link/serialport.h"
 #include "link/timer.h"
@@ -30,11 +32,9 @@ struct AppState;
 
 namespace lx::link {
 
-// AppState::TransferType values.
-constexpr int kTransferIdle = 0;
-constexpr int kTransferRead = 1;
-constexpr int kTransferWrite = 2;
-constexpr int kTransferRadioInfo = 3;
+// What a transfer moves. The values count in message ids: a transfer's
+// completion message is kMsgNoAnswer + kind, its progress title 9026 + kind.
+enum class TransferKind { Idle = 0, Read = 1, Write = 2, RadioInfo = 3 };
 
 enum class TransferStep { None, AwaitProgramReply, AwaitIdent, AwaitPasswordBlock, MoveBlocks, AwaitEndReply };
 
@@ -52,7 +52,7 @@ constexpr int kOtherHandshakeLimit = 3;
 constexpr int kMsgPortFailed = txt::kCommunicationPortCouldNot;
 constexpr int kMsgConfirmRead = txt::kReadTheDataFrom;
 constexpr int kMsgConfirmWrite = txt::kWriteTheDataTo;
-constexpr int kMsgNoAnswer = txt::kRadioDoesNotAnswer;     // also the base of the completion messages: 9008 + type
+constexpr int kMsgNoAnswer = txt::kRadioDoesNotAnswer;     // also the base of the completion messages: 9008 + kind
 constexpr int kMsgModelDiffers = txt::kConnectedRadioIsA;
 constexpr int kMsgSameBandFamily = txt::kRadioIsSetTo;
 constexpr int kMsgOtherBandFamily = txt::kRadiosFrequencyBandDoes;
@@ -76,9 +76,9 @@ public:
     virtual ~TransferUi() = default;
 
     // The progress window of a Read or Write. showProgress must not block: the
-    // transfer starts once it returns, and FinishTransfer closes the window.
+    // transfer starts once it returns, and finishTransfer closes the window.
     // While a transfer runs the window must refuse to close (TransferEngine::running()).
-    virtual void showProgress(int transferType) = 0;
+    virtual void showProgress(TransferKind kind) = 0;
     virtual void closeProgress() = 0;
     virtual bool progressVisible() const = 0;
     virtual void setProgress(int percent) = 0;  // the bar and the "N%" label
@@ -106,24 +106,36 @@ public:
     TransferEngine(const TransferEngine &) = delete;
     TransferEngine &operator=(const TransferEngine &) = delete;
 
-    // Prepares the transfer named by AppState::TransferType and opens the port.
+    // The transfer that openTransferPort prepares; Idle again when a command
+    // gives up before starting it.
+    void setKind(TransferKind kind) { kind_ = kind; }
+    TransferKind kind() const { return kind_; }
+
+    // The memory image a Read fills (the caller erases it to 0xFF first) or a
+    // Write sends, and the radio-information area a RadioInfo transfer fills.
+    codec::Image &image() { return image_; }
+    const codec::Image &image() const { return image_; }
+    InfoImage &infoImage() { return info_; }
+    const InfoImage &infoImage() const { return info_; }
+
+    // Prepares the transfer named by kind() and opens the port.
     // False after message 9003 (which carries the port and the system's reason).
-    bool OpenTransferPort();
+    bool openTransferPort();
     // Sends the handshake and waits for its reply.
-    void StartTransfer();
+    void startTransfer();
     // The progress window has been shown: opens the port again and starts. A
     // port that cannot be opened now ends the transfer with message 9003.
     bool startAfterProgressShown();
     // Ends the transfer ("END" first when !ok) and runs the completion.
-    void FinishTransfer(bool ok);
+    void finishTransfer(bool ok);
 
     void closePort();
     bool running() const;
 
-    // FinishTransfer(true) of a Read: the command starts its ReadOKTimer here.
+    // finishTransfer(true) of a Read: the command starts its ReadOKTimer here.
     std::function<void()> readSucceeded;
-    // After every FinishTransfer, with the type that ended.
-    std::function<void(int type, bool ok)> finished;
+    // After every finishTransfer, with the kind that ended.
+    std::function<void(TransferKind kind, bool ok)> finished;
     // Starts another tool version (the version question's Yes).
     Launcher launcher = defaultLauncher;
     // Set for one read that only looks at the radio (a verify or a backup
@@ -160,11 +172,11 @@ private:
     bool classify(const QByteArray &reply);  // true when the reply was taken
     void learnEcho(bool echo);
     void awaitMore(int total);  // the reply (after any echo) needs `total` bytes in all
-    void Advance();
-    void NextBlock();
-    bool CheckRadioIdentity();
-    void AskRestart();
-    void AskRetryInfo();
+    void advance();
+    void nextBlock();
+    bool checkRadioIdentity();
+    void askRestart();
+    void askRetryInfo();
     void parseIdent(const QByteArray &reply);
     void checkPassword(const QByteArray &reply);
     void storeBlock(const QByteArray &reply);
@@ -182,7 +194,6 @@ private:
     bool blockReplyValid(const QByteArray &reply, int address) const;
     Answer ask(const Prompt &p);
 
-    int type() const;
     int lastAddress() const;
     int retryIndex(int address) const;
 
@@ -218,6 +229,9 @@ private:
     int asking_ = 0;
     bool quitForOther_ = false;
     RadioIdent ident_;
+    TransferKind kind_ = TransferKind::Idle;
+    codec::Image image_{};
+    InfoImage info_{};
 
 };
 

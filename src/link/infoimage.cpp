@@ -1,12 +1,11 @@
 #include "link/infoimage.h"
-#include "state/appstate.h"
 
 namespace lx::link {
 
 namespace {
 
 // Bytes from `offset` on, ending before the first 0 or 255 byte or after `width`.
-QByteArray takeField(const std::array<Byte, kInfoSize> &area, int offset, int width)
+QByteArray takeField(const InfoImage &area, int offset, int width)
 {
     QByteArray out;
     for (int i = offset; i < offset + width && i < kInfoSize; ++i) {
@@ -19,17 +18,15 @@ QByteArray takeField(const std::array<Byte, kInfoSize> &area, int offset, int wi
 }
 
 template <std::size_t N>
-void decodeFixed(FixedText<N> &field, const std::array<Byte, kInfoSize> &area, int offset)
+void decodeFixed(FixedText<N> &field, const InfoImage &area, int offset)
 {
     field.setWithNul(TrimFixed(takeField(area, offset, int(N))));
 }
 
 } // namespace
 
-void DecodeInfoImage(AppState &s)
+void decodeInfoImage(const InfoImage &a, RadioInfoData &r)
 {
-    const auto &a = s.InfoImage;
-    RadioInfoData &r = s.radioInfo;
     r.SalesArea = QString::fromLatin1(takeField(a, kInfoSalesArea, kInfoSalesAreaLen));
     decodeFixed(r.SerialNo, a, kInfoSerialNo);
     decodeFixed(r.FactoryDate, a, kInfoFactoryDate);

@@ -1,12 +1,16 @@
 #pragma once
-// The radio-information area (AppState::InfoImage, radio addresses 5120..5631)
-// as the radio-information window shows it.
+// The radio-information area (radio addresses 5120..5631, read by a RadioInfo
+// transfer) as the radio-information window shows it.
 
-namespace lx {
-struct AppState;
-}
+#include "model/radioinfo.h"
+#include "model/record.h"
+
+#include <array>
 
 namespace lx::link {
+
+constexpr int kInfoSize = 512;
+using InfoImage = std::array<Byte, kInfoSize>;
 
 // Offsets inside the area (radio address - 5120) and widths of its fields.
 constexpr int kInfoSalesArea = 0, kInfoSalesAreaLen = 4;
@@ -23,8 +27,8 @@ constexpr int kInfoSaleDate = 480;
 constexpr int kInfoHandledBy = 496;
 constexpr int kInfoDateLen = 16;  // serial number, dates, dealer code, handled by
 
-// Fills the service fields of AppState::radioInfo from AppState::InfoImage.
-// The model, band and version fields are not in the area and keep their values.
-void DecodeInfoImage(AppState &s);
+// Fills the service fields of `r` from the area. The model, band and version
+// fields are not in the area and keep their values.
+void decodeInfoImage(const InfoImage &area, RadioInfoData &r);
 
 } // namespace lx::link

@@ -5,7 +5,7 @@
 
 namespace lx::link {
 
-QList<int> DifferingBlocks(const Image &written, const Image &readBack)
+QList<int> differingBlocks(const Image &written, const Image &readBack)
 {
     QList<int> out;
     for (int a = kRomFirst; a + kBlockLen <= kRomLast + 1; a += kBlockLen)
@@ -14,7 +14,7 @@ QList<int> DifferingBlocks(const Image &written, const Image &readBack)
     return out;
 }
 
-QString BlockName(int a, const std::function<QString(int)> &text)
+QString blockName(int a, const std::function<QString(int)> &text)
 {
     const auto t = [&](int id, const char *fallback) {
         const QString s = text ? text(id) : QString();
@@ -41,7 +41,7 @@ QString BlockName(int a, const std::function<QString(int)> &text)
     return {};
 }
 
-QString VerifyText(const QList<int> &blocks, const std::function<QString(int)> &text)
+QString verifyText(const QList<int> &blocks, const std::function<QString(int)> &text)
 {
     const auto t = [&](int id, const char *fallback) {
         const QString s = text ? text(id) : QString();
@@ -51,7 +51,7 @@ QString VerifyText(const QList<int> &blocks, const std::function<QString(int)> &
         return t(kMsgVerifyEqual, "Verified: the radio holds what was written.");
     QStringList items;
     for (int a : blocks) {
-        const QString name = BlockName(a, text);
+        const QString name = blockName(a, text);
         items.append(name.isEmpty() ? QString::number(a) : QStringLiteral("%1 (%2)").arg(a).arg(name));
     }
     QString head = t(kMsgVerifyDiffers, "Verify failed: %1 blocks read back differ from what was written:");

@@ -3,9 +3,8 @@
 // image that was written, block by block, each differing block named by what
 // it holds where that is a channel or a group of settings.
 
-#include "model/record.h"
+#include "codec/image_codec.h"
 #include "model/textids.h"
-#include "state/appstate.h"
 
 #include <QList>
 #include <QString>
@@ -15,18 +14,18 @@
 
 namespace lx::link {
 
-using Image = std::array<Byte, kRomSize>;
+using Image = codec::Image;
 
 // The start addresses of the 16-byte blocks that differ.
-QList<int> DifferingBlocks(const Image &written, const Image &readBack);
+QList<int> differingBlocks(const Image &written, const Image &readBack);
 
 // What the block at `address` holds, in the language of `text` (a channel,
 // the VFO, a group of settings), or empty where it maps to nothing named.
-QString BlockName(int address, const std::function<QString(int)> &text);
+QString blockName(int address, const std::function<QString(int)> &text);
 
 // The result for the user: message 9066 when equal, else 9067 with the list
 // "address (name)" of the differing blocks.
-QString VerifyText(const QList<int> &blocks, const std::function<QString(int)> &text);
+QString verifyText(const QList<int> &blocks, const std::function<QString(int)> &text);
 
 constexpr int kMsgVerifyEqual = txt::kVerifiedTheRadioHolds;
 constexpr int kMsgVerifyDiffers = txt::kVerifyFailedBlocksRead;

@@ -93,7 +93,6 @@ StartupReport Startup(AppState &s, const StartupEnv &env)
     s.band = BandState{};
     ApplyBand(s.band);
     s.ProgramPassword.clear();
-    s.TransferType = 0;
 
     // Numbers are written and parsed with "." everywhere in the core, so no
     // user-wide number setting is touched. Port discovery needs no operating

@@ -18,8 +18,6 @@
 
 namespace lx {
 
-constexpr int kRomSize = 5120;
-constexpr int kInfoSize = 512;
 constexpr int kTestDataSize = 16;
 
 struct Preferences {
@@ -73,9 +71,6 @@ struct AppState {
     RadioInfoData radioInfo;
     // Told of every change to WorkData; the windows follow it.
     NotifierSlot notifierSlot;
-    std::array<Byte, kRomSize> RomImage{};
-    std::array<Byte, kInfoSize> InfoImage{};
-    int TransferType = 0;  // 0 idle, 1 Read, 2 Write, 3 RadioInfo
 
     // The DTMF settings exist only on radios with this feature: the DTMF
     // window, its tree node and the report's DTMF section all follow it.

@@ -46,7 +46,7 @@ class TestRadioSim : public QObject {
     QAction *action(const char *name) const { return w->findChild<QAction *>(QLatin1String(name)); }
 
     // Runs one command from its menu item and waits for its end.
-    bool runCommand(const char *menuItem, int type)
+    bool runCommand(const char *menuItem, link::TransferKind kind)
     {
         QSignalSpy done(radio, &RadioLink::finished);
         bool progressSeen = false;
@@ -61,7 +61,7 @@ class TestRadioSim : public QObject {
         if (!ended || done.size() != 1)
             return false;
         const QList<QVariant> args = done.takeFirst();
-        return args.at(0).toInt() == type && args.at(1).toBool() && progressSeen && !radio->progressWindow();
+        return args.at(0).value<link::TransferKind>() == kind && args.at(1).toBool() && progressSeen && !radio->progressWindow();
     }
 
 private slots:
@@ -111,7 +111,7 @@ private slots:
         QVERIFY(!action("MnuDTMF")->isVisible());
         // The read: confirmation 9004, completion 9009.
         touch();
-        QVERIFY(runCommand("mnuReadFromRadio", 1));
+        QVERIFY(runCommand("mnuReadFromRadio", link::TransferKind::Read));
         QCOMPARE(ui.prompts.ids(), (QList<int>{9004, 9009}));
         QCOMPARE(state.doc.filePath, QStringLiteral("new.dat"));
         QVERIFY(state.doc.untitled);
@@ -136,7 +136,7 @@ private slots:
         ui.prompts.asked.clear();
         state.WorkData.Ch[0].TXPower = Int(state.WorkData.Ch[0].TXPower ? 0 : 1);
         state.WorkData.opt().SqlLevel = 7;
-        QVERIFY(runCommand("mnuWriteToRadio", 2));
+        QVERIFY(runCommand("mnuWriteToRadio", link::TransferKind::Write));
         QCOMPARE(ui.prompts.ids(), (QList<int>{9005, 9010, 0}));
         QCOMPARE(ui.prompts.asked.last().text, state.LangText(9066));
         const QByteArray log = fileBytes(state.paths.writeLog());
@@ -145,7 +145,7 @@ private slots:
 
         // Reading it back gives the edited configuration.
         ui.prompts.asked.clear();
-        QVERIFY(runCommand("mnuReadFromRadio", 1));
+        QVERIFY(runCommand("mnuReadFromRadio", link::TransferKind::Read));
         QCOMPARE(state.WorkData.opt().SqlLevel, Int(7));
         QCOMPARE(state.WorkData.Ch[0].TXPower, Int(fromRadio.Ch[0].TXPower ? 0 : 1));
     }
@@ -160,7 +160,7 @@ private slots:
         QVERIFY(state.WorkData == before);
         QVERIFY(!radio->busy());
         QVERIFY(!radio->progressWindow());
-        QCOMPARE(state.TransferType, 0);
+        QCOMPARE(radio->engine().kind(), link::TransferKind::Idle);
     }
 
 private:

@@ -17,7 +17,7 @@
 namespace lx::test {
 
 struct RecordingUi final : link::TransferUi {
-    void showProgress(int) override
+    void showProgress(link::TransferKind) override
     {
         visible = true;
         ++shows;
@@ -85,22 +85,22 @@ struct LinkRig {
             return mangle ? mangle(frame, out) : out;
         };
         ui.engine = &engine;
-        engine.finished = [this](int, bool ok) { result = ok; };
+        engine.finished = [this](link::TransferKind, bool ok) { result = ok; };
     }
 
     // Opens the port for a transfer of `type` and starts it as the commands do.
-    bool start(int type)
+    bool start(link::TransferKind type)
     {
-        s.TransferType = type;
-        if (!engine.OpenTransferPort())
+        engine.setKind(type);
+        if (!engine.openTransferPort())
             return false;
-        if (type != link::kTransferRadioInfo)
+        if (type != link::TransferKind::RadioInfo)
             ui.showProgress(type);
-        engine.StartTransfer();
+        engine.startTransfer();
         return true;
     }
     // Runs a transfer to its end.
-    std::optional<bool> run(int type)
+    std::optional<bool> run(link::TransferKind type)
     {
         result.reset();
         if (!start(type))
@@ -114,7 +114,7 @@ struct LinkRig {
 
     // The image the radio holds after a write of `sent`: its own identification
     // bytes come back to it in the last block.
-    std::array<Byte, sim::kImageSize> expectedAfterWrite(const std::array<Byte, kRomSize> &sent) const
+    std::array<Byte, sim::kImageSize> expectedAfterWrite(const codec::Image &sent) const
     {
         std::array<Byte, sim::kImageSize> e{};
         std::copy(sent.begin(), sent.end(), e.begin());
@@ -144,10 +144,10 @@ struct LinkRig {
 struct CommandRig : LinkRig {
     explicit CommandRig(const sim::SimOptions &o = {}) : LinkRig(o)
     {
-        commands.done = [this](int type, bool ok) { ended << QPair<int, bool>{type, ok}; };
+        commands.done = [this](link::TransferKind type, bool ok) { ended << QPair<link::TransferKind, bool>{type, ok}; };
     }
     link::RadioCommands commands{s, engine, clock, &prompt, &ui};
-    QList<QPair<int, bool>> ended;
+    QList<QPair<link::TransferKind, bool>> ended;
 };
 
 inline bool sameBytes(const Byte *a, const Byte *b, int n)

@@ -17,7 +17,7 @@ using namespace lx::test;
 namespace {
 
 // A radio image that decodes to a configuration unlike a new one.
-std::array<Byte, kRomSize> radioImageWithNamedChannel(const TestAppDir &dir, const QByteArray &name)
+codec::Image radioImageWithNamedChannel(const TestAppDir &dir, const QByteArray &name)
 {
     AppState other;
     dir.init(other);
@@ -33,7 +33,7 @@ QByteArray logBytes(const AppState &s)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-QByteArray imageBytes(const std::array<Byte, kRomSize> &image)
+QByteArray imageBytes(const codec::Image &image)
 {
     return QByteArray(reinterpret_cast<const char *>(image.data()), kRomSize);
 }
@@ -74,7 +74,7 @@ void TestCommands::readDecodesRightAfterTheTransfer()
         endedAt = rig.clock.now();
     };
 
-    QVERIFY(rig.commands.ReadFromRadio());
+    QVERIFY(rig.commands.readFromRadio());
     QCOMPARE(rig.prompt.asked[0].id, kMsgConfirmRead);
     QCOMPARE(rig.prompt.asked[0].icon, Icon::Question);
     QCOMPARE(rig.ui.tableCommits, 1);
@@ -83,10 +83,10 @@ void TestCommands::readDecodesRightAfterTheTransfer()
         rig.clock.advance(1);
     QVERIFY(untouchedAtEnd);
     QCOMPARE(rig.clock.now(), endedAt);
-    QCOMPARE(rig.prompt.ids(), (QList<int>{kMsgConfirmRead, kMsgNoAnswer + kTransferRead}));
+    QCOMPARE(rig.prompt.ids(), (QList<int>{kMsgConfirmRead, kMsgNoAnswer + int(TransferKind::Read)}));
     QCOMPARE(rig.ui.childrenClosed, 1);
 
-    QCOMPARE(rig.ended, (QList<QPair<int, bool>>{{kTransferRead, true}}));
+    QCOMPARE(rig.ended, (QList<QPair<TransferKind, bool>>{{TransferKind::Read, true}}));
     AppState expected;
     rig.dir.init(expected);
     applyDecoded(expected, codec::decode(image, expected.WorkData));
@@ -100,38 +100,38 @@ void TestCommands::readDecodesRightAfterTheTransfer()
 
 void TestCommands::cancelledConfirmationChangesNothing_data()
 {
-    QTest::addColumn<int>("type");
-    QTest::newRow("read") << kTransferRead;
-    QTest::newRow("write") << kTransferWrite;
+    QTest::addColumn<TransferKind>("type");
+    QTest::newRow("read") << TransferKind::Read;
+    QTest::newRow("write") << TransferKind::Write;
 }
 
 void TestCommands::cancelledConfirmationChangesNothing()
 {
-    QFETCH(int, type);
+    QFETCH(TransferKind, type);
     CommandRig rig;
-    rig.s.RomImage.fill(0x33);
-    const auto rom = rig.s.RomImage;
+    rig.engine.image().fill(0x33);
+    const auto rom = rig.engine.image();
     const Configuration before = rig.s.WorkData;
     rig.prompt.answers = {Answer::Cancel};
 
-    if (type == kTransferRead)
-        QVERIFY(!rig.commands.ReadFromRadio());
+    if (type == TransferKind::Read)
+        QVERIFY(!rig.commands.readFromRadio());
     else
-        QVERIFY(rig.commands.WriteToRadio());
+        QVERIFY(rig.commands.writeToRadio());
     rig.clock.runUntilIdle();
 
-    QCOMPARE(rig.prompt.ids(), QList<int>{type == kTransferRead ? kMsgConfirmRead : kMsgConfirmWrite});
+    QCOMPARE(rig.prompt.ids(), QList<int>{type == TransferKind::Read ? kMsgConfirmRead : kMsgConfirmWrite});
     QCOMPARE(rig.port.opens, 1);  // the port was tried, then closed again
     QVERIFY(!rig.port.isOpen());
     QVERIFY(rig.port.written.isEmpty());
     QCOMPARE(rig.ui.shows, 0);
-    QCOMPARE(rig.s.TransferType, kTransferIdle);
-    QVERIFY(rig.s.RomImage == rom);
+    QCOMPARE(rig.engine.kind(), TransferKind::Idle);
+    QVERIFY(rig.engine.image() == rom);
     QVERIFY(rig.s.WorkData == before);
     QVERIFY(!QFile::exists(rig.s.paths.writeLog()));
     // A write reports its end (it returned before asking); a read just returns false.
-    const QList<QPair<int, bool>> ends = type == kTransferWrite ? QList<QPair<int, bool>>{{kTransferWrite, false}}
-                                                                : QList<QPair<int, bool>>{};
+    const QList<QPair<TransferKind, bool>> ends = type == TransferKind::Write ? QList<QPair<TransferKind, bool>>{{TransferKind::Write, false}}
+                                                                : QList<QPair<TransferKind, bool>>{};
     QCOMPARE(rig.ended, ends);
 }
 
@@ -145,17 +145,17 @@ void TestCommands::failedReadLeavesTheConfigurationAlone()
     const Configuration before = rig.s.WorkData;
     rig.prompt.answers = {Answer::Ok, Answer::Cancel};  // confirm, then give up at the no-answer prompt
 
-    QVERIFY(rig.commands.ReadFromRadio());
+    QVERIFY(rig.commands.readFromRadio());
     rig.clock.runUntilIdle();
 
-    QCOMPARE(rig.ended, (QList<QPair<int, bool>>{{kTransferRead, false}}));
+    QCOMPARE(rig.ended, (QList<QPair<TransferKind, bool>>{{TransferKind::Read, false}}));
     QVERIFY(rig.s.WorkData == before);
     QCOMPARE(rig.s.doc.filePath, QStringLiteral("/somewhere/mine.dat"));
     QVERIFY(!rig.s.doc.untitled);
     QCOMPARE(rig.ui.childrenClosed, 0);
     QCOMPARE(rig.ui.readsShown, 0);
     QCOMPARE(rig.ui.closes, 1);
-    QVERIFY(std::all_of(rig.s.RomImage.begin(), rig.s.RomImage.begin() + 5104, [](Byte b) { return b == 0xFF; }));
+    QVERIFY(std::all_of(rig.engine.image().begin(), rig.engine.image().begin() + 5104, [](Byte b) { return b == 0xFF; }));
 }
 
 void TestCommands::writeCommitsEncodesLogsAndSends()
@@ -165,7 +165,7 @@ void TestCommands::writeCommitsEncodesLogsAndSends()
     // An editor's pending input reaches the record only when it commits.
     rig.ui.onCommitEditors = [&] { rig.clock.post(1, [&] { rig.s.WorkData.Ch[0].ChName.set("TYPED"); }); };
 
-    QVERIFY(rig.commands.WriteToRadio());
+    QVERIFY(rig.commands.writeToRadio());
     QCOMPARE(rig.ui.editorCommits, 1);
     QVERIFY(rig.commands.busy());
     rig.clock.advance(kWaitSaveDataMs - 1);
@@ -173,8 +173,8 @@ void TestCommands::writeCommitsEncodesLogsAndSends()
     QVERIFY(rig.prompt.asked.isEmpty());
     rig.clock.runUntilIdle();
 
-    QCOMPARE(rig.prompt.ids(), (QList<int>{kMsgConfirmWrite, kMsgNoAnswer + kTransferWrite}));
-    QCOMPARE(rig.ended, (QList<QPair<int, bool>>{{kTransferWrite, true}}));
+    QCOMPARE(rig.prompt.ids(), (QList<int>{kMsgConfirmWrite, kMsgNoAnswer + int(TransferKind::Write)}));
+    QCOMPARE(rig.ended, (QList<QPair<TransferKind, bool>>{{TransferKind::Write, true}}));
     AppState expected;
     rig.dir.init(expected);
     expected.WorkData = rig.s.WorkData;
@@ -194,8 +194,8 @@ void TestCommands::writeLogKeepsBytesBeyondTheImage()
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(QByteArray(6000, 'x'));
     f.close();
-    rig.s.RomImage.fill(0x5C);
-    QVERIFY(RadioCommands::writeLog(rig.s));
+    rig.engine.image().fill(0x5C);
+    QVERIFY(RadioCommands::writeLog(rig.s, rig.engine.image()));
     const QByteArray log = logBytes(rig.s);
     QCOMPARE(log.size(), 6000);
     QCOMPARE(log.left(kRomSize), QByteArray(kRomSize, 0x5C));
@@ -206,38 +206,38 @@ void TestCommands::oneTransferAtATime()
 {
     CommandRig rig;
     rig.prompt.answers = {Answer::Ok};
-    QVERIFY(rig.commands.ReadRMGDataFromRadio());
+    QVERIFY(rig.commands.readRadioInfo());
     rig.clock.advance(10);
     QVERIFY(rig.engine.running());
     // Neither command may take over the running transfer's state and port.
-    QVERIFY(!rig.commands.ReadFromRadio());
-    QVERIFY(!rig.commands.WriteToRadio());
-    QVERIFY(!rig.commands.ReadRMGDataFromRadio());
+    QVERIFY(!rig.commands.readFromRadio());
+    QVERIFY(!rig.commands.writeToRadio());
+    QVERIFY(!rig.commands.readRadioInfo());
     QVERIFY(rig.prompt.asked.isEmpty());
     QCOMPARE(rig.port.opens, 1);
     rig.clock.runUntilIdle();
-    QCOMPARE(rig.ended, (QList<QPair<int, bool>>{{kTransferRadioInfo, true}}));
-    QVERIFY(sameBytes(rig.s.InfoImage.data(), rig.radio.info.data(), kInfoSize));
+    QCOMPARE(rig.ended, (QList<QPair<TransferKind, bool>>{{TransferKind::RadioInfo, true}}));
+    QVERIFY(sameBytes(rig.engine.infoImage().data(), rig.radio.info.data(), kInfoSize));
 
     // A read waiting for its completion timer counts as running too.
-    QVERIFY(rig.commands.ReadFromRadio());
-    while (rig.s.TransferType != kTransferIdle && rig.clock.step()) {
+    QVERIFY(rig.commands.readFromRadio());
+    while (rig.engine.kind() != TransferKind::Idle && rig.clock.step()) {
     }
     QCOMPARE(rig.ended.size(), 1);  // the read is not complete yet
-    QVERIFY(!rig.commands.WriteToRadio());
-    QVERIFY(!rig.commands.ReadRMGDataFromRadio());
+    QVERIFY(!rig.commands.writeToRadio());
+    QVERIFY(!rig.commands.readRadioInfo());
     rig.clock.runUntilIdle();
-    QVERIFY(rig.commands.ReadRMGDataFromRadio());
+    QVERIFY(rig.commands.readRadioInfo());
 }
 
 void TestCommands::portFailureComesBeforeTheConfirmation()
 {
     CommandRig rig;
     rig.port.openResult = Status::failure(QStringLiteral("/dev/ttyS0: no such port"));
-    QVERIFY(!rig.commands.ReadFromRadio());
+    QVERIFY(!rig.commands.readFromRadio());
     QCOMPARE(rig.prompt.ids(), QList<int>{kMsgPortFailed});
     QCOMPARE(rig.prompt.asked[0].detail, QStringLiteral("/dev/ttyS0: no such port"));
-    QCOMPARE(rig.s.TransferType, kTransferIdle);
+    QCOMPARE(rig.engine.kind(), TransferKind::Idle);
     QVERIFY(!rig.commands.busy());
 }
 
@@ -246,26 +246,26 @@ void TestCommands::portLostBeforeTheProgressWindowEndsTheTransfer()
     CommandRig rig;
     rig.prompt.answers = {Answer::Ok};
     rig.ui.onShowProgress = [&] { rig.port.openResult = Status::failure(QStringLiteral("gone")); };
-    QVERIFY(!rig.commands.ReadFromRadio());
+    QVERIFY(!rig.commands.readFromRadio());
     QCOMPARE(rig.prompt.ids(), (QList<int>{kMsgConfirmRead, kMsgPortFailed}));
     QCOMPARE(rig.ui.closes, 1);  // the progress window does not stay open
     QVERIFY(rig.port.written.isEmpty());
-    QCOMPARE(rig.s.TransferType, kTransferIdle);
-    QCOMPARE(rig.ended, (QList<QPair<int, bool>>{{kTransferRead, false}}));
+    QCOMPARE(rig.engine.kind(), TransferKind::Idle);
+    QCOMPARE(rig.ended, (QList<QPair<TransferKind, bool>>{{TransferKind::Read, false}}));
 }
 
 void TestCommands::radioInformation()
 {
     CommandRig rig;
-    const auto rom = rig.s.RomImage;
-    QVERIFY(rig.commands.ReadRMGDataFromRadio());
+    const auto rom = rig.engine.image();
+    QVERIFY(rig.commands.readRadioInfo());
     QCOMPARE(rig.ui.infoClosed, 1);
     rig.clock.runUntilIdle();
     QVERIFY(rig.prompt.asked.isEmpty());  // no confirmation, no completion message
     QCOMPARE(rig.ui.shows, 0);
     QCOMPARE(rig.ui.infoShown, 1);
-    QVERIFY(rig.s.RomImage == rom);
-    QCOMPARE(rig.ended, (QList<QPair<int, bool>>{{kTransferRadioInfo, true}}));
+    QVERIFY(rig.engine.image() == rom);
+    QCOMPARE(rig.ended, (QList<QPair<TransferKind, bool>>{{TransferKind::RadioInfo, true}}));
 }
 
 void TestCommands::infoDecoding_data()
@@ -286,14 +286,14 @@ void TestCommands::infoDecoding()
     QFETCH(int, offset);
     QFETCH(QByteArray, stored);
     QFETCH(QByteArray, field);
-    AppState s;
-    s.InfoImage.fill(0xFF);
+    InfoImage area;
+    area.fill(0xFF);
     for (int i = 0; i < stored.size(); ++i)
-        s.InfoImage[std::size_t(offset + i)] = Byte(stored[i]);
-    s.radioInfo.InfoModel = QStringLiteral("LX904P");
-    s.radioInfo.VersionText = QStringLiteral("V1.00");
-    DecodeInfoImage(s);
-    const RadioInfoData &r = s.radioInfo;
+        area[std::size_t(offset + i)] = Byte(stored[i]);
+    RadioInfoData r;
+    r.InfoModel = QStringLiteral("LX904P");
+    r.VersionText = QStringLiteral("V1.00");
+    decodeInfoImage(area, r);
     const QByteArray got = offset == kInfoSerialNo     ? r.SerialNo.raw()
                            : offset == kInfoDealerCode ? r.DealerCode.raw()
                            : offset == kInfoBatchNo    ? r.BatchNo.raw()

@@ -90,40 +90,40 @@ private slots:
 
 void TestEngine::readAndWriteMoveTheWholeImage_data()
 {
-    QTest::addColumn<int>("type");
+    QTest::addColumn<TransferKind>("type");
     QTest::addColumn<bool>("cableEcho");
-    QTest::newRow("read") << kTransferRead << false;
-    QTest::newRow("read, echoing cable") << kTransferRead << true;
-    QTest::newRow("write") << kTransferWrite << false;
-    QTest::newRow("write, echoing cable") << kTransferWrite << true;
+    QTest::newRow("read") << TransferKind::Read << false;
+    QTest::newRow("read, echoing cable") << TransferKind::Read << true;
+    QTest::newRow("write") << TransferKind::Write << false;
+    QTest::newRow("write, echoing cable") << TransferKind::Write << true;
 }
 
 void TestEngine::readAndWriteMoveTheWholeImage()
 {
-    QFETCH(int, type);
+    QFETCH(TransferKind, type);
     QFETCH(bool, cableEcho);
     sim::SimOptions o;
     o.echo = cableEcho;
     LinkRig rig(o);
     const Configuration before = rig.s.WorkData;
-    if (type == kTransferWrite)
-        fillPattern(rig.s.RomImage.data(), kRomSize, 99);
+    if (type == TransferKind::Write)
+        fillPattern(rig.engine.image().data(), kRomSize, 99);
     else
-        rig.s.RomImage.fill(0xFF);
-    const auto sent = rig.s.RomImage;
+        rig.engine.image().fill(0xFF);
+    const auto sent = rig.engine.image();
 
     QCOMPARE(rig.run(type), std::optional<bool>(true));
 
-    if (type == kTransferRead) {
-        QVERIFY(sameBytes(rig.s.RomImage.data(), rig.radio.image.data(), kRomSize));
+    if (type == TransferKind::Read) {
+        QVERIFY(sameBytes(rig.engine.image().data(), rig.radio.image.data(), kRomSize));
         QCOMPARE(rig.ui.childrenClosed, 1);
     } else {
         const auto expected = rig.expectedAfterWrite(sent);
         QVERIFY(sameBytes(rig.radio.image.data(), expected.data(), kRomSize));
         QCOMPARE(rig.radio.writesStored(), 320);
     }
-    QCOMPARE(rig.prompt.ids(), QList<int>{kMsgNoAnswer + type});
-    QCOMPARE(rig.s.TransferType, kTransferIdle);
+    QCOMPARE(rig.prompt.ids(), QList<int>{kMsgNoAnswer + int(type)});
+    QCOMPARE(rig.engine.kind(), TransferKind::Idle);
     QVERIFY(!rig.port.isOpen());
     QCOMPARE(rig.ui.closes, 1);
     QVERIFY(rig.s.WorkData == before);  // the engine moves images, never the record
@@ -139,7 +139,7 @@ void TestEngine::echoIsFoundFromTheBytesAndKept()
     o.echo = true;
     LinkRig rig(o);
     rig.engine.setEchoExpected(false);
-    QCOMPARE(rig.run(kTransferRead), std::optional<bool>(true));
+    QCOMPARE(rig.run(TransferKind::Read), std::optional<bool>(true));
     QCOMPARE(rig.count(kProgramFrame), 1);
     QVERIFY(rig.engine.echoExpected());
     const auto program = timesOf(rig.port, kProgramFrame);
@@ -148,7 +148,7 @@ void TestEngine::echoIsFoundFromTheBytesAndKept()
 
     rig.port.written.clear();
     rig.port.writeTimes.clear();
-    QCOMPARE(rig.run(kTransferRadioInfo), std::optional<bool>(true));
+    QCOMPARE(rig.run(TransferKind::RadioInfo), std::optional<bool>(true));
     QCOMPARE(rig.count(kProgramFrame), 1);
     QVERIFY(rig.engine.echoExpected());
 }
@@ -175,7 +175,7 @@ void TestEngine::echoAndLateRadioInSeparateReads()
     QFETCH(int, missed);
     QFETCH(bool, separate);
     QFETCH(bool, wrongGuess);
-    for (int type : {kTransferRead, kTransferWrite, kTransferRadioInfo}) {
+    for (TransferKind type : {TransferKind::Read, TransferKind::Write, TransferKind::RadioInfo}) {
         sim::SimOptions o;
         o.echo = cableEcho;
         o.ignoreHandshakes = missed;
@@ -190,27 +190,27 @@ void TestEngine::echoAndLateRadioInSeparateReads()
             rig.port.deliverLater(out.mid(cut), rig.port.replyDelayMs + 3);
             return out.left(cut);
         };
-        if (type == kTransferWrite)
-            fillPattern(rig.s.RomImage.data(), kRomSize, 77);
+        if (type == TransferKind::Write)
+            fillPattern(rig.engine.image().data(), kRomSize, 77);
         else
-            rig.s.RomImage.fill(0xFF);
-        const auto sent = rig.s.RomImage;
+            rig.engine.image().fill(0xFF);
+        const auto sent = rig.engine.image();
 
-        QVERIFY2(rig.run(type) == std::optional<bool>(true), qPrintable(QStringLiteral("type %1").arg(type)));
+        QVERIFY2(rig.run(type) == std::optional<bool>(true), qPrintable(QStringLiteral("type %1").arg(int(type))));
         // No handshake beyond the missed ones, no repeated identification.
         QCOMPARE(rig.count(kProgramFrame), missed + 1);
         QCOMPARE(rig.count(QByteArray(1, char(kStx))), 1);
         QCOMPARE(rig.engine.echoExpected(), cableEcho);
-        if (type == kTransferRead) {
-            QVERIFY(sameBytes(rig.s.RomImage.data(), rig.radio.image.data(), kRomSize));
-            QCOMPARE(rig.prompt.ids(), QList<int>{kMsgNoAnswer + type});
-        } else if (type == kTransferWrite) {
+        if (type == TransferKind::Read) {
+            QVERIFY(sameBytes(rig.engine.image().data(), rig.radio.image.data(), kRomSize));
+            QCOMPARE(rig.prompt.ids(), QList<int>{kMsgNoAnswer + int(type)});
+        } else if (type == TransferKind::Write) {
             const auto expected = rig.expectedAfterWrite(sent);
             QVERIFY(sameBytes(rig.radio.image.data(), expected.data(), kRomSize));
             QCOMPARE(rig.radio.writesStored(), 320);
-            QCOMPARE(rig.prompt.ids(), QList<int>{kMsgNoAnswer + type});
+            QCOMPARE(rig.prompt.ids(), QList<int>{kMsgNoAnswer + int(type)});
         } else {
-            QVERIFY(sameBytes(rig.s.InfoImage.data(), rig.radio.info.data(), kInfoSize));
+            QVERIFY(sameBytes(rig.engine.infoImage().data(), rig.radio.info.data(), kInfoSize));
             QVERIFY(rig.prompt.asked.isEmpty());
         }
     }
@@ -232,12 +232,12 @@ void TestEngine::flippedGuessCostsNoExtraHandshake()
         return out;
     };
     rig.prompt.answers = {Answer::Ok};
-    rig.s.RomImage.fill(0xFF);
-    QCOMPARE(rig.run(kTransferRead), std::optional<bool>(true));
+    rig.engine.image().fill(0xFF);
+    QCOMPARE(rig.run(TransferKind::Read), std::optional<bool>(true));
     QCOMPARE(rig.askedCount(kMsgNoAnswer), 1);
     QCOMPARE(programsAfterRestart, 2);
     QVERIFY(!rig.engine.echoExpected());
-    QVERIFY(sameBytes(rig.s.RomImage.data(), rig.radio.image.data(), kRomSize));
+    QVERIFY(sameBytes(rig.engine.image().data(), rig.radio.image.data(), kRomSize));
 }
 
 void TestEngine::badRepliesAreAskedForAgainAfterTheTimeout_data()
@@ -272,8 +272,8 @@ void TestEngine::badRepliesAreAskedForAgainAfterTheTimeout()
             bad[3] = 0x0F;
         return bad;
     };
-    rig.s.RomImage.fill(0xFF);
-    QCOMPARE(rig.run(kTransferRead), std::optional<bool>(true));
+    rig.engine.image().fill(0xFF);
+    QCOMPARE(rig.run(TransferKind::Read), std::optional<bool>(true));
 
     const auto t = timesOf(rig.port, readRequest(address));
     QCOMPARE(t.size(), 2);
@@ -281,8 +281,8 @@ void TestEngine::badRepliesAreAskedForAgainAfterTheTimeout()
     QCOMPARE(rig.engine.blockRetries(address), kBlockRetries - 1);
     QCOMPARE(rig.engine.blockRetries(address - kBlockLen), kBlockRetries);
     QCOMPARE(rig.count(readRequest(address + kBlockLen)), 1);
-    QVERIFY(sameBytes(rig.s.RomImage.data(), rig.radio.image.data(), kRomSize));
-    QCOMPARE(rig.prompt.ids(), QList<int>{kMsgNoAnswer + kTransferRead});
+    QVERIFY(sameBytes(rig.engine.image().data(), rig.radio.image.data(), kRomSize));
+    QCOMPARE(rig.prompt.ids(), QList<int>{kMsgNoAnswer + int(TransferKind::Read)});
 }
 
 void TestEngine::resendRequestIsAnsweredAtOnce()
@@ -292,11 +292,11 @@ void TestEngine::resendRequestIsAnsweredAtOnce()
     o.nakWrite.insert(frameOfBlock(address));
     LinkRig rig(o);
     rig.engine.setEchoExpected(false);
-    fillPattern(rig.s.RomImage.data(), kRomSize, 3);
-    const auto sent = rig.s.RomImage;
-    const QByteArray frame = blockFrame(address, rig.s.RomImage.data() + address);
+    fillPattern(rig.engine.image().data(), kRomSize, 3);
+    const auto sent = rig.engine.image();
+    const QByteArray frame = blockFrame(address, rig.engine.image().data() + address);
 
-    QCOMPARE(rig.run(kTransferWrite), std::optional<bool>(true));
+    QCOMPARE(rig.run(TransferKind::Write), std::optional<bool>(true));
     const auto t = timesOf(rig.port, frame);
     QCOMPARE(t.size(), 2);
     QCOMPARE(t[1] - t[0], rig.port.replyDelayMs);  // no pause, no time-out
@@ -313,46 +313,46 @@ void TestEngine::endlessResendRequestsEndInThePrompt()
         o.nakWrite.insert(frameOfBlock(address) + n);  // every later write frame is refused too
     LinkRig rig(o);
     rig.engine.setEchoExpected(false);
-    fillPattern(rig.s.RomImage.data(), kRomSize, 3);
-    const QByteArray frame = blockFrame(address, rig.s.RomImage.data() + address);
+    fillPattern(rig.engine.image().data(), kRomSize, 3);
+    const QByteArray frame = blockFrame(address, rig.engine.image().data() + address);
     rig.prompt.fallback = Answer::Cancel;
 
-    QCOMPARE(rig.run(kTransferWrite), std::optional<bool>(false));
+    QCOMPARE(rig.run(TransferKind::Write), std::optional<bool>(false));
     QCOMPARE(rig.count(frame), 1 + kMaxResendsInRow);
     QCOMPARE(rig.askedCount(kMsgNoAnswer), 1);
     QCOMPARE(rig.count(kEndFrame), 1);
-    QCOMPARE(rig.s.TransferType, kTransferIdle);
+    QCOMPARE(rig.engine.kind(), TransferKind::Idle);
 }
 
 void TestEngine::blockWritesPauseBeforeEachNewBlock()
 {
     LinkRig rig;
     rig.engine.setEchoExpected(false);
-    fillPattern(rig.s.RomImage.data(), kRomSize, 4);
-    QCOMPARE(rig.run(kTransferWrite), std::optional<bool>(true));
+    fillPattern(rig.engine.image().data(), kRomSize, 4);
+    QCOMPARE(rig.run(TransferKind::Write), std::optional<bool>(true));
     // Password-block read, its reply, the pause, then block 0; then each block
     // follows its acknowledgement after the pause.
     const auto pw = timesOf(rig.port, readRequest(kPasswordBlockAddress));
-    const auto b0 = timesOf(rig.port, blockFrame(0, rig.s.RomImage.data()));
-    const auto b1 = timesOf(rig.port, blockFrame(16, rig.s.RomImage.data() + 16));
+    const auto b0 = timesOf(rig.port, blockFrame(0, rig.engine.image().data()));
+    const auto b1 = timesOf(rig.port, blockFrame(16, rig.engine.image().data() + 16));
     QCOMPARE(b0.first() - pw.first(), rig.port.replyDelayMs + kWritePauseMs);
     QCOMPARE(b1.first() - b0.first(), rig.port.replyDelayMs + kWritePauseMs);
 }
 
 void TestEngine::threeSilentTimeoutsAreAbsorbedTheFourthAsks_data()
 {
-    QTest::addColumn<int>("type");
+    QTest::addColumn<TransferKind>("type");
     QTest::addColumn<int>("dropped");
     QTest::addColumn<int>("prompts");
-    QTest::newRow("read, 3 lost") << kTransferRead << 3 << 0;
-    QTest::newRow("read, 4 lost") << kTransferRead << 4 << 1;
-    QTest::newRow("write, 3 lost") << kTransferWrite << 3 << 0;
-    QTest::newRow("write, 4 lost") << kTransferWrite << 4 << 1;
+    QTest::newRow("read, 3 lost") << TransferKind::Read << 3 << 0;
+    QTest::newRow("read, 4 lost") << TransferKind::Read << 4 << 1;
+    QTest::newRow("write, 3 lost") << TransferKind::Write << 3 << 0;
+    QTest::newRow("write, 4 lost") << TransferKind::Write << 4 << 1;
 }
 
 void TestEngine::threeSilentTimeoutsAreAbsorbedTheFourthAsks()
 {
-    QFETCH(int, type);
+    QFETCH(TransferKind, type);
     QFETCH(int, dropped);
     QFETCH(int, prompts);
     const int address = 160;
@@ -361,15 +361,15 @@ void TestEngine::threeSilentTimeoutsAreAbsorbedTheFourthAsks()
         o.dropReply.insert(frameOfBlock(address) + i);
     LinkRig rig(o);
     rig.engine.setEchoExpected(false);
-    fillPattern(rig.s.RomImage.data(), kRomSize, 5);
-    const auto sent = rig.s.RomImage;
+    fillPattern(rig.engine.image().data(), kRomSize, 5);
+    const auto sent = rig.engine.image();
     rig.prompt.answers = {Answer::Ok};  // the no-answer prompt: start again
 
     QCOMPARE(rig.run(type), std::optional<bool>(true));
     QCOMPARE(rig.askedCount(kMsgNoAnswer), prompts);
     QCOMPARE(rig.count(kProgramFrame), 1 + prompts);
-    if (type == kTransferRead) {
-        QVERIFY(sameBytes(rig.s.RomImage.data(), rig.radio.image.data(), kRomSize));
+    if (type == TransferKind::Read) {
+        QVERIFY(sameBytes(rig.engine.image().data(), rig.radio.image.data(), kRomSize));
         // After a restart the image is read again from address 0.
         QCOMPARE(rig.count(readRequest(0)), 1 + prompts);
     } else {
@@ -406,17 +406,17 @@ void TestEngine::restartResetsEveryCounter()
         return rig.engine.echoExpected() ? frame + out : out;
     };
     rig.prompt.answers = {Answer::Ok};
-    rig.s.RomImage.fill(0xFF);
+    rig.engine.image().fill(0xFF);
 
-    QCOMPARE(rig.run(kTransferRead), std::optional<bool>(true));
-    QCOMPARE(rig.prompt.ids(), (QList<int>{kMsgNoAnswer, kMsgNoAnswer + kTransferRead}));
+    QCOMPARE(rig.run(TransferKind::Read), std::optional<bool>(true));
+    QCOMPARE(rig.prompt.ids(), (QList<int>{kMsgNoAnswer, kMsgNoAnswer + int(TransferKind::Read)}));
     QCOMPARE(programs[1], 6);
     QCOMPARE(blocks[1], 4);
     QCOMPARE(rig.engine.blockRetries(address), 0);
     // The restart put the bar back to 0 and the address before block 0.
     QVERIFY(rig.ui.progress.contains(QPair<int, int>{-kBlockLen, 0}));
     QCOMPARE(rig.count(readRequest(0)), 2);
-    QVERIFY(sameBytes(rig.s.RomImage.data(), rig.radio.image.data(), kRomSize));
+    QVERIFY(sameBytes(rig.engine.image().data(), rig.radio.image.data(), kRomSize));
 }
 
 void TestEngine::cancelAtThePromptEndsTheTransfer()
@@ -427,37 +427,37 @@ void TestEngine::cancelAtThePromptEndsTheTransfer()
         return frame == readRequest(48) ? QByteArray() : out;  // block 48 never answers
     };
     rig.prompt.answers = {Answer::Cancel};
-    rig.s.RomImage.fill(0xFF);
-    QCOMPARE(rig.run(kTransferRead), std::optional<bool>(false));
+    rig.engine.image().fill(0xFF);
+    QCOMPARE(rig.run(TransferKind::Read), std::optional<bool>(false));
     QCOMPARE(rig.prompt.ids(), QList<int>{kMsgNoAnswer});
     QCOMPARE(rig.port.written.last(), kEndFrame);
     QVERIFY(!rig.port.isOpen());
     QCOMPARE(rig.ui.closes, 1);
     QCOMPARE(rig.ui.childrenClosed, 0);
-    QCOMPARE(rig.s.TransferType, kTransferIdle);
+    QCOMPARE(rig.engine.kind(), TransferKind::Idle);
     // Blocks that arrived stay; the rest (up to the identification bytes) is still 0xFF.
-    QVERIFY(sameBytes(rig.s.RomImage.data(), rig.radio.image.data(), 48));
-    QVERIFY(std::all_of(rig.s.RomImage.begin() + 48, rig.s.RomImage.begin() + img::kIdentStart,
+    QVERIFY(sameBytes(rig.engine.image().data(), rig.radio.image.data(), 48));
+    QVERIFY(std::all_of(rig.engine.image().begin() + 48, rig.engine.image().begin() + img::kIdentStart,
                         [](Byte b) { return b == 0xFF; }));
 }
 
 void TestEngine::handshakeTriesPerTransfer_data()
 {
-    QTest::addColumn<int>("type");
+    QTest::addColumn<TransferKind>("type");
     QTest::addColumn<int>("tries");
     QTest::addColumn<int>("buttons");
     QTest::addColumn<bool>("cableEcho");
     for (bool echo : {false, true}) {
         const char *cable = echo ? ", echoing cable" : "";
-        QTest::addRow("read%s", cable) << kTransferRead << 6 << int(Buttons::OkCancel) << echo;
-        QTest::addRow("write%s", cable) << kTransferWrite << 4 << int(Buttons::OkCancel) << echo;
-        QTest::addRow("radio info%s", cable) << kTransferRadioInfo << 4 << int(Buttons::RetryCancel) << echo;
+        QTest::addRow("read%s", cable) << TransferKind::Read << 6 << int(Buttons::OkCancel) << echo;
+        QTest::addRow("write%s", cable) << TransferKind::Write << 4 << int(Buttons::OkCancel) << echo;
+        QTest::addRow("radio info%s", cable) << TransferKind::RadioInfo << 4 << int(Buttons::RetryCancel) << echo;
     }
 }
 
 void TestEngine::handshakeTriesPerTransfer()
 {
-    QFETCH(int, type);
+    QFETCH(TransferKind, type);
     QFETCH(int, tries);
     QFETCH(int, buttons);
     QFETCH(bool, cableEcho);
@@ -484,7 +484,7 @@ void TestEngine::radioInfoRetryKeepsTheHandshakeCount()
     o.silent = true;
     LinkRig rig(o);
     rig.prompt.answers = {Answer::Retry, Answer::Cancel};
-    QCOMPARE(rig.run(kTransferRadioInfo), std::optional<bool>(false));
+    QCOMPARE(rig.run(TransferKind::RadioInfo), std::optional<bool>(false));
     // Four handshakes, the prompt, one more handshake and the prompt again.
     QCOMPARE(rig.count(kProgramFrame), 5);
     QCOMPARE(rig.prompt.ids(), (QList<int>{kMsgNoAnswer, kMsgNoAnswer}));
@@ -523,13 +523,13 @@ void TestEngine::password()
     rig.s.ProgramPassword = remembered;
     if (typed != "-")
         rig.ui.passwordEntry = typed;
-    rig.s.RomImage.fill(0xFF);
+    rig.engine.image().fill(0xFF);
 
-    QCOMPARE(rig.run(kTransferRead), std::optional<bool>(ok));
+    QCOMPARE(rig.run(TransferKind::Read), std::optional<bool>(ok));
     QCOMPARE(rig.ui.passwordRequests, dialogs);
     QCOMPARE(rig.s.ProgramPassword, afterwards);
     if (ok) {
-        QCOMPARE(rig.prompt.ids(), QList<int>{kMsgNoAnswer + kTransferRead});
+        QCOMPARE(rig.prompt.ids(), QList<int>{kMsgNoAnswer + int(TransferKind::Read)});
     } else {
         QCOMPARE(rig.prompt.asked.size(), 1);
         QCOMPARE(rig.prompt.asked[0].text, kPasswordFailureText);
@@ -540,7 +540,7 @@ void TestEngine::password()
 
 void TestEngine::identity_data()
 {
-    QTest::addColumn<int>("type");
+    QTest::addColumn<TransferKind>("type");
     QTest::addColumn<QString>("configBand");
     QTest::addColumn<QString>("radioModel");
     QTest::addColumn<int>("radioBand");
@@ -549,20 +549,20 @@ void TestEngine::identity_data()
     QTest::addColumn<int>("message");   // 0: none; -1: the version question
     QTest::addColumn<bool>("ok");
     const int ok = int(Answer::Ok), cancel = int(Answer::Cancel), no = int(Answer::No);
-    QTest::newRow("read, other model") << kTransferRead << "245 - 246 MHz" << "LX905" << 16 << "V100" << ok << kMsgModelDiffers << false;
-    QTest::newRow("write, other model") << kTransferWrite << "245 - 246 MHz" << "LX904" << 16 << "V100" << ok << kMsgModelDiffers << false;
-    QTest::newRow("read, unknown version") << kTransferRead << "245 - 246 MHz" << "LX904P" << 16 << "V200" << no << -1 << false;
-    QTest::newRow("read, other band") << kTransferRead << "136 - 174 MHz" << "LX904P" << 48 << "V100" << ok << 0 << true;
-    QTest::newRow("write, same family, OK") << kTransferWrite << "430 - 440 MHz" << "LX904P" << 48 << "V100" << ok << kMsgSameBandFamily << true;
-    QTest::newRow("write, same family, Cancel") << kTransferWrite << "430 - 440 MHz" << "LX904P" << 48 << "V100" << cancel << kMsgSameBandFamily << false;
-    QTest::newRow("write, VHF family") << kTransferWrite << "136 - 150 MHz" << "LX904P" << 6 << "V100" << ok << kMsgSameBandFamily << true;
-    QTest::newRow("write, other family") << kTransferWrite << "136 - 174 MHz" << "LX904P" << 48 << "V100" << ok << kMsgOtherBandFamily << false;
-    QTest::newRow("write, same band") << kTransferWrite << "400 - 470 MHz" << "LX904P" << 48 << "V100" << ok << 0 << true;
+    QTest::newRow("read, other model") << TransferKind::Read << "245 - 246 MHz" << "LX905" << 16 << "V100" << ok << kMsgModelDiffers << false;
+    QTest::newRow("write, other model") << TransferKind::Write << "245 - 246 MHz" << "LX904" << 16 << "V100" << ok << kMsgModelDiffers << false;
+    QTest::newRow("read, unknown version") << TransferKind::Read << "245 - 246 MHz" << "LX904P" << 16 << "V200" << no << -1 << false;
+    QTest::newRow("read, other band") << TransferKind::Read << "136 - 174 MHz" << "LX904P" << 48 << "V100" << ok << 0 << true;
+    QTest::newRow("write, same family, OK") << TransferKind::Write << "430 - 440 MHz" << "LX904P" << 48 << "V100" << ok << kMsgSameBandFamily << true;
+    QTest::newRow("write, same family, Cancel") << TransferKind::Write << "430 - 440 MHz" << "LX904P" << 48 << "V100" << cancel << kMsgSameBandFamily << false;
+    QTest::newRow("write, VHF family") << TransferKind::Write << "136 - 150 MHz" << "LX904P" << 6 << "V100" << ok << kMsgSameBandFamily << true;
+    QTest::newRow("write, other family") << TransferKind::Write << "136 - 174 MHz" << "LX904P" << 48 << "V100" << ok << kMsgOtherBandFamily << false;
+    QTest::newRow("write, same band") << TransferKind::Write << "400 - 470 MHz" << "LX904P" << 48 << "V100" << ok << 0 << true;
 }
 
 void TestEngine::identity()
 {
-    QFETCH(int, type);
+    QFETCH(TransferKind, type);
     QFETCH(QString, configBand);
     QFETCH(QString, radioModel);
     QFETCH(int, radioBand);
@@ -577,12 +577,12 @@ void TestEngine::identity()
     LinkRig rig(o);
     SetBandText(rig.s.band, configBand);
     rig.prompt.answers = {Answer(answer)};
-    fillPattern(rig.s.RomImage.data(), kRomSize, 11);
+    fillPattern(rig.engine.image().data(), kRomSize, 11);
 
     QCOMPARE(rig.run(type), std::optional<bool>(ok));
     const QList<Prompt> &asked = rig.prompt.asked;
     if (message == 0) {
-        QCOMPARE(rig.prompt.ids(), QList<int>{kMsgNoAnswer + type});
+        QCOMPARE(rig.prompt.ids(), QList<int>{kMsgNoAnswer + int(type)});
     } else {
         QVERIFY(!asked.isEmpty());
         if (message == -1) {
@@ -595,7 +595,7 @@ void TestEngine::identity()
             QCOMPARE(asked[0].icon, Icon::Warning);
     }
     // A refused transfer sends no block of the image.
-    const int blocksSent = type == kTransferWrite ? rig.radio.writesStored() : rig.count(readRequest(0));
+    const int blocksSent = type == TransferKind::Write ? rig.radio.writesStored() : rig.count(readRequest(0));
     QCOMPARE(blocksSent > 0, ok);
     QCOMPARE(rig.ui.quits, 0);
 }
@@ -616,7 +616,7 @@ void TestEngine::versionYesStartsTheOtherTool()
         return true;
     };
     rig.prompt.answers = {Answer::Yes};
-    QCOMPARE(rig.run(kTransferRead), std::optional<bool>(false));
+    QCOMPARE(rig.run(TransferKind::Read), std::optional<bool>(false));
     QCOMPARE(started.size(), 1);
     QVERIFY(started[0].contains(QLatin1String("/V101/")));
     QCOMPARE(rig.ui.quits, 1);
@@ -643,7 +643,7 @@ void TestEngine::missingVersionTableIsNamed()
     if (!content.isEmpty())
         QVERIFY(writeBytes(ini, content));
     rig.s.versions = VersionTable::load(rig.s.paths.versionIni());
-    QCOMPARE(rig.run(kTransferRead), std::optional<bool>(false));
+    QCOMPARE(rig.run(TransferKind::Read), std::optional<bool>(false));
     QCOMPARE(rig.prompt.asked.size(), 1);
     const Prompt &p = rig.prompt.asked[0];
     QCOMPARE(p.buttons, Buttons::Ok);
@@ -655,32 +655,32 @@ void TestEngine::missingVersionTableIsNamed()
 
 void TestEngine::writeRefusedByFeatureBits_data()
 {
-    QTest::addColumn<int>("type");
+    QTest::addColumn<TransferKind>("type");
     QTest::addColumn<int>("features");
     QTest::addColumn<int>("message");
-    QTest::newRow("bit 3") << kTransferWrite << 0x08 << kMsgWriteLockedBit3;
-    QTest::newRow("bit 2") << kTransferWrite << 0x04 << kMsgWriteLockedBit2;
-    QTest::newRow("both: bit 3 first") << kTransferWrite << 0x0C << kMsgWriteLockedBit3;
-    QTest::newRow("read is not refused") << kTransferRead << 0x0C << 0;
-    QTest::newRow("other bits do not refuse") << kTransferWrite << 0x03 << 0;
+    QTest::newRow("bit 3") << TransferKind::Write << 0x08 << kMsgWriteLockedBit3;
+    QTest::newRow("bit 2") << TransferKind::Write << 0x04 << kMsgWriteLockedBit2;
+    QTest::newRow("both: bit 3 first") << TransferKind::Write << 0x0C << kMsgWriteLockedBit3;
+    QTest::newRow("read is not refused") << TransferKind::Read << 0x0C << 0;
+    QTest::newRow("other bits do not refuse") << TransferKind::Write << 0x03 << 0;
 }
 
 void TestEngine::writeRefusedByFeatureBits()
 {
-    QFETCH(int, type);
+    QFETCH(TransferKind, type);
     QFETCH(int, features);
     QFETCH(int, message);
     sim::SimOptions o;
     o.features = Byte(features);
     LinkRig rig(o);
-    fillPattern(rig.s.RomImage.data(), kRomSize, 12);
+    fillPattern(rig.engine.image().data(), kRomSize, 12);
     QCOMPARE(rig.run(type), std::optional<bool>(message == 0));
     if (message) {
         QCOMPARE(rig.prompt.ids(), QList<int>{message});
         QCOMPARE(rig.count(readRequest(kPasswordBlockAddress)), 0);
         QCOMPARE(rig.port.written.last(), kEndFrame);
     } else {
-        QCOMPARE(rig.prompt.ids(), QList<int>{kMsgNoAnswer + type});
+        QCOMPARE(rig.prompt.ids(), QList<int>{kMsgNoAnswer + int(type)});
     }
 }
 
@@ -695,17 +695,17 @@ void TestEngine::identificationGoesIntoImageAndFlags()
         return frame == readRequest(5104) ? QByteArray() : out;  // the block at 5104 never arrives
     };
     rig.prompt.answers = {Answer::Cancel};
-    rig.s.RomImage.fill(0xFF);
+    rig.engine.image().fill(0xFF);
     rig.s.featureFlags = {0, 1, 0, 0};
-    QCOMPARE(rig.run(kTransferRead), std::optional<bool>(false));
+    QCOMPARE(rig.run(TransferKind::Read), std::optional<bool>(false));
     const QByteArray id = rig.radio.identReply();
     for (int i = 0; i < 7; ++i)
-        QCOMPARE(rig.s.RomImage[std::size_t(img::kModelName + i)], Byte(id[1 + i]));
-    QCOMPARE(rig.s.RomImage[img::kBandIndex], Byte(0xFF));  // the band byte is left alone
-    QCOMPARE(QByteArray(reinterpret_cast<const char *>(&rig.s.RomImage[img::kVersionText]), 4), QByteArray("V100"));
-    QCOMPARE(rig.s.RomImage[img::kFeatureByte], Byte(0x01));
-    QCOMPARE(rig.s.RomImage[img::kIdentExtra], Byte(0x5A));
-    QCOMPARE(rig.s.RomImage[5118], Byte(0xFF));
+        QCOMPARE(rig.engine.image()[std::size_t(img::kModelName + i)], Byte(id[1 + i]));
+    QCOMPARE(rig.engine.image()[img::kBandIndex], Byte(0xFF));  // the band byte is left alone
+    QCOMPARE(QByteArray(reinterpret_cast<const char *>(&rig.engine.image()[img::kVersionText]), 4), QByteArray("V100"));
+    QCOMPARE(rig.engine.image()[img::kFeatureByte], Byte(0x01));
+    QCOMPARE(rig.engine.image()[img::kIdentExtra], Byte(0x5A));
+    QCOMPARE(rig.engine.image()[5118], Byte(0xFF));
     // Bit 0 sets flag 3; a flag once set stays set.
     QCOMPARE(rig.s.featureFlags, (std::array<Byte, 4>{0, 1, 0, 1}));
     QCOMPARE(rig.engine.radioIdent().model, QStringLiteral("LX904P"));
@@ -716,10 +716,10 @@ void TestEngine::lostEndReplyStillSucceeds()
 {
     LinkRig rig;
     rig.mangle = [](const QByteArray &frame, const QByteArray &out) { return frame == kEndFrame ? QByteArray() : out; };
-    rig.s.RomImage.fill(0xFF);
-    QCOMPARE(rig.run(kTransferRead), std::optional<bool>(true));
+    rig.engine.image().fill(0xFF);
+    QCOMPARE(rig.run(TransferKind::Read), std::optional<bool>(true));
     QCOMPARE(rig.count(kEndFrame), 1);
-    QCOMPARE(rig.prompt.ids(), QList<int>{kMsgNoAnswer + kTransferRead});
+    QCOMPARE(rig.prompt.ids(), QList<int>{kMsgNoAnswer + int(TransferKind::Read)});
 }
 
 void TestEngine::overlongIdentificationIsIgnored()
@@ -732,8 +732,8 @@ void TestEngine::overlongIdentificationIsIgnored()
             return out + QByteArray(1, '\0');  // 17 bytes in one event
         return out;
     };
-    rig.s.RomImage.fill(0xFF);
-    QCOMPARE(rig.run(kTransferRead), std::optional<bool>(true));
+    rig.engine.image().fill(0xFF);
+    QCOMPARE(rig.run(TransferKind::Read), std::optional<bool>(true));
     const auto t = timesOf(rig.port, QByteArray(1, char(kStx)));
     QCOMPARE(t.size(), 2);
     QCOMPARE(t[1] - t[0], std::int64_t(kWaitTimerMs));
@@ -741,18 +741,18 @@ void TestEngine::overlongIdentificationIsIgnored()
 
 void TestEngine::strayBytesAfterAnOverlongIdentification_data()
 {
-    QTest::addColumn<int>("type");
+    QTest::addColumn<TransferKind>("type");
     QTest::addColumn<int>("features");
     QTest::addColumn<QByteArray>("stray");
     QTest::addColumn<bool>("ok");
     QTest::addColumn<QList<int>>("prompts");
-    QTest::newRow("resend request") << kTransferRead << 0 << bytes({0x0A}) << true
-                                    << QList<int>{kMsgNoAnswer + kTransferRead};
-    QTest::newRow("acknowledge") << kTransferRead << 0 << bytes({0x06}) << true
-                                 << QList<int>{kMsgNoAnswer + kTransferRead};
-    QTest::newRow("handshake reply") << kTransferRead << 0 << QByteArray("KD\x06") << true
-                                     << QList<int>{kMsgNoAnswer + kTransferRead};
-    QTest::newRow("acknowledge, write-locked radio") << kTransferWrite << 0x08 << bytes({0x06}) << false
+    QTest::newRow("resend request") << TransferKind::Read << 0 << bytes({0x0A}) << true
+                                    << QList<int>{kMsgNoAnswer + int(TransferKind::Read)};
+    QTest::newRow("acknowledge") << TransferKind::Read << 0 << bytes({0x06}) << true
+                                 << QList<int>{kMsgNoAnswer + int(TransferKind::Read)};
+    QTest::newRow("handshake reply") << TransferKind::Read << 0 << QByteArray("KD\x06") << true
+                                     << QList<int>{kMsgNoAnswer + int(TransferKind::Read)};
+    QTest::newRow("acknowledge, write-locked radio") << TransferKind::Write << 0x08 << bytes({0x06}) << false
                                                      << QList<int>{kMsgWriteLockedBit3};
 }
 
@@ -762,7 +762,7 @@ void TestEngine::strayBytesAfterAnOverlongIdentification()
     // that looks like another step's reply must neither skip the identification
     // (and with it the identity and write-lock checks) nor stall the transfer:
     // the request is repeated after the time-out.
-    QFETCH(int, type);
+    QFETCH(TransferKind, type);
     QFETCH(int, features);
     QFETCH(QByteArray, stray);
     QFETCH(bool, ok);
@@ -778,7 +778,7 @@ void TestEngine::strayBytesAfterAnOverlongIdentification()
         rig.port.deliverLater(stray, rig.port.replyDelayMs + 3);
         return out + QByteArray(1, '\0');
     };
-    fillPattern(rig.s.RomImage.data(), kRomSize, 16);
+    fillPattern(rig.engine.image().data(), kRomSize, 16);
 
     QCOMPARE(rig.run(type), std::optional<bool>(ok));
     QCOMPARE(rig.prompt.ids(), prompts);
@@ -793,16 +793,16 @@ void TestEngine::strayBytesAfterAnOverlongIdentification()
 
 void TestEngine::percentages_data()
 {
-    QTest::addColumn<int>("type");
-    QTest::newRow("read") << kTransferRead;
-    QTest::newRow("write") << kTransferWrite;
+    QTest::addColumn<TransferKind>("type");
+    QTest::newRow("read") << TransferKind::Read;
+    QTest::newRow("write") << TransferKind::Write;
 }
 
 void TestEngine::percentages()
 {
-    QFETCH(int, type);
+    QFETCH(TransferKind, type);
     LinkRig rig;
-    fillPattern(rig.s.RomImage.data(), kRomSize, 13);
+    fillPattern(rig.engine.image().data(), kRomSize, 13);
     QCOMPARE(rig.run(type), std::optional<bool>(true));
     const auto &p = rig.ui.progress;
     QVERIFY(!p.isEmpty());
@@ -820,16 +820,16 @@ void TestEngine::radioInfoTransfer()
     rig.engine.setEchoExpected(false);
     const char serial[] = {'A', 'B', 'C', 0};
     std::copy(serial, serial + 4, rig.radio.info.begin() + kInfoSerialNo);
-    const auto romBefore = rig.s.RomImage;
-    QCOMPARE(rig.run(kTransferRadioInfo), std::optional<bool>(true));
+    const auto romBefore = rig.engine.image();
+    QCOMPARE(rig.run(TransferKind::RadioInfo), std::optional<bool>(true));
 
     QList<QByteArray> expected{kProgramFrame, QByteArray(1, char(kStx))};
     for (int a = kInfoFirst; a <= kInfoLast; a += kBlockLen)
         expected << readRequest(a);
     expected << kEndFrame;
     QCOMPARE(rig.port.written, expected);
-    QVERIFY(sameBytes(rig.s.InfoImage.data(), rig.radio.info.data(), kInfoSize));
-    QVERIFY(rig.s.RomImage == romBefore);
+    QVERIFY(sameBytes(rig.engine.infoImage().data(), rig.radio.info.data(), kInfoSize));
+    QVERIFY(rig.engine.image() == romBefore);
     QCOMPARE(rig.s.radioInfo.SerialNo.text(), QStringLiteral("ABC"));
     QCOMPARE(rig.ui.infoShown, 1);
     QCOMPARE(rig.ui.shows, 0);
@@ -840,8 +840,8 @@ void TestEngine::factoryTestDataBlock()
 {
     LinkRig rig({}, true);
     rig.engine.setEchoExpected(false);
-    rig.s.RomImage.fill(0xFF);
-    QCOMPARE(rig.run(kTransferRead), std::optional<bool>(true));
+    rig.engine.image().fill(0xFF);
+    QCOMPARE(rig.run(TransferKind::Read), std::optional<bool>(true));
     QVERIFY(sameBytes(rig.s.factory.working.data(), rig.radio.testData.data(), kTestDataSize));
     // The test-data block comes right after the password block, before block 0.
     const int pw = int(rig.port.written.indexOf(readRequest(kPasswordBlockAddress)));
@@ -852,9 +852,9 @@ void TestEngine::factoryTestDataBlock()
     for (int i = 0; i < kTestDataSize; ++i)
         rig.s.factory.working[std::size_t(i)] = Byte(0x30 + i);
     const auto block = rig.s.factory.working;
-    fillPattern(rig.s.RomImage.data(), kRomSize, 14);
+    fillPattern(rig.engine.image().data(), kRomSize, 14);
     rig.prompt.asked.clear();
-    QCOMPARE(rig.run(kTransferWrite), std::optional<bool>(true));
+    QCOMPARE(rig.run(TransferKind::Write), std::optional<bool>(true));
     auto sent = block;
     sent[11] = sent[15] = 0xA5;
     QVERIFY(sameBytes(rig.radio.testData.data(), sent.data(), kTestDataSize));
@@ -878,11 +878,11 @@ void TestEngine::strayTestDataReplyIsNotTaken()
         std::fill(data, data + 16, Byte(0x42));
         return blockFrame(kTestDataAddress, data);
     };
-    rig.s.RomImage.fill(0xFF);
-    QCOMPARE(rig.run(kTransferRead), std::optional<bool>(true));
+    rig.engine.image().fill(0xFF);
+    QCOMPARE(rig.run(TransferKind::Read), std::optional<bool>(true));
     QCOMPARE(rig.count(readRequest(64)), 2);
     QVERIFY(rig.s.factory.working == blockBefore);
-    QVERIFY(sameBytes(rig.s.RomImage.data(), rig.radio.image.data(), kRomSize));
+    QVERIFY(sameBytes(rig.engine.image().data(), rig.radio.image.data(), kRomSize));
 }
 
 namespace {
@@ -909,7 +909,7 @@ void TestEngine::bytesWhileAskingAreDropped()
     BusyPrompt busy;
     TransferEngine engine(rig.s, rig.port, rig.clock, &busy, &rig.ui);
     std::optional<bool> result;
-    engine.finished = [&](int, bool ok) { result = ok; };
+    engine.finished = [&](TransferKind, bool ok) { result = ok; };
     engine.setEchoExpected(false);
     SetBandText(rig.s.band, QStringLiteral("430 - 440 MHz"));
     // While the band question is open the password block arrives again and the
@@ -920,15 +920,15 @@ void TestEngine::bytesWhileAskingAreDropped()
             rig.clock.advance(2 * kWaitTimerMs);
         }
     };
-    fillPattern(rig.s.RomImage.data(), kRomSize, 15);
-    const auto sent = rig.s.RomImage;
-    rig.s.TransferType = kTransferWrite;
-    QVERIFY(engine.OpenTransferPort());
-    rig.ui.showProgress(kTransferWrite);
-    engine.StartTransfer();
+    fillPattern(engine.image().data(), kRomSize, 15);
+    const auto sent = engine.image();
+    engine.setKind(TransferKind::Write);
+    QVERIFY(engine.openTransferPort());
+    rig.ui.showProgress(TransferKind::Write);
+    engine.startTransfer();
     rig.clock.runUntilIdle();
     QCOMPARE(result, std::optional<bool>(true));
-    QCOMPARE(busy.asked, (QList<int>{kMsgSameBandFamily, kMsgNoAnswer + kTransferWrite}));
+    QCOMPARE(busy.asked, (QList<int>{kMsgSameBandFamily, kMsgNoAnswer + int(TransferKind::Write)}));
     const auto expected = rig.expectedAfterWrite(sent);
     QVERIFY(sameBytes(rig.radio.image.data(), expected.data(), kRomSize));
     QCOMPARE(rig.radio.writesStored(), 320);
@@ -939,8 +939,8 @@ void TestEngine::portFailureNamesTheReason()
     LinkRig rig;
     rig.s.port.comDevice = QStringLiteral("/dev/ttyUSB7");
     rig.port.openResult = Status::failure(QStringLiteral("/dev/ttyUSB7: permission denied"));
-    rig.s.TransferType = kTransferRead;
-    QVERIFY(!rig.engine.OpenTransferPort());
+    rig.engine.setKind(TransferKind::Read);
+    QVERIFY(!rig.engine.openTransferPort());
     QCOMPARE(rig.port.config().name, QStringLiteral("/dev/ttyUSB7"));
     QCOMPARE(rig.port.config().line, QStringLiteral("9600,n,8,1"));
     QCOMPARE(rig.prompt.asked.size(), 1);
@@ -952,17 +952,17 @@ void TestEngine::portFailureNamesTheReason()
 
 void TestEngine::noisyLineNeverGivesAWrongImage_data()
 {
-    QTest::addColumn<int>("type");
+    QTest::addColumn<TransferKind>("type");
     QTest::addColumn<quint32>("seed");
     for (quint32 seed : {1u, 2u, 3u}) {
-        QTest::addRow("read, seed %u", seed) << kTransferRead << seed;
-        QTest::addRow("write, seed %u", seed) << kTransferWrite << seed;
+        QTest::addRow("read, seed %u", seed) << TransferKind::Read << seed;
+        QTest::addRow("write, seed %u", seed) << TransferKind::Write << seed;
     }
 }
 
 void TestEngine::noisyLineNeverGivesAWrongImage()
 {
-    QFETCH(int, type);
+    QFETCH(TransferKind, type);
     QFETCH(quint32, seed);
     LinkRig rig;
     QRandomGenerator noise(seed);
@@ -989,14 +989,14 @@ void TestEngine::noisyLineNeverGivesAWrongImage()
         return bad;
     };
     rig.prompt.fallback = Answer::Ok;  // restart as often as it takes
-    fillPattern(rig.s.RomImage.data(), kRomSize, seed + 100);
-    const auto sent = rig.s.RomImage;
+    fillPattern(rig.engine.image().data(), kRomSize, seed + 100);
+    const auto sent = rig.engine.image();
     const Configuration before = rig.s.WorkData;
 
     QCOMPARE(rig.run(type), std::optional<bool>(true));
     QVERIFY(damaged > 20);
-    if (type == kTransferRead) {
-        QVERIFY(sameBytes(rig.s.RomImage.data(), rig.radio.image.data(), kRomSize));
+    if (type == TransferKind::Read) {
+        QVERIFY(sameBytes(rig.engine.image().data(), rig.radio.image.data(), kRomSize));
     } else {
         const auto expected = rig.expectedAfterWrite(sent);
         QVERIFY(sameBytes(rig.radio.image.data(), expected.data(), kRomSize));

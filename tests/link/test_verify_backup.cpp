@@ -41,7 +41,7 @@ int writeFrameOf(int address)
         }
         return out;
     };
-    rig.commands.WriteToRadio();
+    rig.commands.writeToRadio();
     rig.clock.runUntilIdle();
     return found;
 }
@@ -83,31 +83,31 @@ private slots:
             o.corruptWrite = {n};
         }
         CommandRig rig(o);
-        QVERIFY(rig.commands.WriteToRadio());
+        QVERIFY(rig.commands.writeToRadio());
         rig.clock.runUntilIdle();
-        QCOMPARE(rig.ended, (QList<QPair<int, bool>>{{kTransferWrite, true}}));
+        QCOMPARE(rig.ended, (QList<QPair<TransferKind, bool>>{{TransferKind::Write, true}}));
         const Configuration work = rig.s.WorkData;
 
-        QVERIFY(rig.commands.ReadBack());
+        QVERIFY(rig.commands.readBack());
         rig.clock.runUntilIdle();
-        QCOMPARE(rig.ended.last(), (QPair<int, bool>{kTransferRead, true}));
+        QCOMPARE(rig.ended.last(), (QPair<TransferKind, bool>{TransferKind::Read, true}));
         // No read confirmation, no read completion message, windows left open,
         // configuration untouched.
-        QCOMPARE(rig.prompt.ids(), (QList<int>{kMsgConfirmWrite, kMsgNoAnswer + kTransferWrite}));
+        QCOMPARE(rig.prompt.ids(), (QList<int>{kMsgConfirmWrite, kMsgNoAnswer + int(TransferKind::Write)}));
         QCOMPARE(rig.ui.childrenClosed, 0);
         QCOMPARE(rig.ui.readsShown, 0);
         QVERIFY(rig.s.WorkData == work);
 
-        const QList<int> blocks = DifferingBlocks(rig.commands.writtenImage(), rig.s.RomImage);
+        const QList<int> blocks = differingBlocks(rig.commands.writtenImage(), rig.engine.image());
         const auto text = [&](int id) { return rig.s.LangText(id); };
         if (!fault) {
             QCOMPARE(blocks, QList<int>{});
-            QCOMPARE(VerifyText(blocks, text), rig.s.LangText(kMsgVerifyEqual));
+            QCOMPARE(verifyText(blocks, text), rig.s.LangText(kMsgVerifyEqual));
             return;
         }
         QCOMPARE(blocks, QList<int>{channel3});
-        QCOMPARE(BlockName(channel3, text), QStringLiteral("CH 3"));
-        QVERIFY2(VerifyText(blocks, text).endsWith(QStringLiteral("64 (CH 3)")), qPrintable(VerifyText(blocks, text)));
+        QCOMPARE(blockName(channel3, text), QStringLiteral("CH 3"));
+        QVERIFY2(verifyText(blocks, text).endsWith(QStringLiteral("64 (CH 3)")), qPrintable(verifyText(blocks, text)));
     }
 
     void everyReadKeepsABackup()
@@ -123,14 +123,14 @@ private slots:
         QStringList kept;
         for (int round = 0; round < 2; ++round) {
             rig.prompt.answers = {Answer::Ok};
-            QVERIFY(rig.commands.ReadFromRadio());
+            QVERIFY(rig.commands.readFromRadio());
             rig.clock.runUntilIdle();
-            QCOMPARE(rig.ended.last(), (QPair<int, bool>{kTransferRead, true}));
+            QCOMPARE(rig.ended.last(), (QPair<TransferKind, bool>{TransferKind::Read, true}));
             const Backup &b = rig.commands.lastBackup();
             QVERIFY2(b.status, qPrintable(b.status.error));
             QCOMPARE(QFileInfo(b.datPath).absolutePath(), QDir(backupsFolder(rig.s)).absolutePath());
             QVERIFY(QFileInfo(b.datPath).fileName().contains(QLatin1String("_LX904P")));
-            QCOMPARE(readBytes(b.binPath), QByteArray(reinterpret_cast<const char *>(rig.s.RomImage.data()), kRomSize));
+            QCOMPARE(readBytes(b.binPath), QByteArray(reinterpret_cast<const char *>(rig.engine.image().data()), kRomSize));
             AppState opened;
             rig.dir.init(opened);
             QCOMPARE(LoadDataFile(opened, b.datPath, nullptr), LoadOutcome::Loaded);
@@ -150,13 +150,13 @@ private slots:
         BackupFixture f;
         QVERIFY(QDir().mkpath(f.folder()));
         QTemporaryDir outside;
-        const QString base = QDir(f.folder()).filePath(BackupBaseName(QStringLiteral("LX904P"), {}, f.when));
+        const QString base = QDir(f.folder()).filePath(backupBaseName(QStringLiteral("LX904P"), {}, f.when));
         QVERIFY(QFile::link(outside.filePath(QStringLiteral("made.bin")), base + QStringLiteral(".bin")));
         QVERIFY(QFile::link(outside.filePath(QStringLiteral("made.dat")), base + QStringLiteral("-2.dat")));
         QVERIFY(QFile::link(outside.path(), base + QStringLiteral("-3.bin")));
         QVERIFY(writeBytes(base + QStringLiteral("-4.dat"), "someone else's"));
 
-        const Backup b = KeepBackup(f.s, f.image, f.when);
+        const Backup b = keepBackup(f.s, f.image, f.when);
         QVERIFY2(b.status, qPrintable(b.status.error));
         QCOMPARE(b.binPath, base + QStringLiteral("-5.bin"));
         QCOMPARE(b.datPath, base + QStringLiteral("-5.dat"));
@@ -178,7 +178,7 @@ private slots:
         {
             std::vector<std::thread> readers;
             for (int i = 0; i < kReaders; ++i)
-                readers.emplace_back([&f, &kept, i] { kept[size_t(i)] = KeepBackup(f.s, f.image, f.when); });
+                readers.emplace_back([&f, &kept, i] { kept[size_t(i)] = keepBackup(f.s, f.image, f.when); });
             for (auto &t : readers)
                 t.join();
         }
@@ -199,10 +199,10 @@ private slots:
     {
         BackupFixture f;
         f.s.radioInfo.SerialNo.set("EARLIER9");
-        const Backup plain = KeepBackup(f.s, f.image, f.when);
+        const Backup plain = keepBackup(f.s, f.image, f.when);
         QVERIFY2(plain.status, qPrintable(plain.status.error));
         QCOMPARE(QFileInfo(plain.binPath).fileName(), QStringLiteral("20261213-023512_LX904P.bin"));
-        const Backup named = KeepBackup(f.s, f.image, f.when, QStringLiteral("SN5"));
+        const Backup named = keepBackup(f.s, f.image, f.when, QStringLiteral("SN5"));
         QCOMPARE(QFileInfo(named.binPath).fileName(), QStringLiteral("20261213-023512_LX904P_SN5.bin"));
     }
 
@@ -222,7 +222,7 @@ private slots:
         QVERIFY(QDir().mkpath(f.folder()));
         QVERIFY(::chmod(QFile::encodeName(f.folder()).constData(), mode_t(mode)) == 0);
         QVERIFY(::chmod(QFile::encodeName(f.s.paths.appDir).constData(), 0700) == 0);
-        const Backup b = KeepBackup(f.s, f.image, f.when);
+        const Backup b = keepBackup(f.s, f.image, f.when);
         QVERIFY2(b.status, qPrintable(b.status.error));
         QCOMPARE(b.warnings.size(), warned ? 1 : 0);
         if (warned)
@@ -230,7 +230,7 @@ private slots:
 
         // The program's folder counts as much: whoever can write there can swap the backups folder.
         QVERIFY(::chmod(QFile::encodeName(f.s.paths.appDir).constData(), 0777) == 0);
-        const Backup again = KeepBackup(f.s, f.image, f.when);
+        const Backup again = keepBackup(f.s, f.image, f.when);
         QCOMPARE(again.warnings.size(), warned ? 2 : 1);
         QVERIFY(again.warnings[0].contains(QDir(f.s.paths.appDir).canonicalPath()));
         ::chmod(QFile::encodeName(f.s.paths.appDir).constData(), 0700);
@@ -239,8 +239,8 @@ private slots:
     void backupNames()
     {
         const QDateTime when(QDate(2026, 12, 13), QTime(2, 35, 12));
-        QCOMPARE(BackupBaseName(QStringLiteral("LX904P"), {}, when), QStringLiteral("20261213-023512_LX904P"));
-        QCOMPARE(BackupBaseName(QStringLiteral("LX904P"), QStringLiteral(" SN/12 34\x01"), when),
+        QCOMPARE(backupBaseName(QStringLiteral("LX904P"), {}, when), QStringLiteral("20261213-023512_LX904P"));
+        QCOMPARE(backupBaseName(QStringLiteral("LX904P"), QStringLiteral(" SN/12 34\x01"), when),
                  QStringLiteral("20261213-023512_LX904P_SN1234"));
     }
 };

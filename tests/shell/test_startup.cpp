@@ -165,7 +165,6 @@ void TestStartup::startsFromDefaults()
     s.band.BandText = QStringLiteral("400 - 470 MHz");
     s.band.BandLow = 400;
     s.ProgramPassword = QStringLiteral("1234");
-    s.TransferType = 2;
     s.WorkData.ChCount = 0;
 
     Startup(s, {app.appDir(), QStringLiteral("en_US"), true});
@@ -175,7 +174,6 @@ void TestStartup::startsFromDefaults()
     QCOMPARE(s.band.BandLow, 245.0);
     QCOMPARE(s.band.BandHigh, 246.0);
     QVERIFY(s.ProgramPassword.isEmpty());
-    QCOMPARE(s.TransferType, 0);
     QCOMPARE(s.port.comDevice, QStringLiteral("/dev/ttyUSB0"));
     QVERIFY(s.versions.IsSupportedVersion(QStringLiteral("V100"), QStringLiteral("V100")));
     // A new configuration of the start-up band.

@@ -369,11 +369,6 @@ void TestDataFile::newConfiguration()
     QCOMPARE(s.radioInfo.BatchNo.text(), QStringLiteral("%1-1-E-1").arg(QDate::currentDate().month(), 2, 10, QLatin1Char('0')));
     QCOMPARE(s.radioInfo.InfoBandIdx, Int(16));
 
-    s.TransferType = 3;  // a radio-information read still running
-    NewConfiguration(s);
-    QCOMPARE(s.TransferType, 3);
-    s.TransferType = 0;
-
     SetBandText(s.band, QStringLiteral("136 - 174 MHz"));
     s.WorkData.dtmf().PttIdBot.Digits.set("123");
     NewConfiguration(s);

@@ -1238,7 +1238,7 @@ void MainWindow::onEventLoopIdle()
     // A dialog still open (a question in the middle of a command, a modal
     // editor) means the action has not ended yet; a transfer ends in its own
     // fresh history or leaves the record alone.
-    if (closing_ || state_.TransferType != 0 || newDocTimer_->isActive() || chTimer_->isActive()
+    if (closing_ || (radio_ && radio_->engine().running()) || newDocTimer_->isActive() || chTimer_->isActive()
         || QApplication::activeModalWidget() || QApplication::activePopupWidget())
         return;
     // Typing into a box is one action until the box is left (its own Ctrl+Z
@@ -1322,7 +1322,7 @@ bool MainWindow::redoChange() { return restoreStep(false); }
 
 bool MainWindow::restoreStep(bool back)
 {
-    if (state_.TransferType != 0)
+    if ((radio_ && radio_->engine().running()))
         return false;
     // A value still being typed is the last action: it is committed and
     // becomes the step that an undo takes back first.
@@ -1458,14 +1458,14 @@ static QString droppedDataFile(const QMimeData *mime)
 
 void MainWindow::dragEnterEvent(QDragEnterEvent *ev)
 {
-    if (!droppedDataFile(ev->mimeData()).isEmpty() && state_.TransferType == 0)
+    if (!droppedDataFile(ev->mimeData()).isEmpty() && !(radio_ && radio_->engine().running()))
         ev->acceptProposedAction();
 }
 
 void MainWindow::dropEvent(QDropEvent *ev)
 {
     const QString path = droppedDataFile(ev->mimeData());
-    if (path.isEmpty() || state_.TransferType != 0)
+    if (path.isEmpty() || (radio_ && radio_->engine().running()))
         return;
     ev->acceptProposedAction();
     // The save question must not run inside the drag and drop itself.

@@ -23,7 +23,7 @@ RadioLink::RadioLink(MainWindow &main, std::unique_ptr<link::SerialPort> port)
     UserPrompt *prompt = &main_.ui().prompt();
     engine_ = std::make_unique<link::TransferEngine>(main_.state(), *port_, timers_, prompt, this);
     commands_ = std::make_unique<link::RadioCommands>(main_.state(), *engine_, timers_, prompt, this);
-    commands_->done = [this](int type, bool ok) { commandDone(type, ok); };
+    commands_->done = [this](link::TransferKind kind, bool ok) { commandDone(kind, ok); };
 }
 
 RadioLink::~RadioLink()
@@ -36,7 +36,7 @@ RadioLink::~RadioLink()
 
 void RadioLink::readFromRadio()
 {
-    commands_->ReadFromRadio();
+    commands_->readFromRadio();
 }
 
 void RadioLink::writeToRadio()
@@ -45,13 +45,13 @@ void RadioLink::writeToRadio()
         return;
     if (backupBeforeWriting()) {
         extra_ = Extra::BackupRead;
-        if (!commands_->ReadBack()) {
+        if (!commands_->readBack()) {
             extra_ = Extra::None;
             main_.ui().prompt().ask(Prompt{9069, {}, Buttons::Ok, Icon::Warning, {}, {}});
         }
         return;
     }
-    commands_->WriteToRadio();
+    commands_->writeToRadio();
 }
 
 void RadioLink::warnAboutBackupFolders(const link::Backup &b)
@@ -61,7 +61,7 @@ void RadioLink::warnAboutBackupFolders(const link::Backup &b)
     main_.ui().prompt().ask(Prompt{0, b.warnings.join(QLatin1Char('\n')), Buttons::Ok, Icon::Warning, {}, {}});
 }
 
-void RadioLink::commandDone(int type, bool ok)
+void RadioLink::commandDone(link::TransferKind kind, bool ok)
 {
     UserPrompt &prompt = main_.ui().prompt();
     AppState &s = main_.state();
@@ -69,47 +69,47 @@ void RadioLink::commandDone(int type, bool ok)
     if (extra == Extra::BackupRead) {
         if (!ok) {
             prompt.ask(Prompt{9069, {}, Buttons::Ok, Icon::Warning, {}, {}});
-            emit finished(link::kTransferWrite, false);
+            emit finished(link::TransferKind::Write, false);
             return;
         }
-        const link::Backup b = link::KeepBackup(s, s.RomImage);
+        const link::Backup b = link::keepBackup(s, commands_->image());
         if (!b.status) {
             prompt.ask(Prompt{9072, {}, Buttons::Ok, Icon::Warning, {}, b.status.error});
-            emit finished(link::kTransferWrite, false);
+            emit finished(link::TransferKind::Write, false);
             return;
         }
         warnAboutBackupFolders(b);
-        commands_->WriteToRadio();
+        commands_->writeToRadio();
         return;
     }
     if (extra == Extra::VerifyRead) {
         const QList<int> blocks =
-            ok ? link::DifferingBlocks(commands_->writtenImage(), s.RomImage) : QList<int>{};
-        const QString text = ok ? link::VerifyText(blocks, [&s](int id) { return s.LangText(id); })
+            ok ? link::differingBlocks(commands_->writtenImage(), commands_->image()) : QList<int>{};
+        const QString text = ok ? link::verifyText(blocks, [&s](int id) { return s.LangText(id); })
                                 : s.LangText(link::kMsgVerifyNoReadBack);
         const bool good = ok && blocks.isEmpty();
         prompt.ask(Prompt{0, text, Buttons::Ok, good ? Icon::Information : Icon::Critical, {}, {}});
-        emit finished(link::kTransferWrite, good);
+        emit finished(link::TransferKind::Write, good);
         return;
     }
-    if (type == link::kTransferWrite && ok && verifyAfterWriting()) {
+    if (kind == link::TransferKind::Write && ok && verifyAfterWriting()) {
         extra_ = Extra::VerifyRead;
-        if (commands_->ReadBack())
+        if (commands_->readBack())
             return;
         extra_ = Extra::None;
-        emit finished(type, false);
+        emit finished(kind, false);
         return;
     }
-    if (type == link::kTransferRead && ok && !commands_->lastBackup().status)
+    if (kind == link::TransferKind::Read && ok && !commands_->lastBackup().status)
         prompt.ask(Prompt{9072, {}, Buttons::Ok, Icon::Warning, {}, commands_->lastBackup().status.error});
-    else if (type == link::kTransferRead && ok)
+    else if (kind == link::TransferKind::Read && ok)
         warnAboutBackupFolders(commands_->lastBackup());
-    emit finished(type, ok);
+    emit finished(kind, ok);
 }
 
 void RadioLink::readRadioInfo()
 {
-    commands_->ReadRMGDataFromRadio();
+    commands_->readRadioInfo();
 }
 
 void RadioLink::closePort()
@@ -127,11 +127,11 @@ bool RadioLink::busy() const
     return commands_->busy();
 }
 
-void RadioLink::showProgress(int transferType)
+void RadioLink::showProgress(link::TransferKind kind)
 {
     if (progress_)
         delete progress_.data();
-    progress_ = new ProgressDialog(main_.state(), transferType, &main_);
+    progress_ = new ProgressDialog(main_.state(), int(kind), &main_);
     progress_->setBusy([this] { return engine_->running(); });
     // Modal, but the transfer runs on in the event loop: this must not block.
     progress_->show();

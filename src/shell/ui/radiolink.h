@@ -39,7 +39,7 @@ public:
     ProgressDialog *progressWindow() const;
 
     // link::TransferUi
-    void showProgress(int transferType) override;
+    void showProgress(link::TransferKind kind) override;
     void closeProgress() override;
     bool progressVisible() const override;
     void setProgress(int percent) override;
@@ -53,8 +53,8 @@ public:
     void quitForOtherVersion() override;
 
 signals:
-    // A command has ended: its transfer type and whether it went well.
-    void finished(int type, bool ok);
+    // A command has ended: its transfer kind and whether it went well.
+    void finished(link::TransferKind kind, bool ok);
 
 private:
     MainWindow &main_;
@@ -69,7 +69,7 @@ private:
     // Folders others can change are named once a run: on every read it would nag.
     bool folderWarningShown_ = false;
     void warnAboutBackupFolders(const link::Backup &b);
-    void commandDone(int type, bool ok);
+    void commandDone(link::TransferKind kind, bool ok);
 };
 
 } // namespace lx

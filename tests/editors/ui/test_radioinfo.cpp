@@ -42,10 +42,10 @@ QString boxText(const QWidget *w, int i)
     return QStringLiteral("<no box %1>").arg(name);
 }
 
-void putBytes(AppState &s, int offset, const QByteArray &bytes)
+void putBytes(link::InfoImage &area, int offset, const QByteArray &bytes)
 {
     for (int i = 0; i < bytes.size(); ++i)
-        s.InfoImage[std::size_t(offset + i)] = Byte(bytes[i]);
+        area[std::size_t(offset + i)] = Byte(bytes[i]);
 }
 
 } // namespace
@@ -69,7 +69,7 @@ class TestRadioInfo : public QObject {
     // What the transfer does when a radio-information read has ended well.
     RadioInfoWindow *readEndsWell()
     {
-        link::DecodeInfoImage(state);
+        link::decodeInfoImage(radio->engine().infoImage(), state.radioInfo);
         radio->showRadioInfo();
         return infoWindow();
     }
@@ -88,7 +88,7 @@ private slots:
         radio = new RadioLink(*w, std::move(p));
         w->setRadioLink(radio);
         w->load();
-        state.InfoImage.fill(0xFF);
+        radio->engine().infoImage().fill(0xFF);
     }
 
     void cleanup()
@@ -174,8 +174,8 @@ private slots:
         QFETCH(QByteArray, serial);
         QFETCH(QString, salesShown);
         QFETCH(QString, serialShown);
-        putBytes(state, link::kInfoSalesArea, sales);
-        putBytes(state, link::kInfoSerialNo, serial);
+        putBytes(radio->engine().infoImage(), link::kInfoSalesArea, sales);
+        putBytes(radio->engine().infoImage(), link::kInfoSerialNo, serial);
         RadioInfoWindow *win = readEndsWell();
         QVERIFY(win);
         QCOMPARE(boxText(win, 0), salesShown);
@@ -187,7 +187,7 @@ private slots:
 
     void typedTextIsGoneOnReopen()
     {
-        putBytes(state, link::kInfoSerialNo, QByteArray("ABC\0", 4));
+        putBytes(radio->engine().infoImage(), link::kInfoSerialNo, QByteArray("ABC\0", 4));
         RadioInfoWindow *win = readEndsWell();
         QVERIFY(win);
         auto *serial = win->findChild<QLineEdit *>(QStringLiteral("Text1(1)"));
@@ -222,7 +222,7 @@ private slots:
         item->trigger();
         QCOMPARE(ui.prompts.ids(), QList<int>{9003});
         QVERIFY(!infoWindow());  // the open one was closed before the attempt
-        QCOMPARE(state.TransferType, 0);
+        QCOMPARE(radio->engine().kind(), link::TransferKind::Idle);
     }
 };
 
