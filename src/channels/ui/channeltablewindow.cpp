@@ -1,8 +1,10 @@
 #include "channels/ui/channeltablewindow.h"
+#include "channels/ui/channelcursor.h"
 #include "channels/listops.h"
 #include "channels/ui/channelconfirmdialog.h"
 #include "model/conversions.h"
 #include "state/appstate.h"
+#include "state/recordnotifier.h"
 #include "shell/ui/dialogkit.h"
 #include "shell/ui/mainwindow.h"
 #include "shell/ui/storedchoice.h"
@@ -134,10 +136,10 @@ void ChannelGrid::currentChanged(const QModelIndex &current, const QModelIndex &
     followingCurrent_ = false;
 }
 
-ChannelTableWindow::ChannelTableWindow(MainWindow &main, QWidget *parent)
-    : QWidget(parent), main_(main), state_(main.state()), views_(main)
+ChannelTableWindow::ChannelTableWindow(MainWindow &main, ChannelCursor &cursor, QWidget *parent)
+    : QWidget(parent), main_(main), state_(main.state()), cursor_(cursor)
 {
-    setObjectName(kChannelTableWindow);
+    setObjectName(QLatin1String(win::ChannelTable));
 
     timerChEdit_ = new QTimer(this);
     timerChEdit_->setObjectName(QStringLiteral("TimerCHEdit"));
@@ -188,9 +190,24 @@ ChannelTableWindow::ChannelTableWindow(MainWindow &main, QWidget *parent)
     connect(&main_, &MainWindow::useOffsetChanged, this, &ChannelTableWindow::ReShowAllTxFre);
     connect(main_.mdiArea(), &QMdiArea::subWindowActivated, this,
             [this](QMdiSubWindow *sub) { onSubWindowActivated(sub ? sub->widget() : nullptr); });
+
+    const RecordNotifier &notifier = state_.notifier();
+    connect(&notifier, &RecordNotifier::channelChanged, this, &ChannelTableWindow::reShowGrid);
+    connect(&notifier, &RecordNotifier::channelsRenumbered, this, &ChannelTableWindow::reShowAllGrid);
+    connect(&notifier, &RecordNotifier::documentReplaced, this, [this] {
+        const int current = currentChannel();
+        reShowAllGrid();
+        setCurrentChannel(current);
+    });
+    connect(&cursor_, &ChannelCursor::picked, this, &ChannelTableWindow::setCurrentChannel);
+    main_.setChannelCommandRunner(this, [this](int code) { runChannelCommand(code); });
 }
 
-ChannelTableWindow::~ChannelTableWindow() = default;
+ChannelTableWindow::~ChannelTableWindow()
+{
+    main_.releaseChannelCommandRunner(this);
+    cursor_.tableClosed();
+}
 
 // ---- building ------------------------------------------------------------
 
@@ -645,8 +662,7 @@ void ChannelTableWindow::EnterGridEdit()
     editCol_ = col;
     editRow_ = row;
     oldTopRow_ = topRow();
-    if (ChannelEditView *ed = views_.editor())
-        ed->showChannel(row);
+    cursor_.tableAt(row);
 
     if (col == 1 || col == 2) {
         setInputKind(text1_, col == 2 && state_.prefs.UseOffset ? InputKind::SignedFrequency : InputKind::Frequency);
@@ -695,7 +711,7 @@ void ChannelTableWindow::GridNextLine()
 
 void ChannelTableWindow::commit(int fieldId, const FieldValue &value)
 {
-    ChannelContext cx = channelContext(main_, views_);
+    ChannelContext cx{state_, &main_.ui().prompt()};
     CommitChannelField(cx, editRow_, fieldId, value);  // the row is redrawn whatever the outcome
 }
 
@@ -859,7 +875,7 @@ void ChannelTableWindow::runChannelCommand(int code)
     const int row = currentChannel();
     codeMoveTopRow_ = true;  // the command's own moves are no user scrolls
     ChannelConfirmDialog confirm(state_, main_.ui(), this);
-    ChannelContext cx = channelContext(main_, views_);
+    ChannelContext cx{state_, &main_.ui().prompt()};
     const auto cmd = ChannelCommand(code);
     const ChannelCommandResult res = RunChannelCommand(cx, &confirm, cmd, row);
     if (res.status && (cmd == ChannelCommand::MoveUp || cmd == ChannelCommand::MoveDown)) {
@@ -902,9 +918,8 @@ void ChannelTableWindow::onScroll()
 void ChannelTableWindow::openEditWindow()
 {
     const int ch = currentChannel();
-    QWidget *w = main_.OpenChild(kChannelEditWindow);
-    if (auto *ed = views_.editor())
-        ed->showChannel(ch);
+    QWidget *w = main_.OpenChild(QLatin1String(win::ChannelEdit));
+    cursor_.tableAt(ch);
     if (w)
         w->setFocus();
 }
@@ -965,6 +980,8 @@ void ChannelTableWindow::updateVisibleRows()
 void ChannelTableWindow::closeEvent(QCloseEvent *ev)
 {
     commitTextOnLeave();
+    main_.releaseChannelCommandRunner(this);
+    cursor_.tableClosed();
     if (active_) {
         active_ = false;
         main_.ShowCHInfo(false);

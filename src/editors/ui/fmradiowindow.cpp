@@ -1,5 +1,5 @@
 #include "editors/ui/fmradiowindow.h"
-#include "shell/ui/channelwindows.h"
+#include "channels/writeback.h"
 #include "editors/fmrules.h"
 #include "editors/ui/registersmalleditors.h"
 #include "state/appstate.h"
@@ -132,8 +132,7 @@ void FmRadioWindow::commitCell()
     // The box stays over the cell: it shows what was stored, not what was typed.
     edit_->setText(fmEditText(shown));
     edit_->setModified(false);
-    MainChannelViews views(main_);
-    ChannelContext cx = channelContext(main_, views);
+    ChannelContext cx{state_, &main_.ui().prompt()};
     RecheckChannelDependents(cx);
 }
 

@@ -54,6 +54,8 @@ FunctionSettingsWindow::FunctionSettingsWindow(AppState &state, QWidget *parent)
     ShowOptFeat();
     showChannelControls(channelControlsOnOpen(state_.WorkData));
     checks_[7]->setEnabled(true);
+    connect(&state_.notifier(), &RecordNotifier::channelChanged, this, [this] { ReshowByCh(); });
+    connect(&state_.notifier(), &RecordNotifier::channelsRenumbered, this, &FunctionSettingsWindow::ReshowByCh);
 }
 
 FunctionSettings &FunctionSettingsWindow::opt() { return state_.WorkData.opt(); }

@@ -3,7 +3,6 @@
 // WorkData the moment it is changed. There is no OK or Cancel; closing only
 // closes. Several settings are held out of view and still load and store.
 
-#include "shell/ui/channelwindows.h"
 #include "editors/functionsettingsrules.h"
 #include "shell/ui/editorwindow.h"
 
@@ -21,14 +20,14 @@ namespace lx {
 
 struct AppState;
 
-class FunctionSettingsWindow : public QWidget, public ChannelDependentsView, public EditorInput {
+class FunctionSettingsWindow : public QWidget, public EditorInput {
     Q_OBJECT
 public:
     explicit FunctionSettingsWindow(AppState &state, QWidget *parent = nullptr);
 
     // Rebuilds the three channel lists from the present channels and FM
     // channels and moves the settings that name a missing channel.
-    void ReshowByCh() override;
+    void ReshowByCh();
     // Every change is stored as it happens: nothing waits to be committed.
     void commitPendingInput() override {}
     // Re-applies every caption and list text in the current language.

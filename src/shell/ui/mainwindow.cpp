@@ -18,7 +18,7 @@
 #include "shell/ui/radiolink.h"
 #include "shell/ui/toolicons.h"
 #include "shell/ui/uiservices.h"
-#include "shell/ui/channelwindows.h"
+#include "state/recordnotifier.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAction>
@@ -756,6 +756,7 @@ void MainWindow::ReadRMGDataFromRadio()
 
 void MainWindow::ShowReadResult()
 {
+    emit state_.notifier().documentReplaced();
     Change_Language();
     OpenChild(QLatin1String(win::ChannelTable));
     cascadeChildren();
@@ -871,9 +872,19 @@ void MainWindow::ShowCHInfo(bool show)
         toolbarItems_.at(pos - 1)->setVisible(show);
 }
 
-void MainWindow::setChannelCommandRunner(std::function<void(int)> run)
+void MainWindow::setChannelCommandRunner(QObject *owner, std::function<void(int)> run)
 {
+    chRunnerOwner_ = owner;
     chRunner_ = std::move(run);
+}
+
+void MainWindow::releaseChannelCommandRunner(QObject *owner)
+{
+    // A table closing after another one opened leaves the new one's runner.
+    if (owner != chRunnerOwner_)
+        return;
+    chRunnerOwner_ = nullptr;
+    chRunner_ = nullptr;
 }
 
 void MainWindow::applyChannelMenuState(const ChannelMenuState &st)
@@ -1008,6 +1019,7 @@ void MainWindow::onNewDocTimer()
 {
     newDocTimer_->stop();
     NewConfiguration(state_, initFlag_);
+    emit state_.notifier().documentReplaced();
     Change_Language();
     OpenChild(QLatin1String(win::ChannelTable));
     ShowMainTxt();
@@ -1020,6 +1032,7 @@ void MainWindow::onNewDocTimer()
 void MainWindow::LoadNewDoc2()
 {
     NewConfiguration(state_, initFlag_);
+    emit state_.notifier().documentReplaced();
     initFlag_ = false;
     Change_Language();
     OpenChild(QLatin1String(win::ChannelTable));
@@ -1080,6 +1093,7 @@ bool MainWindow::openFile(const QString &path, bool ask)
 
 void MainWindow::finishLoad()
 {
+    emit state_.notifier().documentReplaced();
     OpenChild(QLatin1String(win::ChannelTable));
     Change_Language();
     cascadeChildren();
@@ -1344,10 +1358,8 @@ bool MainWindow::restoreStep(bool back)
 void MainWindow::redrawFromRecord()
 {
     Change_Language();
-    MainChannelViews views(*this);
-    ChannelTableView *table = views.table();
-    // The channel windows redraw in place; the others open again where they
-    // were, which loads them from the record.
+    // The windows that follow the record redraw in place; the others open
+    // again where they were, which loads them from the record.
     struct Reopen {
         QString name;
         QRect geometry;
@@ -1357,19 +1369,12 @@ void MainWindow::redrawFromRecord()
     QMdiSubWindow *active = mdi_->activeSubWindow();
     const QString activeName = active && active->widget() ? active->widget()->objectName() : QString();
     for (QMdiSubWindow *sub : openSubWindows()) {
-        const QString name = sub->widget() ? sub->widget()->objectName() : QString();
-        if (name == kChannelTableWindow || (table && name == kChannelEditWindow))
+        if (dynamic_cast<FollowsRecord *>(sub->widget()))
             continue;
-        reopen.append({name, sub->geometry(), sub->isMaximized()});
+        reopen.append({sub->widget() ? sub->widget()->objectName() : QString(), sub->geometry(), sub->isMaximized()});
         sub->close();
     }
-    if (table) {
-        const int current = table->currentChannel();
-        table->redrawAll();
-        table->setCurrentChannel(current);
-        if (ChannelEditView *e = views.editor())
-            e->showChannel(current);
-    }
+    emit state_.notifier().documentReplaced();
     for (const Reopen &r : reopen) {
         QWidget *w = OpenChild(r.name);
         auto *sub = w ? qobject_cast<QMdiSubWindow *>(w->parentWidget()) : nullptr;

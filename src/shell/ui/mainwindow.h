@@ -97,8 +97,10 @@ public:
     void ShowReadResult();
 
     // The channel commands: the channel table tells the main window how to run
-    // one on its current row and which are possible there.
-    void setChannelCommandRunner(std::function<void(int command)> run);
+    // one on its current row and which are possible there. The runner belongs
+    // to `owner` and goes when the owner releases it.
+    void setChannelCommandRunner(QObject *owner, std::function<void(int command)> run);
+    void releaseChannelCommandRunner(QObject *owner);
     void applyChannelMenuState(const ChannelMenuState &st);
 
     // The splitter rule of the navigation panel: false (nothing changes) when
@@ -223,6 +225,7 @@ private:
     QTimer *chTimer_ = nullptr;           // TimerCHEdit
     int chCommand_ = 0;
     std::function<void(int)> chRunner_;
+    QObject *chRunnerOwner_ = nullptr;
     bool initFlag_ = false;
     bool quitting_ = false;
     bool closing_ = false;

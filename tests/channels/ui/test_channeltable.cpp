@@ -2,6 +2,7 @@
 // filters, the cursor rules, and the channel commands run on its current row.
 
 #include "channels/listops.h"
+#include "channels/ui/channelcursor.h"
 #include "channels/ui/channeltablewindow.h"
 #include "channels/ui/registerchannels.h"
 #include "model/conversions.h"
@@ -31,10 +32,13 @@ using lx::test::FakeUi;
 
 namespace {
 
-// Stands in for the channel edit window: records which channel it was told to show.
-class EditStub : public QWidget, public ChannelEditView {
+// Stands in for the channel edit window: records the rows the table entered.
+class EditStub : public QWidget {
 public:
-    void showChannel(int ch) override { shown.append(ch); }
+    explicit EditStub(ChannelCursor &cursor)
+    {
+        connect(&cursor, &ChannelCursor::moved, this, [this](int ch) { shown.append(ch); });
+    }
     QList<int> shown;
 };
 
@@ -53,10 +57,11 @@ class TestChannelTable : public QObject {
     AppState &state = fx.state;
     lx::test::FakeUi &ui = fx.ui;
     std::unique_ptr<MainWindow> &w = fx.main;
+    ChannelCursor *cursor = nullptr;
 
     ChannelTableWindow *table() const
     {
-        return qobject_cast<ChannelTableWindow *>(w->childByName(kChannelTableWindow));
+        return qobject_cast<ChannelTableWindow *>(w->childByName(QLatin1String(win::ChannelTable)));
     }
     QTableWidget *grid() const { return table()->findChild<QTableWidget *>(QStringLiteral("MSFlexGrid1")); }
     QLineEdit *edit(const char *name) const { return table()->findChild<QLineEdit *>(QLatin1String(name)); }
@@ -94,7 +99,8 @@ private slots:
     {
         fx.start();
         fx.makeMain();
-        registerChannelTable(*w);
+        cursor = new ChannelCursor(w.get());
+        registerChannelTable(*w, *cursor);
         w->load();
         w->show();
         QVERIFY(table());
@@ -754,14 +760,14 @@ private slots:
 
     void editWindowOpensAndFollows()
     {
-        auto *stub = new EditStub;
-        w->registerWindow(kChannelEditWindow, [stub](MainWindow &) { return stub; });
+        auto *stub = new EditStub(*cursor);
+        w->registerWindow(QLatin1String(win::ChannelEdit), [stub](MainWindow &) { return stub; });
         setChannels({{1, "43000000"}, {4, "43000000"}, {129, "44000000"}});
         go(4, 10);
         QVERIFY(!stub->parentWidget());
         emit grid()->cellDoubleClicked(3, 10);
         QVERIFY(table()->findChild<QTimer *>(QStringLiteral("TimerCHEdit"))->isActive());
-        QCOMPARE(w->childByName(kChannelEditWindow), stub);
+        QCOMPARE(w->childByName(QLatin1String(win::ChannelEdit)), stub);
         QVERIFY(!stub->shown.isEmpty());
         QCOMPARE(stub->shown.last(), 4);
         go(1, 1);

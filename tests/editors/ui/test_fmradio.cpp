@@ -1,7 +1,7 @@
 // The FM radio channels window: the grid, the edit box laid over a cell, the
 // commit of an entry and the FM settings kept valid afterwards.
 
-#include "shell/ui/channelwindows.h"
+#include "state/recordnotifier.h"
 #include "editors/ui/fmradiowindow.h"
 #include "editors/ui/registersmalleditors.h"
 #include "gui/guifixture.h"
@@ -19,10 +19,13 @@ using namespace lx;
 using lx::test::FakeUi;
 
 namespace {
-// Stands in for the function-settings window, which takes over the FM settings while open.
-class FakeOptFeatures : public QWidget, public ChannelDependentsView {
+// Stands in for the function-settings window: counts the settings changes it hears of.
+class FakeOptFeatures : public QWidget {
 public:
-    void ReshowByCh() override { ++reshown; }
+    explicit FakeOptFeatures(AppState &s)
+    {
+        connect(&s.notifier(), &RecordNotifier::settingsChanged, this, [this] { ++reshown; });
+    }
     int reshown = 0;
 };
 } // namespace
@@ -66,7 +69,7 @@ private slots:
         fx.start();
         fx.makeMain();
         w->registerWindow(QLatin1String(win::ChannelTable), [](MainWindow &) { return new QWidget; });
-        w->registerWindow(QLatin1String(win::OptFeatures), [](MainWindow &) { return new FakeOptFeatures; });
+        w->registerWindow(QLatin1String(win::OptFeatures), [](MainWindow &m) { return new FakeOptFeatures(m.state()); });
         registerSmallEditors(*w);
         w->load();
         for (int ch = 1; ch <= kFmChannels; ++ch)
@@ -204,8 +207,9 @@ private slots:
         QCOMPARE(state.WorkData.RadioFre[2].FmFre.raw(), QByteArray("08800000"));
     }
 
-    // With the function settings closed, the current FM channel follows the record rules.
-    void openFunctionSettingsRechecksInstead()
+    // With the function settings open too, the current FM channel follows the
+    // record rules, and the window hears of it.
+    void openFunctionSettingsHearsTheRecheck()
     {
         auto *opt = dynamic_cast<FakeOptFeatures *>(w->OpenChild(QLatin1String(win::OptFeatures)));
         QVERIFY(opt);
@@ -215,8 +219,8 @@ private slots:
         type(f, 4, QString());
         QTest::keyClick(box(f), Qt::Key_Return);
         QCOMPARE(int(state.WorkData.RadioFre[3].FmEmpty), 1);
-        QVERIFY(opt->reshown > 0);
-        QCOMPARE(int(state.WorkData.opt().CurFmCh), 4);
+        QCOMPARE(opt->reshown, 1);
+        QCOMPARE(int(state.WorkData.opt().CurFmCh), 1);
     }
 
     void clearingTheCurrentFmChannel_data()

@@ -4,7 +4,7 @@
 // power-on character boxes.
 
 #include "gui/guifixture.h"
-#include "shell/ui/channelwindows.h"
+#include "channels/writeback.h"
 #include "editors/ui/functionsettingswindow.h"
 #include "state/datafile.h"
 #include "editors/ui/registerfunctionsettings.h"
@@ -330,8 +330,7 @@ private slots:
         FunctionSettingsWindow *w = open();
         QVERIFY(w);
         QCOMPARE(combo(w, 2)->currentText(), QStringLiteral("5"));
-        MainChannelViews views(*main);
-        ChannelContext cx = channelContext(*main, views);
+        ChannelContext cx{state, &main->ui().prompt()};
         QVERIFY(CommitChannelField(cx, 5, FieldScanSkip, 1).ok);
         QCOMPARE(opt().PriorityCh, Int(0));
         QCOMPARE(itemTexts(combo(w, 2)).mid(1), (QStringList{"3", "9"}));
