@@ -115,9 +115,6 @@ private:
 
 } // namespace
 
-// Set by File > Backups for the Open it runs.
-static QString openStartDir;
-
 static const MainWindow::MenuRow *menuTable(int &count);
 
 MainWindow::MainWindow(AppState &state, UiServices &ui, QWidget *parent)
@@ -129,11 +126,8 @@ MainWindow::MainWindow(AppState &state, UiServices &ui, QWidget *parent)
     mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 
-    newDocTimer_ = new QTimer(this);
-    newDocTimer_->setObjectName(QStringLiteral("NewDocTimer"));
-    newDocTimer_->setSingleShot(true);
-    newDocTimer_->setInterval(50);
-    connect(newDocTimer_, &QTimer::timeout, this, &MainWindow::onNewDocTimer);
+    docs_ = new DocumentCommands(state_, ui_.prompt(), *this, *this, this);
+    connect(docs_, &DocumentCommands::newDocumentLoaded, this, &MainWindow::newDocumentLoaded);
     chTimer_ = new QTimer(this);
     chTimer_->setObjectName(QStringLiteral("TimerCHEdit"));
     chTimer_->setSingleShot(true);
@@ -184,7 +178,10 @@ void MainWindow::load()
 {
     restorePlacement();
     LoadBKPic();
-    LoadNewDoc2();
+    docs_->startBlank();
+    Change_Language();
+    OpenChild(QLatin1String(win::ChannelTable));
+    startFreshHistory();
 }
 
 MainWindow::~MainWindow()
@@ -556,13 +553,7 @@ void MainWindow::run(Cmd c)
     case Cmd::Open: fileOpen(); break;
     case Cmd::ImportChannels: importChannels(*this); break;
     case Cmd::ExportChannels: exportChannels(*this); break;
-    case Cmd::Backups:
-        // The file dialog of this one Open starts in the backups folder.
-        QDir().mkpath(backupsFolder(state_));
-        openStartDir = backupsFolder(state_);
-        fileOpen();
-        openStartDir.clear();
-        break;
+    case Cmd::Backups: docs_->openBackups(); break;
     case Cmd::Save: fileSave(); break;
     case Cmd::SaveAs: fileSaveAs(); break;
     case Cmd::Exit: close(); break;
@@ -941,188 +932,33 @@ int MainWindow::panelWidth() const
 
 // ---- document commands ---------------------------------------------------
 
-QString MainWindow::fileFilter() const
+void MainWindow::showNewDocument()
 {
-    return state_.LangText(9001) + QStringLiteral(" (*.dat)");
+    Change_Language();
+    OpenChild(QLatin1String(win::ChannelTable));
+    cascadeChildren();
+    startFreshHistory();
 }
 
-QString MainWindow::saveStartPath() const
+void MainWindow::showDocumentAgain()
 {
-    const QFileInfo fi(state_.doc.filePath);
-    if (fi.isAbsolute())
-        return fi.absoluteFilePath();
-    const QString dir = lastDir_.isEmpty() ? QDir::homePath() : lastDir_;
-    return QDir(dir).filePath(fi.fileName());
+    OpenChild(QLatin1String(win::ChannelTable));
 }
 
-bool MainWindow::writeTo(const QString &path)
+void MainWindow::documentSaved()
 {
-    const Status st = SaveDataFile(state_, path, &ui_.prompt());
-    if (!st)
-        return false;
-    lastDir_ = QFileInfo(path).absolutePath();
-    addRecentFile(path);
     ShowMainTxt();
     updateModifiedMarker();
-    return true;
 }
 
-bool MainWindow::saveForQuestion()
+QString MainWindow::openFileName(const QString &startDir, const QString &filter)
 {
-    // An untitled configuration has no file of its own yet: ask for one
-    // rather than writing "new.dat" wherever the current folder happens to be.
-    if (state_.doc.untitled)
-        return fileSaveAs();
-    return writeTo(state_.doc.filePath);
+    return ui_.openFileName(this, startDir, filter);
 }
 
-bool MainWindow::fileNew(bool ask)
+QString MainWindow::saveFileName(const QString &startPath, const QString &filter)
 {
-    commitOpenEditors();
-    const bool modified = IsModified(state_);
-    if (modified) {
-        const Answer a = ui_.prompt().ask(Prompt{9006, {}, Buttons::YesNoCancel, Icon::Warning, {}});
-        if (ask) {
-            // The menu's New goes on to its own confirmation whatever the answer.
-            if (a == Answer::Yes)
-                saveForQuestion();
-        } else if (a == Answer::Cancel || (a == Answer::Yes && !saveForQuestion())) {
-            // The toolbar's quick New skips the confirmation, but never a
-            // change the user has not chosen to drop.
-            return false;
-        }
-    }
-    // Nothing to lose, nothing to confirm; Initialise still asks, as it also
-    // brings back the factory settings.
-    if (ask && (modified || initFlag_)
-        && ui_.prompt().ask(Prompt{9026, {}, Buttons::OkCancel, Icon::Warning, {}}) != Answer::Ok) {
-        initFlag_ = false;
-        return false;
-    }
-    LoadNewDoc();
-    return true;
-}
-
-void MainWindow::initCommand()
-{
-    initFlag_ = true;
-    fileNew(true);
-}
-
-void MainWindow::LoadNewDoc()
-{
-    CloseCurAllWindows();
-    newDocTimer_->start();
-}
-
-void MainWindow::onNewDocTimer()
-{
-    newDocTimer_->stop();
-    NewConfiguration(state_, initFlag_);
-    emit state_.notifier().documentReplaced();
-    Change_Language();
-    OpenChild(QLatin1String(win::ChannelTable));
-    ShowMainTxt();
-    cascadeChildren();
-    initFlag_ = false;
-    startFreshHistory();
-    emit newDocumentLoaded();
-}
-
-void MainWindow::LoadNewDoc2()
-{
-    NewConfiguration(state_, initFlag_);
-    emit state_.notifier().documentReplaced();
-    initFlag_ = false;
-    Change_Language();
-    OpenChild(QLatin1String(win::ChannelTable));
-    ShowMainTxt();
-    startFreshHistory();
-}
-
-bool MainWindow::askSaveFirst()
-{
-    commitOpenEditors();
-    const bool modified = IsModified(state_);
-    if (modified) {
-        const Answer a = ui_.prompt().ask(Prompt{9006, {}, Buttons::YesNoCancel, Icon::Warning, {}});
-        if (a == Answer::Cancel)
-            return false;
-        if (a == Answer::Yes && !saveForQuestion())
-            return false;
-    }
-    return true;
-}
-
-bool MainWindow::fileOpen()
-{
-    if (!askSaveFirst())
-        return false;
-    const QFileInfo cur(state_.doc.filePath);
-    QString start = cur.isAbsolute() ? cur.absolutePath() : (lastDir_.isEmpty() ? QDir::homePath() : lastDir_);
-    if (!openStartDir.isEmpty())
-        start = openStartDir;
-    const QString path = ui_.openFileName(this, start, fileFilter());
-    if (path.isEmpty())
-        return false;
-    return openFile(path, false);
-}
-
-bool MainWindow::openFile(const QString &path, bool ask)
-{
-    if (ask && !askSaveFirst())
-        return false;
-    CloseCurAllWindows();
-    switch (LoadDataFile(state_, path, &ui_.prompt())) {
-    case LoadOutcome::Loaded:
-        lastDir_ = QFileInfo(path).absolutePath();
-        addRecentFile(path);
-        finishLoad();
-        return true;
-    case LoadOutcome::QuitForOther:
-        quitNow();
-        return false;
-    case LoadOutcome::Failed:
-    case LoadOutcome::Declined:
-        // The configuration is as it was; show it again.
-        OpenChild(QLatin1String(win::ChannelTable));
-        return false;
-    }
-    return false;
-}
-
-void MainWindow::finishLoad()
-{
-    emit state_.notifier().documentReplaced();
-    OpenChild(QLatin1String(win::ChannelTable));
-    Change_Language();
-    cascadeChildren();
-    startFreshHistory();
-}
-
-bool MainWindow::fileSave()
-{
-    commitOpenEditors();
-    if (state_.doc.untitled)
-        return fileSaveAs();
-    const QString q = QLatin1Char('"') + FileNameOf(state_.doc.filePath) + QLatin1Char('"') + state_.LangText(9007);
-    if (ui_.prompt().ask(Prompt{0, q, Buttons::OkCancel, Icon::Question, {}}) != Answer::Ok)
-        return false;
-    return writeTo(state_.doc.filePath);
-}
-
-bool MainWindow::fileSaveAs()
-{
-    commitOpenEditors();
-    const QString path = ui_.saveFileName(this, saveStartPath(), fileFilter());
-    if (path.isEmpty())
-        return false;
-    if (QFileInfo::exists(path)) {
-        const QString q = QLatin1Char('"') + FileNameOf(path) + QLatin1Char('"') + state_.LangText(9007);
-        if (ui_.prompt().ask(Prompt{0, q, Buttons::OkCancel, Icon::Question, {}}) != Answer::Ok)
-            return false;
-    }
-    return writeTo(path);
+    return ui_.saveFileName(this, startPath, filter);
 }
 
 void MainWindow::quitNow()
@@ -1133,16 +969,9 @@ void MainWindow::quitNow()
 
 void MainWindow::closeEvent(QCloseEvent *ev)
 {
-    if (!quitting_) {
-        commitOpenEditors();
-        if (IsModified(state_)) {
-            const Answer a = ui_.prompt().ask(Prompt{9006, {}, Buttons::YesNoCancel, Icon::Warning, {}});
-            // Yes closes only when the configuration really was saved.
-            if (a == Answer::Cancel || (a == Answer::Yes && !fileSave())) {
-                ev->ignore();
-                return;
-            }
-        }
+    if (!quitting_ && !docs_->mayClose()) {
+        ev->ignore();
+        return;
     }
     savePlacement();
     if (radio_)
@@ -1255,7 +1084,7 @@ void MainWindow::onEventLoopIdle()
     // A dialog still open (a question in the middle of a command, a modal
     // editor) means the action has not ended yet; a transfer ends in its own
     // fresh history or leaves the record alone.
-    if (closing_ || state_.TransferType != 0 || newDocTimer_->isActive() || chTimer_->isActive()
+    if (closing_ || state_.TransferType != 0 || docs_->newDocTimer()->isActive() || chTimer_->isActive()
         || QApplication::activeModalWidget() || QApplication::activePopupWidget())
         return;
     // Typing into a box is one action until the box is left (its own Ctrl+Z
@@ -1406,30 +1235,6 @@ void MainWindow::updateModifiedMarker(bool retext)
     modifiedPanel_->setText(modified ? QStringLiteral("* ") + state_.LangText(12020) : QString());
 }
 
-QStringList MainWindow::recentFiles() const
-{
-    QSettings s;
-    s.beginGroup(QStringLiteral("Settings"));
-    return s.value(QStringLiteral("RecentFiles")).toStringList().mid(0, kRecentFiles);
-}
-
-void MainWindow::setRecentFiles(const QStringList &files)
-{
-    QSettings s;
-    s.beginGroup(QStringLiteral("Settings"));
-    s.setValue(QStringLiteral("RecentFiles"), files.mid(0, kRecentFiles));
-    fillRecentMenu();
-}
-
-void MainWindow::addRecentFile(const QString &path)
-{
-    const QString abs = QFileInfo(path).absoluteFilePath();
-    QStringList files = recentFiles();
-    files.removeAll(abs);
-    files.prepend(abs);
-    setRecentFiles(files);
-}
-
 void MainWindow::fillRecentMenu()
 {
     recentMenu_->clear();
@@ -1438,21 +1243,9 @@ void MainWindow::fillRecentMenu()
         const QString path = files.at(i);
         QAction *a = recentMenu_->addAction(QStringLiteral("&%1  %2").arg(i + 1).arg(QDir::toNativeSeparators(path)));
         a->setObjectName(arrayName("mnuFileRecentItem", i));
-        connect(a, &QAction::triggered, this, [this, path] { openRecent(path); });
+        connect(a, &QAction::triggered, this, [this, path] { docs_->openRecent(path); });
     }
     recentMenu_->setEnabled(!files.isEmpty());
-}
-
-void MainWindow::openRecent(const QString &path)
-{
-    if (!QFileInfo::exists(path)) {
-        QStringList files = recentFiles();
-        files.removeAll(path);
-        setRecentFiles(files);
-        ui_.prompt().ask(Prompt{9080, {}, Buttons::Ok, Icon::Warning, QDir::toNativeSeparators(path)});
-        return;
-    }
-    openFile(path, true);
 }
 
 // The one local .dat file of a drop, or nothing.
