@@ -205,7 +205,6 @@ ChannelTableWindow::ChannelTableWindow(MainWindow &main, ChannelCursor &cursor, 
 
 ChannelTableWindow::~ChannelTableWindow()
 {
-    main_.releaseChannelCommandRunner(this);
     cursor_.tableClosed();
 }
 

@@ -18,6 +18,7 @@
 #include "shell/ui/radiolink.h"
 #include "shell/ui/toolicons.h"
 #include "shell/ui/uiservices.h"
+#include "shell/ui/windowregistry.h"
 #include "state/recordnotifier.h"
 
 #include <QAbstractEventDispatcher>
@@ -125,6 +126,13 @@ MainWindow::MainWindow(AppState &state, UiServices &ui, QWidget *parent)
     mdi_->setObjectName(QStringLiteral("MDIClient"));
     mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    windows_ = std::make_unique<WindowRegistry>(*this, *mdi_, ui_);
+    // The channel table takes the channel clipboard keys while it has the focus.
+    windows_->setOnOpened([this](const QString &name, QWidget *w) {
+        if (name == QLatin1String(win::ChannelTable))
+            for (const char *key : {"MnuCHCut", "MnuCHCopy", "MnuCHPaste"})
+                w->addAction(actions_.value(QLatin1String(key)));
+    });
 
     docs_ = new DocumentCommands(state_, ui_.prompt(), *this, *this, this);
     connect(docs_, &DocumentCommands::newDocumentLoaded, this, &MainWindow::newDocumentLoaded);
@@ -495,10 +503,14 @@ void MainWindow::buildStatusBar()
 
 void MainWindow::registerWindow(const QString &name, WindowFactory make, bool modal)
 {
-    factories_.insert(name, std::move(make));
-    modal_.insert(name, modal);
+    windows_->add(name, std::move(make), modal);
     updateCommandStates();
     LoadTree();
+}
+
+bool MainWindow::hasWindow(const QString &name) const
+{
+    return windows_->has(name);
 }
 
 void MainWindow::setRadioLink(RadioLink *commands)
@@ -628,29 +640,17 @@ void MainWindow::runKey(const QString &key)
 
 QList<QMdiSubWindow *> MainWindow::openSubWindows() const
 {
-    // A closed child goes at the next turn of the event loop; until then it is
-    // hidden and no longer counts.
-    QList<QMdiSubWindow *> open;
-    for (QMdiSubWindow *sub : mdi_->subWindowList())
-        if (!sub->isHidden())
-            open.append(sub);
-    return open;
+    return windows_->openSubWindows();
 }
 
 QStringList MainWindow::openWindowNames() const
 {
-    QStringList names;
-    for (QMdiSubWindow *sub : openSubWindows())
-        names << (sub->widget() ? sub->widget()->objectName() : QString());
-    return names;
+    return windows_->openNames();
 }
 
 QWidget *MainWindow::childByName(const QString &name) const
 {
-    for (QMdiSubWindow *sub : openSubWindows())
-        if (sub->widget() && sub->widget()->objectName() == name)
-            return sub->widget();
-    return nullptr;
+    return windows_->child(name);
 }
 
 bool MainWindow::FindWindowByName(const QString &name) const
@@ -660,36 +660,7 @@ bool MainWindow::FindWindowByName(const QString &name) const
 
 QWidget *MainWindow::OpenChild(const QString &name)
 {
-    if (QWidget *w = childByName(name)) {
-        auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget());
-        if (sub) {
-            if (sub->isMinimized())
-                sub->showNormal();
-            mdi_->setActiveSubWindow(sub);
-        }
-        return w;
-    }
-    const auto make = factories_.value(name);
-    if (!make || modal_.value(name))
-        return nullptr;
-    QWidget *w = make(*this);
-    if (!w)
-        return nullptr;
-    w->setObjectName(name);
-    if (name == QLatin1String(win::ChannelTable))
-        for (const char *key : {"MnuCHCut", "MnuCHCopy", "MnuCHPaste"})
-            w->addAction(actions_.value(QLatin1String(key)));
-    QMdiSubWindow *sub = mdi_->addSubWindow(w);
-    sub->setAttribute(Qt::WA_DeleteOnClose);
-    sub->setObjectName(name + QStringLiteral("Frame"));
-    sub->show();
-    fitIntoArea(sub, true);
-    // Before the frame is first shown its area has no size yet: fit again
-    // once it has one.
-    if (!isVisible())
-        QTimer::singleShot(0, sub, [this, sub] { fitIntoArea(sub, true); });
-    mdi_->setActiveSubWindow(sub);
-    return w;
+    return windows_->open(name);
 }
 
 void MainWindow::CloseCurAllWindows()
@@ -699,20 +670,12 @@ void MainWindow::CloseCurAllWindows()
 
 void MainWindow::CloseCurAllOtherWindows(QWidget *keep)
 {
-    // Closing may run inside a child's own handler, so the windows are deleted
-    // later, not here.
-    for (QMdiSubWindow *sub : openSubWindows()) {
-        if (keep && (sub == keep || sub->widget() == keep))
-            continue;
-        sub->close();
-    }
+    windows_->closeAll(keep);
 }
 
 void MainWindow::commitOpenEditors()
 {
-    for (QMdiSubWindow *sub : openSubWindows())
-        if (auto *e = dynamic_cast<EditorInput *>(sub->widget()))
-            e->commitPendingInput();
+    windows_->commitOpenEditors();
 }
 
 void MainWindow::SetSaveEditData()
@@ -723,17 +686,7 @@ void MainWindow::SetSaveEditData()
 
 void MainWindow::showModal(const QString &name)
 {
-    const auto make = factories_.value(name);
-    if (!make)
-        return;
-    commitOpenEditors();
-    QWidget *w = make(*this);
-    if (auto *dlg = qobject_cast<QDialog *>(w)) {
-        ui_.execDialog(*dlg);
-        delete dlg;
-    } else {
-        delete w;
-    }
+    windows_->runModal(name);
     noteChange();
 }
 
@@ -909,7 +862,7 @@ void MainWindow::runChannelCommand()
     chCommand_ = 0;
     if (code == 8)
         showHabits();
-    else if (code >= 1 && code <= 7 && chRunner_)
+    else if (code >= 1 && code <= 7 && chRunner_ && chRunnerOwner_)
         chRunner_(code);
     noteChange();
 }
@@ -1040,34 +993,10 @@ void MainWindow::showPortDialog()
 
 // ---- window sizes --------------------------------------------------------
 
-void MainWindow::fitIntoArea(QMdiSubWindow *sub, bool natural)
-{
-    // A child opens at the size that shows all of it, its caption included,
-    // but never larger than the area that holds it; it lies wholly inside.
-    const QSize area = mdi_->viewport()->size();
-    QSize want = natural ? sub->sizeHint().expandedTo(sub->minimumSizeHint()) : sub->size();
-    if (natural && sub->widget()) {
-        const int caption = QFontMetrics(sub->font()).horizontalAdvance(sub->windowTitle())
-                            + 4 * sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sub);
-        want.setWidth(qMax(want.width(), caption));
-    }
-    // Before the frame is shown its area has no size yet; the fit after the
-    // first show clamps.
-    if (isVisible())
-        want = want.boundedTo(area);
-    if (sub->isMaximized() || want.isEmpty())
-        return;
-    sub->resize(want);
-    const int x = qBound(0, sub->x(), qMax(0, area.width() - want.width()));
-    const int y = qBound(0, sub->y(), qMax(0, area.height() - want.height()));
-    sub->move(x, y);
-}
 
 void MainWindow::cascadeChildren()
 {
-    mdi_->cascadeSubWindows();
-    for (QMdiSubWindow *sub : openSubWindows())
-        fitIntoArea(sub, true);
+    windows_->cascade();
 }
 
 // ---- undo, unsaved marker, recent files, drop ---------------------------------
@@ -1124,7 +1053,7 @@ bool MainWindow::eventFilter(QObject *obj, QEvent *ev)
         QTimer::singleShot(0, this, [this] {
             for (QMdiSubWindow *sub : openSubWindows())
                 if (!sub->isMinimized())
-                    fitIntoArea(sub, false);
+                    windows_->fitIntoArea(sub, false);
         });
     } else if (t == QEvent::KeyPress || t == QEvent::MouseButtonPress) {
         regainUntil_.invalidate();  // the user acts: the keys are where they want them
@@ -1187,36 +1116,7 @@ bool MainWindow::restoreStep(bool back)
 void MainWindow::redrawFromRecord()
 {
     Change_Language();
-    // The windows that follow the record redraw in place; the others open
-    // again where they were, which loads them from the record.
-    struct Reopen {
-        QString name;
-        QRect geometry;
-        bool maximized;
-    };
-    QList<Reopen> reopen;
-    QMdiSubWindow *active = mdi_->activeSubWindow();
-    const QString activeName = active && active->widget() ? active->widget()->objectName() : QString();
-    for (QMdiSubWindow *sub : openSubWindows()) {
-        if (dynamic_cast<FollowsRecord *>(sub->widget()))
-            continue;
-        reopen.append({sub->widget() ? sub->widget()->objectName() : QString(), sub->geometry(), sub->isMaximized()});
-        sub->close();
-    }
-    emit state_.notifier().documentReplaced();
-    for (const Reopen &r : reopen) {
-        QWidget *w = OpenChild(r.name);
-        auto *sub = w ? qobject_cast<QMdiSubWindow *>(w->parentWidget()) : nullptr;
-        if (!sub)
-            continue;
-        if (r.maximized)
-            sub->showMaximized();
-        else
-            sub->setGeometry(r.geometry);
-    }
-    if (QWidget *w = childByName(activeName))
-        if (auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget()))
-            mdi_->setActiveSubWindow(sub);
+    windows_->redrawInPlace([this] { emit state_.notifier().documentReplaced(); });
 }
 
 void MainWindow::updateUndoActions()

@@ -12,6 +12,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <memory>
 
 class QAction;
 class QLabel;
@@ -29,6 +30,7 @@ struct AppState;
 struct ChannelMenuState;
 class RadioLink;
 class UiServices;
+class WindowRegistry;
 
 // Names of the child windows and dialogs the menus and the tree open.
 namespace win {
@@ -65,7 +67,7 @@ public:
     // factory keep their entries disabled. A modal window is run as a dialog.
     using WindowFactory = std::function<QWidget *(MainWindow &)>;
     void registerWindow(const QString &name, WindowFactory make, bool modal = false);
-    bool hasWindow(const QString &name) const { return factories_.contains(name); }
+    bool hasWindow(const QString &name) const;
 
     // The radio commands (read, write, radio information, port dialog). Until
     // they are attached their entries stay disabled.
@@ -177,7 +179,6 @@ private:
     void recentFilesChanged() override { fillRecentMenu(); }
     QString openFileName(const QString &startDir, const QString &filter) override;
     QString saveFileName(const QString &startPath, const QString &filter) override;
-    void fitIntoArea(QMdiSubWindow *sub, bool natural);
     void cascadeChildren();
     void buildEditCommands();
     void startFreshHistory();
@@ -221,12 +222,11 @@ private:
     QHash<QString, QAction *> actions_;   // menu items by name
     QHash<QString, QAction *> buttons_;   // toolbar buttons by key
     QList<QAction *> toolbarItems_;       // by position, separators included
-    QHash<QString, WindowFactory> factories_;
-    QHash<QString, bool> modal_;
+    std::unique_ptr<WindowRegistry> windows_;
     QTimer *chTimer_ = nullptr;           // TimerCHEdit
     int chCommand_ = 0;
     std::function<void(int)> chRunner_;
-    QObject *chRunnerOwner_ = nullptr;
+    QPointer<QObject> chRunnerOwner_;  // the runner goes with its owner
     bool quitting_ = false;
     bool closing_ = false;
     QPointer<QWidget> focusBeforeDialog_;  // where the keys go back after a dialog
