@@ -19,9 +19,9 @@
 #include "shell/ui/toolicons.h"
 #include "shell/ui/uiservices.h"
 #include "shell/ui/windowregistry.h"
+#include "shell/ui/edithistory.h"
 #include "state/recordnotifier.h"
 
-#include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QApplication>
 #include <QMimeData>
@@ -148,23 +148,12 @@ MainWindow::MainWindow(AppState &state, UiServices &ui, QWidget *parent)
     buildPanel();
     buildStatusBar();
     setAcceptDrops(true);
-    // The end of every user action: the event loop has run out of work.
-    // The check costs a snapshot of the record (a fraction of a millisecond):
-    // a burst of events (mouse moves) runs it once, the timer below catches up.
-    if (auto *d = QAbstractEventDispatcher::instance())
-        connect(d, &QAbstractEventDispatcher::aboutToBlock, this, [this, last = QElapsedTimer()]() mutable {
-            if (last.isValid() && last.elapsed() < 20)
-                return;
-            last.start();
-            onEventLoopIdle();
-        });
-    // Some event loops rarely block while timers and repaints keep coming: the
-    // same check runs a few times a second as well (a 10 KB comparison).
-    auto *idleCheck = new QTimer(this);
-    idleCheck->setObjectName(QStringLiteral("ChangeCheckTimer"));
-    idleCheck->setInterval(100);
-    connect(idleCheck, &QTimer::timeout, this, &MainWindow::onEventLoopIdle);
-    idleCheck->start();
+    history_ = new EditHistory(state_, this);
+    history_->setBusy([this] { return closing_ || docs_->newDocTimer()->isActive() || chTimer_->isActive(); });
+    history_->setCommitInput([this] { commitOpenEditors(); });
+    connect(history_, &EditHistory::stepsChanged, this, &MainWindow::updateUndoActions);
+    connect(history_, &EditHistory::recordTouched, this, [this] { updateModifiedMarker(); });
+    connect(history_, &EditHistory::restored, this, &MainWindow::redrawFromRecord);
 
     // Dialogs are watched wherever they come from (menus, tree, child windows).
     qApp->installEventFilter(this);
@@ -1003,34 +992,13 @@ void MainWindow::cascadeChildren()
 
 void MainWindow::startFreshHistory()
 {
-    history_.reset(SnapshotOf(state_));
-    updateUndoActions();
-    updateModifiedMarker();
+    history_->startFresh();
 }
 
-void MainWindow::onEventLoopIdle()
-{
-    // A dialog still open (a question in the middle of a command, a modal
-    // editor) means the action has not ended yet; a transfer ends in its own
-    // fresh history or leaves the record alone.
-    if (closing_ || state_.TransferType != 0 || docs_->newDocTimer()->isActive() || chTimer_->isActive()
-        || QApplication::activeModalWidget() || QApplication::activePopupWidget())
-        return;
-    // Typing into a box is one action until the box is left (its own Ctrl+Z
-    // takes back single keys meanwhile); the marker shows the change at once.
-    if (auto *edit = qobject_cast<QLineEdit *>(QApplication::focusWidget());
-        edit && edit->isModified() && !edit->isReadOnly()) {
-        updateModifiedMarker();
-        return;
-    }
-    noteChange();
-}
 
 void MainWindow::noteChange()
 {
-    if (history_.record(SnapshotOf(state_)))
-        updateUndoActions();
-    updateModifiedMarker();
+    history_->noteChange();
 }
 
 bool MainWindow::eventFilter(QObject *obj, QEvent *ev)
@@ -1092,26 +1060,10 @@ void MainWindow::showNote(const QString &text)
     noteTimer_->start();
 }
 
-bool MainWindow::undoChange() { return restoreStep(true); }
-bool MainWindow::redoChange() { return restoreStep(false); }
+const UndoHistory &MainWindow::history() const { return history_->steps(); }
+bool MainWindow::undoChange() { return history_->undo(); }
+bool MainWindow::redoChange() { return history_->redo(); }
 
-bool MainWindow::restoreStep(bool back)
-{
-    if (state_.TransferType != 0)
-        return false;
-    // A value still being typed is the last action: it is committed and
-    // becomes the step that an undo takes back first.
-    commitOpenEditors();
-    noteChange();
-    if (back ? !history_.canUndo() : !history_.canRedo())
-        return false;
-    const QByteArray snapshot = back ? history_.undo() : history_.redo();
-    RestoreSnapshot(state_, snapshot);
-    redrawFromRecord();
-    updateUndoActions();
-    updateModifiedMarker();
-    return true;
-}
 
 void MainWindow::redrawFromRecord()
 {
@@ -1121,8 +1073,8 @@ void MainWindow::redrawFromRecord()
 
 void MainWindow::updateUndoActions()
 {
-    actions_.value(QStringLiteral("mnuEditUndo"))->setEnabled(history_.canUndo());
-    actions_.value(QStringLiteral("mnuEditRedo"))->setEnabled(history_.canRedo());
+    actions_.value(QStringLiteral("mnuEditUndo"))->setEnabled(history_ && history_->steps().canUndo());
+    actions_.value(QStringLiteral("mnuEditRedo"))->setEnabled(history_ && history_->steps().canRedo());
 }
 
 void MainWindow::updateModifiedMarker(bool retext)

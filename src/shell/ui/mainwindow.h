@@ -29,6 +29,7 @@ namespace lx {
 struct AppState;
 struct ChannelMenuState;
 class RadioLink;
+class EditHistory;
 class UiServices;
 class WindowRegistry;
 
@@ -133,7 +134,7 @@ public:
     void noteChange();
     bool undoChange();
     bool redoChange();
-    const UndoHistory &history() const { return history_; }
+    const UndoHistory &history() const;
 
     // The recently used data files, newest first (at most kRecentFiles).
     static constexpr int kRecentFiles = DocumentCommands::kRecentFiles;
@@ -182,11 +183,9 @@ private:
     void cascadeChildren();
     void buildEditCommands();
     void startFreshHistory();
-    bool restoreStep(bool back);
     void redrawFromRecord();
     void updateUndoActions();
     void updateModifiedMarker(bool retext = false);
-    void onEventLoopIdle();
     // After a dialog of the tool closed: the window takes the keys back.
     void regainKeys();
     // The shown window, frame included, inside its screen's work area.
@@ -218,7 +217,7 @@ private:
     QTimer *noteTimer_ = nullptr;
     QMenu *recentMenu_ = nullptr;
     DocumentCommands *docs_ = nullptr;
-    UndoHistory history_;
+    EditHistory *history_ = nullptr;
     QHash<QString, QAction *> actions_;   // menu items by name
     QHash<QString, QAction *> buttons_;   // toolbar buttons by key
     QList<QAction *> toolbarItems_;       // by position, separators included
