@@ -103,7 +103,7 @@ ChannelEditWindow::ChannelEditWindow(MainWindow &main, ChannelCursor &cursor, QW
     setObjectName(QLatin1String(win::ChannelEdit));
     build();
     applyCaptions();
-    connect(&main_, &MainWindow::useOffsetChanged, this, &ChannelEditWindow::ReShowEditTxFre);
+    connect(&main_, &MainWindow::useOffsetChanged, this, &ChannelEditWindow::showTransmitAs);
 
     // Opened beside the table, the window follows its current row; opened on
     // its own it starts at channel 1 and the channel list steps through them.
@@ -173,7 +173,7 @@ void ChannelEditWindow::build()
         label3_[k] = makeLabel(arrayName("Label3", k));
         combo2_[k] = makeCombo(arrayName("Combo2", k));
         connect(combo2_[k], &QComboBox::activated, this, [this, k] {
-            if (wandToSave_)
+            if (acceptingInput_)
                 commitCombo(k);
         });
     }
@@ -318,7 +318,7 @@ void ChannelEditWindow::showChannel(int ch)
 
 void ChannelEditWindow::load(int ch)
 {
-    QScopedValueRollback<bool> quiet(wandToSave_, false);
+    QScopedValueRollback<bool> quiet(acceptingInput_, false);
     AppState &s = main_.state();
     channel_ = ch;
     combo1_->setCurrentIndex(ch - 1);
@@ -414,7 +414,7 @@ void ChannelEditWindow::userPicksChannel(int index)
     showChannel(ch);
 }
 
-void ChannelEditWindow::ReShowEditTxFre(bool offset)
+void ChannelEditWindow::showTransmitAs(bool offset)
 {
     // The box shows what the record gives in the new form, as the table does;
     // a text converted from the box itself could differ from the record.
@@ -485,7 +485,7 @@ void ChannelEditWindow::commitCombo(int k)
 
 void ChannelEditWindow::commitCheck(int j, bool on)
 {
-    if (!wandToSave_)
+    if (!acceptingInput_)
         return;
     commit(kCheckField[j], on ? 1 : 0);
 }

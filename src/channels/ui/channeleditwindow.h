@@ -51,13 +51,13 @@ public:
     int channel() const { return channel_; }
     // False while the window writes its own controls: selections and clicks
     // made meanwhile are not edits.
-    bool WandToSave() const { return wandToSave_; }
+    bool acceptsUserInput() const { return acceptingInput_; }
 
     // Re-applies every caption and list text of the current language.
     void Change_Language();
     // Switches the transmit box between frequency and signed offset, from the
     // texts shown; nothing is committed.
-    void ReShowEditTxFre(bool offset);
+    void showTransmitAs(bool offset);
 
 protected:
     bool eventFilter(QObject *obj, QEvent *ev) override;
@@ -86,7 +86,7 @@ private:
     MainWindow &main_;
     ChannelCursor &cursor_;
     int channel_ = 1;
-    bool wandToSave_ = true;
+    bool acceptingInput_ = true;
     bool committing_ = false;
     QHash<int, QString> texts_;  // language texts of this window, read once
 

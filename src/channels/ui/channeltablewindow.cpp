@@ -170,7 +170,7 @@ ChannelTableWindow::ChannelTableWindow(MainWindow &main, ChannelCursor &cursor, 
             close();
     });
 
-    ChangShowByLanguage();
+    applyLanguageTexts();
     SetGridData();
     resize(sizeHint());
 
@@ -187,7 +187,7 @@ ChannelTableWindow::ChannelTableWindow(MainWindow &main, ChannelCursor &cursor, 
             openEditWindow();
     });
     connect(grid_->verticalScrollBar(), &QScrollBar::valueChanged, this, &ChannelTableWindow::onScroll);
-    connect(&main_, &MainWindow::useOffsetChanged, this, &ChannelTableWindow::ReShowAllTxFre);
+    connect(&main_, &MainWindow::useOffsetChanged, this, &ChannelTableWindow::redrawTransmitColumn);
     connect(main_.mdiArea(), &QMdiArea::subWindowActivated, this,
             [this](QMdiSubWindow *sub) { onSubWindowActivated(sub ? sub->widget() : nullptr); });
 
@@ -278,7 +278,7 @@ void ChannelTableWindow::InitShowGrid()
     combo_[0]->setModel(toneModel_);
 }
 
-void ChannelTableWindow::ChangShowByLanguage()
+void ChannelTableWindow::applyLanguageTexts()
 {
     relabelling_ = true;
     curChRow_ = grid_->currentRow() + 1;
@@ -349,9 +349,9 @@ void ChannelTableWindow::fitColumns()
     }
 }
 
-void ChannelTableWindow::ReShowChInfoByLanguage()
+void ChannelTableWindow::relabel()
 {
-    ChangShowByLanguage();
+    applyLanguageTexts();
     SetGridData();
 }
 
@@ -440,7 +440,7 @@ void ChannelTableWindow::SetGridData()
     SetShowEditData();
     if (grid_->currentRow() >= 0)
         showMenuState(grid_->currentRow() + 1);
-    main_.LoadTree();
+    main_.fillTree();
 }
 
 void ChannelTableWindow::reShowAllGrid()
@@ -477,7 +477,7 @@ void ChannelTableWindow::reShowGrid(int row)
     }
 }
 
-void ChannelTableWindow::ReShowAllTxFre(bool useOffset)
+void ChannelTableWindow::redrawTransmitColumn(bool useOffset)
 {
     grid_->horizontalHeaderItem(2)->setText(state_.LangText(useOffset ? 14100 : 14003));
     const Configuration &d = state_.WorkData;
@@ -538,10 +538,10 @@ void ChannelTableWindow::setCurrentChannel(int ch)
     editCol_ = col;
     curChRow_ = ch;
     setCaption(ch);
-    const bool wasMoving = codeMoveTopRow_;
-    codeMoveTopRow_ = true;  // bringing the row into view is no user scroll
+    const bool wasMoving = codeMovesTopRow_;
+    codeMovesTopRow_ = true;  // bringing the row into view is no user scroll
     grid_->scrollToItem(grid_->item(ch - 1, col));
-    codeMoveTopRow_ = wasMoving;
+    codeMovesTopRow_ = wasMoving;
     oldTopRow_ = topRow();
 }
 
@@ -872,7 +872,7 @@ void ChannelTableWindow::runChannelCommand(int code)
     commitTextOnLeave();
     SetEditDisable();
     const int row = currentChannel();
-    codeMoveTopRow_ = true;  // the command's own moves are no user scrolls
+    codeMovesTopRow_ = true;  // the command's own moves are no user scrolls
     ChannelConfirmDialog confirm(state_, main_.ui(), this);
     ChannelContext cx{state_, &main_.ui().prompt()};
     const auto cmd = ChannelCommand(code);
@@ -893,14 +893,14 @@ void ChannelTableWindow::runChannelCommand(int code)
         }
         oldTopRow_ = topRow();
     }
-    codeMoveTopRow_ = false;
+    codeMovesTopRow_ = false;
 }
 
 // ---- mouse, scrolling, windows -------------------------------------------
 
 void ChannelTableWindow::onScroll()
 {
-    if (codeMoveTopRow_ || scrollTimer_->isActive() || grid_->followingCurrent() || !gridReady_)
+    if (codeMovesTopRow_ || scrollTimer_->isActive() || grid_->followingCurrent() || !gridReady_)
         return;
     scrollTimer_->start();
     // The cursor keeps its line on the screen.
@@ -927,7 +927,7 @@ void ChannelTableWindow::onSubWindowActivated(QWidget *activeWidget)
 {
     if (activeWidget == this) {
         active_ = true;
-        main_.ShowCHInfo(true);
+        main_.showChannelCommands(true);
         if (firstActivate_) {
             firstActivate_ = false;
             showMenuState(currentChannel());
@@ -938,7 +938,7 @@ void ChannelTableWindow::onSubWindowActivated(QWidget *activeWidget)
         // A main window that is going away hides its children on the way out;
         // its menus may already be gone then.
         if (!main_.isHidden())
-            main_.ShowCHInfo(false);
+            main_.showChannelCommands(false);
     }
 }
 
@@ -983,7 +983,7 @@ void ChannelTableWindow::closeEvent(QCloseEvent *ev)
     cursor_.tableClosed();
     if (active_) {
         active_ = false;
-        main_.ShowCHInfo(false);
+        main_.showChannelCommands(false);
     }
     QWidget::closeEvent(ev);
 }

@@ -88,8 +88,8 @@ public:
     void commitPendingInput() override;
 
     void SetEditDisable();
-    void ReShowChInfoByLanguage();
-    void ReShowAllTxFre(bool useOffset);
+    void relabel();
+    void redrawTransmitColumn(bool useOffset);
     void reShowAllGrid();
     void reShowGrid(int row);
     bool FlexConcludeRx();
@@ -101,10 +101,10 @@ public:
     // Runs one channel menu command (1 cut .. 7 move down) on the current row.
     void runChannelCommand(int code);
 
-    int OLdTopRow() const { return oldTopRow_; }
-    void setOLdTopRow(int r) { oldTopRow_ = r; }
-    bool CodeMoveTopRow() const { return codeMoveTopRow_; }
-    void setCodeMoveTopRow(bool on) { codeMoveTopRow_ = on; }
+    int oldTopRow() const { return oldTopRow_; }
+    void setOldTopRow(int r) { oldTopRow_ = r; }
+    bool codeMovesTopRow() const { return codeMovesTopRow_; }
+    void setCodeMovesTopRow(bool on) { codeMovesTopRow_ = on; }
     int visibleRows() const { return visibleRows_; }
     int topRow() const;
     void setTopRow(int row);
@@ -119,7 +119,7 @@ protected:
 
 private:
     void InitShowGrid();
-    void ChangShowByLanguage();
+    void applyLanguageTexts();
     void fitColumns();
     void SetGridData();
     void SetShowEditData();
@@ -177,7 +177,7 @@ private:
     bool relabelling_ = false;
     bool active_ = false;
     int oldTopRow_ = 1;
-    bool codeMoveTopRow_ = false;
+    bool codeMovesTopRow_ = false;
     int visibleRows_ = 1;
 };
 

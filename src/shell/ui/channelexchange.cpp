@@ -159,7 +159,7 @@ bool importChannels(MainWindow &main)
     exchange::ApplyChannelImport(s, plan);
     emit s.notifier().documentReplaced();
     main.OpenChild(QLatin1String(win::ChannelTable));
-    main.ShowMainTxt();
+    main.showTitle();
     return true;
 }
 

@@ -166,7 +166,7 @@ MainWindow::MainWindow(AppState &state, UiServices &ui, QWidget *parent)
                                "mnuWindowArrangeIcons"})
         actions_.value(QLatin1String(hidden))->setVisible(false);
     chMenu_->menuAction()->setVisible(false);
-    ShowCHInfo(false);
+    showChannelCommands(false);
     updateCommandStates();
     Change_Language();
 }
@@ -174,7 +174,7 @@ MainWindow::MainWindow(AppState &state, UiServices &ui, QWidget *parent)
 void MainWindow::load()
 {
     restorePlacement();
-    LoadBKPic();
+    loadBackground();
     docs_->startBlank();
     Change_Language();
     OpenChild(QLatin1String(win::ChannelTable));
@@ -494,7 +494,7 @@ void MainWindow::registerWindow(const QString &name, WindowFactory make, bool mo
 {
     windows_->add(name, std::move(make), modal);
     updateCommandStates();
-    LoadTree();
+    fillTree();
 }
 
 bool MainWindow::hasWindow(const QString &name) const
@@ -506,7 +506,7 @@ void MainWindow::setRadioLink(RadioLink *commands)
 {
     radio_ = commands;
     updateCommandStates();
-    LoadTree();
+    fillTree();
 }
 
 // The windows that the menu entries and tree nodes open.
@@ -575,7 +575,7 @@ void MainWindow::run(Cmd c)
     case Cmd::TestData:
     case Cmd::EmbeddedMsg: OpenChild(QLatin1String(windowOf(int(c)))); break;
     case Cmd::TestFre: break;
-    case Cmd::LocalInfo: ReadRMGDataFromRadio(); break;
+    case Cmd::LocalInfo: readRadioInfo(); break;
     case Cmd::Read:
         if (radio_)
             radio_->readFromRadio();
@@ -667,7 +667,7 @@ void MainWindow::commitOpenEditors()
     windows_->commitOpenEditors();
 }
 
-void MainWindow::SetSaveEditData()
+void MainWindow::commitChannelTableInput()
 {
     if (auto *e = dynamic_cast<EditorInput *>(childByName(QLatin1String(win::ChannelTable))))
         e->commitPendingInput();
@@ -679,7 +679,7 @@ void MainWindow::showModal(const QString &name)
     noteChange();
 }
 
-void MainWindow::ReadRMGDataFromRadio()
+void MainWindow::readRadioInfo()
 {
     // The command closes the radio information window first; it comes back
     // only after a successful read.
@@ -687,7 +687,7 @@ void MainWindow::ReadRMGDataFromRadio()
         radio_->readRadioInfo();
 }
 
-void MainWindow::ShowReadResult()
+void MainWindow::showReadConfiguration()
 {
     emit state_.notifier().documentReplaced();
     Change_Language();
@@ -719,12 +719,12 @@ void MainWindow::Change_Language()
     panels_[1]->setText(ModelDisplayName(state_.band.modelName) + QLatin1Char('[') + state_.band.BandText
                         + QLatin1Char(']'));
     updateCommandStates();
-    ShowMainTxt();
+    showTitle();
     updateModifiedMarker(true);
-    LoadTree();
+    fillTree();
 }
 
-void MainWindow::ShowMainTxt()
+void MainWindow::showTitle()
 {
     const QString shown = ModelDisplayName(state_.band.modelName);
     // "[*]" is where the window shows its unsaved-changes star.
@@ -736,7 +736,7 @@ void MainWindow::ShowMainTxt()
         tree_->topLevelItem(0)->setText(0, shown);
 }
 
-void MainWindow::LoadTree()
+void MainWindow::fillTree()
 {
     tree_->clear();
     auto *root = new QTreeWidgetItem(tree_, QStringList(label1_->text()));
@@ -781,12 +781,12 @@ void MainWindow::onTreeClicked(QTreeWidgetItem *item)
     else if (key == QLatin1String("N6"))
         OpenChild(QLatin1String(win::EmbMsg));
     else if (key == QLatin1String("N7"))
-        ReadRMGDataFromRadio();
+        readRadioInfo();
     else if (key == QLatin1String("N11"))
         OpenChild(QLatin1String(win::TestData));
 }
 
-void MainWindow::LoadBKPic()
+void MainWindow::loadBackground()
 {
     const QString file = state_.paths.picture(QStringLiteral("BK_%1.jpg").arg(state_.language.number));
     // Through the file guard: a pipe or a huge file put there must not stall the start.
@@ -798,7 +798,7 @@ void MainWindow::LoadBKPic()
         mdi_->setBackground(palette().brush(QPalette::Dark));
 }
 
-void MainWindow::ShowCHInfo(bool show)
+void MainWindow::showChannelCommands(bool show)
 {
     chMenu_->menuAction()->setVisible(show);
     for (int pos = kFirstChannelButton; pos <= kLastChannelButton; ++pos)
@@ -839,7 +839,7 @@ void MainWindow::applyChannelMenuState(const ChannelMenuState &st)
 void MainWindow::channelCommand(int code)
 {
     // The menu closes before the command runs.
-    SetSaveEditData();
+    commitChannelTableInput();
     chCommand_ = code;
     chTimer_->start();
 }
@@ -889,7 +889,7 @@ void MainWindow::showDocumentAgain()
 
 void MainWindow::documentSaved()
 {
-    ShowMainTxt();
+    showTitle();
     updateModifiedMarker();
 }
 
@@ -936,7 +936,7 @@ void MainWindow::checkLanguageChange()
         return;
     state_.language.applied = state_.language.number;
     Change_Language();
-    LoadBKPic();
+    loadBackground();
     CloseCurAllWindows();
     OpenChild(QLatin1String(win::ChannelTable));
 }

@@ -86,19 +86,19 @@ public:
     void commitOpenEditors();
 
     void Change_Language();
-    void ShowMainTxt();
-    void LoadTree();
-    void LoadBKPic();
+    void showTitle();
+    void fillTree();
+    void loadBackground();
     // A new configuration without questions: the children close, it comes at the timer.
     void LoadNewDoc() { docs_->newWithoutAsking(); }
-    void ShowCHInfo(bool show);
+    void showChannelCommands(bool show);
     // A short note in the status bar's first panel (what an input still
     // needs, say); it goes after a while or with the next note.
     void showNote(const QString &text);
-    void SetSaveEditData();
-    void ReadRMGDataFromRadio();
+    void commitChannelTableInput();
+    void readRadioInfo();
     // After a successful read: the radio's configuration is now the document.
-    void ShowReadResult();
+    void showReadConfiguration();
 
     // The channel commands: the channel table tells the main window how to run
     // one on its current row and which are possible there. The runner belongs

@@ -81,7 +81,7 @@ class TestChannelTable : public QObject {
         state.WorkData.ChCount = 0;
         for (const Ch &c : chs)
             state.WorkData.Ch[state.WorkData.ChCount++] = newChannelEntry(c.no, QByteArray(c.rx));
-        table()->ReShowChInfoByLanguage();
+        table()->relabel();
     }
     void go(int row, int col) { grid()->setCurrentCell(row - 1, col); }
     void enter(QWidget *target) { QTest::keyClick(target, Qt::Key_Return); }
@@ -731,8 +731,8 @@ private slots:
         QCOMPARE(table()->currentChannel(), to);
         const QRect r = grid()->visualItemRect(grid()->item(to - 1, 1));
         QVERIFY(grid()->viewport()->rect().intersects(r));
-        QCOMPARE(table()->OLdTopRow(), table()->topRow());
-        QVERIFY(!table()->CodeMoveTopRow());
+        QCOMPARE(table()->oldTopRow(), table()->topRow());
+        QVERIFY(!table()->codeMovesTopRow());
     }
 
     void menuCommandRunsOnCurrentRow()
@@ -751,7 +751,7 @@ private slots:
     {
         setChannels({{1, "43000000"}, {129, "44000000"}});
         go(3, 1);
-        QCOMPARE(table()->OLdTopRow(), 1);
+        QCOMPARE(table()->oldTopRow(), 1);
         grid()->verticalScrollBar()->setValue(10);
         QCOMPARE(table()->topRow(), 11);
         QCOMPARE(table()->currentChannel(), 13);
@@ -797,7 +797,7 @@ private slots:
         table()->setCurrentChannel(100);
         QCOMPARE(table()->currentChannel(), 100);
         QVERIFY(grid()->viewport()->rect().intersects(grid()->visualItemRect(grid()->item(99, 1))));
-        QCOMPARE(table()->OLdTopRow(), table()->topRow());
+        QCOMPARE(table()->oldTopRow(), table()->topRow());
     }
 
     void rightButtonPicksCellAndPopsChannelMenu()

@@ -45,7 +45,7 @@ private slots:
         state.WorkData.ChCount = 0;
         for (int no : {1, 4, 129})
             state.WorkData.Ch[state.WorkData.ChCount++] = newChannelEntry(no, "43400000");
-        table()->ReShowChInfoByLanguage();
+        table()->relabel();
     }
 
     void cleanup()
