@@ -1,5 +1,4 @@
 #include "app/allwindows.h"
-#include "channels/ui/registerchanneledit.h"
 #include "channels/ui/registerchannels.h"
 #include "editors/ui/registerinfowindows.h"
 #include "editors/ui/registerfunctionsettings.h"
@@ -10,8 +9,7 @@ namespace lx {
 
 void registerAllWindows(MainWindow &main)
 {
-    registerChannelTable(main);
-    registerChannelEdit(main);
+    registerChannelWindows(main);
     registerFunctionSettings(main);
     registerSmallEditors(main);
     registerInfoWindows(main);

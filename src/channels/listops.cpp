@@ -34,14 +34,12 @@ void renumber(Configuration &d, int from, int to, int delta)
 
 void refreshChannel(ChannelContext &cx, int channel)
 {
-    if (cx.views)
-        cx.views->refreshChannel(channel);
+    emit cx.state.notifier().channelChanged(channel);
 }
 
 void refreshAll(ChannelContext &cx)
 {
-    if (cx.views)
-        cx.views->refreshAllChannels();
+    emit cx.state.notifier().channelsRenumbered();
 }
 
 int swapWith(ChannelContext &cx, int row, int target)

@@ -50,7 +50,7 @@ ChannelMenuState SetChannelMenuState(const AppState &s, int row);
 // preferences, saving them to "Habit.ini" when the user answered.
 void AskChannelConfirm(AppState &s, ChannelConfirm *confirm, ConfirmMode mode);
 
-// The single steps. Each tells the views what to redraw; none of them fixes
+// The single steps. Each announces what it changed; none of them fixes
 // the settings that name a channel (RunChannelCommand does that afterwards).
 void CopyChannel(AppState &s, int row);
 void PasteChannel(ChannelContext &cx, ChannelConfirm *confirm, int row);

@@ -4,6 +4,7 @@
 #include "state/appstate.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -133,8 +134,7 @@ Status CommitChannelField(ChannelContext &cx, int channel, int fieldId, const Fi
     if (channel < 1 || channel > kVfoChannel)
         return Status::failure(QStringLiteral("Channel %1 is outside 1..%2.").arg(channel).arg(kVfoChannel));
     const Status st = commitField(cx, channel, fieldId, value);
-    if (cx.views)
-        cx.views->channelCommitted(channel);
+    emit cx.state.notifier().channelChanged(channel);
     return st;
 }
 
@@ -261,11 +261,12 @@ Status RemoveChannelRecord(ChannelContext &cx, int position)
 
 void RecheckChannelDependents(ChannelContext &cx)
 {
-    if (cx.reshowByCh) {
-        cx.reshowByCh();
-        return;
-    }
+    FunctionSettings &o = cx.state.WorkData.opt();
+    const auto named = [&o] { return std::array<Int, 5>{o.PriorityCh, o.CurCh, o.RadioWorkMode, o.CurFmCh, o.FmWorkMode}; };
+    const auto before = named();
     RecheckChannelDependents(cx.state.WorkData);
+    if (named() != before)
+        emit cx.state.notifier().settingsChanged();
 }
 
 void RecheckChannelDependents(Configuration &d)
@@ -310,7 +311,7 @@ ChannelWriter &WriteBackRules()
     struct Rules final : ChannelWriter {
         Status commit(AppState &state, UserPrompt *prompt, int channel, int fieldId, const QString &value) override
         {
-            ChannelContext cx{state, prompt, nullptr, {}};
+            ChannelContext cx{state, prompt};
             return CommitChannelField(cx, channel, fieldId, FieldValue(value));
         }
     };

@@ -2,8 +2,8 @@
 // The single path by which channel edits reach the working configuration:
 // band checks, creation and removal of channel entries, the rules that tie
 // channel fields together, and the upkeep of the settings that name a channel.
-// The windows pass a channel number, a field id and a value, and redraw from
-// the record afterwards.
+// The windows pass a channel number, a field id and a value; every change is
+// announced on the record notifier, and the windows redraw from the record.
 
 #include "model/status.h"
 #include "model/prompt.h"
@@ -12,36 +12,17 @@
 
 #include <QString>
 
-#include <functional>
 #include <optional>
 
 namespace lx {
 
 struct AppState;
 
-// What the open channel windows must redraw. The windows implement it; they
-// know themselves whether the table and the edit window are open.
-class ChannelViews {
-public:
-    virtual ~ChannelViews() = default;
-    // After a commit: the table redraws the channel's row and the edit window
-    // reloads following the table's current row.
-    virtual void channelCommitted(int channel) = 0;
-    // One channel changed by a list command: the table redraws its row, the
-    // edit window reloads when it shows that channel.
-    virtual void refreshChannel(int channel) = 0;
-    // Channels were renumbered: everything is redrawn.
-    virtual void refreshAllChannels() = 0;
-};
-
-// What a channel operation works on and whom it tells.
+// What a channel operation works on. Its changes are announced on the
+// state's record notifier; whoever shows channels follows that.
 struct ChannelContext {
     AppState &state;
-    UserPrompt *prompt = nullptr;      // the out-of-band warning
-    ChannelViews *views = nullptr;     // null while no channel window is open
-    // Set while the function-settings window is open: it rebuilds its channel
-    // lists and fixes the settings itself, instead of the record rules here.
-    std::function<void()> reshowByCh;
+    UserPrompt *prompt = nullptr;  // the out-of-band warning
 };
 
 // A field value as the editors pass it: a text, or a list index / flag.
@@ -66,14 +47,14 @@ constexpr int kLastChannelField = FieldSignalRelation;
 // Changes one field of a channel (1..129). Frequencies are clamped to the band
 // (message 9021); a receive frequency typed into a missing channel creates it,
 // an emptied one removes it when more than two entries exist and it is not the
-// VFO slot. The views are told to redraw whenever the channel number is valid,
+// VFO slot. channelChanged is announced whenever the channel number is valid,
 // so a refused or corrected value shows its stored result at once.
 // Fails, with the record unchanged, for a bad channel or field id, a value the
 // field cannot hold, a field of a missing channel, or a refused removal.
 Status CommitChannelField(ChannelContext &cx, int channel, int fieldId, const FieldValue &value);
 
 // The same on one existing entry of WorkData.Ch, without the band clamp of the
-// receive frequency and without redraws.
+// receive frequency and without announcing the change.
 Status SetChannelField(ChannelContext &cx, Channel &entry, int fieldId, const FieldValue &value);
 
 // Appends a new channel with that receive frequency text; fails when the
@@ -83,7 +64,7 @@ Status AddChannelRecord(ChannelContext &cx, int channel, const QString &rxText);
 Status RemoveChannelRecord(ChannelContext &cx, int position);
 
 // Keeps the priority, current and current-FM channel settings pointing at
-// channels that exist (or hands over to the function-settings window).
+// channels that exist; announces settingsChanged when one of them moved.
 void RecheckChannelDependents(ChannelContext &cx);
 // The record rules alone, for callers without windows.
 void RecheckChannelDependents(Configuration &d);

@@ -71,12 +71,25 @@ inline void initState(const TestAppDir &dir, AppState &s)
     s.prefs = Preferences{};
 }
 
-class RecordingViews : public ChannelViews {
+// What a state's record notifier announced: "ch:N" for one channel, "all"
+// for a renumbering; the settings announcements are counted apart.
+class RecordingViews {
 public:
-    void channelCommitted(int channel) override { log << QStringLiteral("commit:%1").arg(channel); }
-    void refreshChannel(int channel) override { log << QStringLiteral("one:%1").arg(channel); }
-    void refreshAllChannels() override { log << QStringLiteral("all"); }
+    void follow(AppState &s)
+    {
+        QObject::disconnect(channel_);
+        QObject::disconnect(all_);
+        QObject::disconnect(settings_);
+        channel_ = QObject::connect(&s.notifier(), &RecordNotifier::channelChanged,
+                                    [this](int ch) { log << QStringLiteral("ch:%1").arg(ch); });
+        all_ = QObject::connect(&s.notifier(), &RecordNotifier::channelsRenumbered, [this] { log << QStringLiteral("all"); });
+        settings_ = QObject::connect(&s.notifier(), &RecordNotifier::settingsChanged, [this] { ++settings; });
+    }
     QStringList log;
+    int settings = 0;
+
+private:
+    QMetaObject::Connection channel_, all_, settings_;
 };
 
 // Answers from a script: "Y", "N" or "C" (closed), a trailing "!" ticks the

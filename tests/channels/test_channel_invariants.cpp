@@ -82,8 +82,8 @@ private slots:
 
         ScriptedPrompt promptA, promptB;
         RandomConfirm confirmA(seed), confirmB(seed);
-        ChannelContext cxA{a, &promptA, nullptr, {}};
-        ChannelContext cxB{b, &promptB, nullptr, {}};
+        ChannelContext cxA{a, &promptA};
+        ChannelContext cxB{b, &promptB};
 
         const QStringList values = {"", "435.1", "435.10625", "480", "abc", "+5", "-0.6", "5",
                                     "0", "1", "2", "3", "600", "1075", "-1", "ABC", "123", "A\tB"};

@@ -71,6 +71,7 @@ private slots:
         s_.WorkData.Ch[FindChannel(s_.WorkData, 5)].ScanSkip = 1;
         s_.WorkData.opt().CurCh = 128;
         s_.WorkData.opt().PriorityCh = 0;
+        views_.follow(s_);
         views_.log.clear();
     }
 
@@ -91,64 +92,64 @@ private slots:
         QTest::newRow("paste answered No overwrites")
             << all << "01001" << "N" << "copy 5; paste 9"
             << "1:1 2:2 3:3 5:5 9:5 127:127 128:128 129:129" << 9 << 128 << "P" << "0000000000000000ffff"
-            << "one:9";
+            << "ch:9";
         QTest::newRow("paste answered Yes inserts")
             << all << "00001" << "Y" << "copy 5; paste 9"
             << "1:1 2:2 3:3 5:5 9:5 10:9 128:127 129:129" << 9 << 128 << "P" << "0000ffff00000000ffff"
-            << "all one:9 one:9";
+            << "all ch:9 ch:9";
         QTest::newRow("do not ask again: next paste inserts silently")
             << all << "00000" << "Y!" << "copy 5; paste 9; paste 2"
             << "1:1 2:5 3:2 4:3 6:5 10:5 11:9 129:129" << 2 << 11 << "P" << "ffffffff000000000000"
-            << "all one:9 one:9 all one:2 one:2";
+            << "all ch:9 ch:9 all ch:2 ch:2";
         QTest::newRow("closed dialog keeps the preferences and pastes")
             << all << "01000" << "C" << "copy 5; paste 9"
             << "1:1 2:2 3:3 5:5 9:5 10:9 128:127 129:129" << 9 << 128 << "P" << "none"
-            << "all one:9 one:9";
+            << "all ch:9 ch:9";
         QTest::newRow("paste without asking")
             << all << "10000" << "" << "copy 5; paste 9"
-            << "1:1 2:2 3:3 5:5 9:5 127:127 128:128 129:129" << 9 << 128 << "" << "none" << "one:9";
+            << "1:1 2:2 3:3 5:5 9:5 127:127 128:128 129:129" << 9 << 128 << "" << "none" << "ch:9";
         QTest::newRow("paste into an empty row")
             << all << "10000" << "" << "copy 5; paste 4"
-            << "1:1 2:2 3:3 4:5 5:5 9:9 127:127 128:128 129:129" << 4 << 128 << "" << "none" << "one:4";
+            << "1:1 2:2 3:3 4:5 5:5 9:9 127:127 128:128 129:129" << 4 << 128 << "" << "none" << "ch:4";
         QTest::newRow("paste onto the VFO slot never asks or inserts")
             << all << "01000" << "" << "copy 5; paste 129"
-            << "1:1 2:2 3:3 5:5 9:9 127:127 128:128 129:5" << 129 << 128 << "" << "none" << "one:129";
+            << "1:1 2:2 3:3 5:5 9:9 127:127 128:128 129:5" << 129 << 128 << "" << "none" << "ch:129";
         QTest::newRow("cut and paste")
             << all << "10100" << "" << "cut 5; paste 4"
-            << "1:1 2:2 3:3 4:5 9:9 127:127 128:128 129:129" << 4 << 128 << "" << "none" << "one:5 one:4";
+            << "1:1 2:2 3:3 4:5 9:9 127:127 128:128 129:129" << 4 << 128 << "" << "none" << "ch:5 ch:4";
         QTest::newRow("delete removing renumbers")
             << all << "00110" << "" << "delete 3"
             << "1:1 2:2 4:5 8:9 126:127 127:128 129:129" << 3 << 127 << "" << "none" << "all";
         QTest::newRow("delete clearing")
             << all << "00100" << "" << "delete 3"
-            << "1:1 2:2 5:5 9:9 127:127 128:128 129:129" << 3 << 128 << "" << "none" << "one:3";
+            << "1:1 2:2 5:5 9:9 127:127 128:128 129:129" << 3 << 128 << "" << "none" << "ch:3";
         QTest::newRow("delete answered Yes, do not ask again")
             << all << "00000" << "Y!" << "delete 3; delete 1"
             << "1:2 3:5 7:9 125:127 126:128 129:129" << 1 << 126 << "D" << "00000000ffffffff0000" << "all all";
         QTest::newRow("delete answered No")
             << all << "00010" << "N" << "delete 3"
-            << "1:1 2:2 5:5 9:9 127:127 128:128 129:129" << 3 << 128 << "D" << "00000000000000000000" << "one:3";
+            << "1:1 2:2 5:5 9:9 127:127 128:128 129:129" << 3 << 128 << "D" << "00000000000000000000" << "ch:3";
         // Only the VFO slot left: no current channel rather than a missing one.
         QTest::newRow("delete the last memory channel")
             << "129,1" << "00110" << "" << "delete 1" << "129:129" << 1 << 0 << "" << "none" << "all";
         QTest::newRow("move up on row 1 wraps to 128")
             << all << "00000" << "" << "up 1"
-            << "1:128 2:2 3:3 5:5 9:9 127:127 128:1 129:129" << 128 << 128 << "" << "none" << "one:1 one:128";
+            << "1:128 2:2 3:3 5:5 9:9 127:127 128:1 129:129" << 128 << 128 << "" << "none" << "ch:1 ch:128";
         QTest::newRow("move down on row 128 wraps to 1")
             << all << "00000" << "" << "down 128"
-            << "1:128 2:2 3:3 5:5 9:9 127:127 128:1 129:129" << 1 << 128 << "" << "none" << "one:128 one:1";
+            << "1:128 2:2 3:3 5:5 9:9 127:127 128:1 129:129" << 1 << 128 << "" << "none" << "ch:128 ch:1";
         QTest::newRow("move up into an empty row")
             << all << "00000" << "" << "up 5"
-            << "1:1 2:2 3:3 4:5 9:9 127:127 128:128 129:129" << 4 << 128 << "" << "none" << "one:5 one:4";
+            << "1:1 2:2 3:3 4:5 9:9 127:127 128:128 129:129" << 4 << 128 << "" << "none" << "ch:5 ch:4";
         QTest::newRow("move down swaps neighbours")
             << all << "00000" << "" << "down 2"
-            << "1:1 2:3 3:2 5:5 9:9 127:127 128:128 129:129" << 3 << 128 << "" << "none" << "one:2 one:3";
+            << "1:1 2:3 3:2 5:5 9:9 127:127 128:128 129:129" << 3 << 128 << "" << "none" << "ch:2 ch:3";
         QTest::newRow("insert at 128 only empties it")
             << all << "00000" << "" << "insert 128"
-            << "1:1 2:2 3:3 5:5 9:9 127:127 129:129" << 128 << 127 << "" << "none" << "all one:128";
+            << "1:1 2:2 3:3 5:5 9:9 127:127 129:129" << 128 << 127 << "" << "none" << "all ch:128";
         QTest::newRow("insert drops channel 128")
             << all << "00000" << "" << "insert 3"
-            << "1:1 2:2 4:3 6:5 10:9 128:127 129:129" << 3 << 128 << "" << "none" << "all one:3";
+            << "1:1 2:2 4:3 6:5 10:9 128:127 129:129" << 3 << 128 << "" << "none" << "all ch:3";
     }
     void commands()
     {
@@ -161,7 +162,7 @@ private slots:
             s_.WorkData.Ch[FindChannel(s_.WorkData, 5)].ScanSkip = 1;
         s_.prefs = prefsFrom(prefs);
         ScriptedConfirm confirm(answers);
-        ChannelContext cx{s_, nullptr, &views_, {}};
+        ChannelContext cx{s_, nullptr};
 
         int row = 0;
         for (const QString &op : ops.split(QLatin1Char(';'))) {
@@ -186,7 +187,7 @@ private slots:
     void clipboardKeepsTheWholeEntry()
     {
         s_.prefs = prefsFrom(QStringLiteral("10000"));
-        ChannelContext cx{s_, nullptr, &views_, {}};
+        ChannelContext cx{s_, nullptr};
         const Channel original = s_.WorkData.Ch[FindChannel(s_.WorkData, 5)];
 
         QVERIFY(RunChannelCommand(cx, nullptr, ChannelCommand::Copy, 5).status);
@@ -257,7 +258,7 @@ private slots:
         s_.ChClipboard = taggedChannel(77, 77);
         const AppState before = s_;
         ScriptedConfirm confirm(QStringLiteral("Y"));
-        ChannelContext cx{s_, nullptr, &views_, {}};
+        ChannelContext cx{s_, nullptr};
 
         const ChannelCommandResult r = RunChannelCommand(cx, &confirm, commandNamed(command), row);
         QVERIFY(!r.status);

@@ -18,7 +18,7 @@ class TestWriteback : public QObject {
     ScriptedPrompt prompt_;
     RecordingViews views_;
 
-    ChannelContext context() { return ChannelContext{s_, &prompt_, &views_, {}}; }
+    ChannelContext context() { return ChannelContext{s_, &prompt_}; }
     Channel &channel(int no)
     {
         const int i = FindChannel(s_.WorkData, no);
@@ -41,7 +41,9 @@ private slots:
     {
         initState(dir_, s_);
         prompt_ = ScriptedPrompt{};
+        views_.follow(s_);
         views_.log.clear();
+        views_.settings = 0;
     }
 
     void receiveFrequency_data()
@@ -93,7 +95,7 @@ private slots:
         QTEST(c.OffsetFre.text(), "newOffset");
         QTEST(int(c.RxStep625), "step");
         QTEST(prompt_.ids(), "messages");
-        QCOMPARE(views_.log, QStringList{"commit:5"});
+        QCOMPARE(views_.log, QStringList{"ch:5"});
     }
 
     void transmitField_data()
@@ -187,7 +189,7 @@ private slots:
 
         QVERIFY(!CommitChannelField(cx, 7, field, value));
         QVERIFY(s_.WorkData == before);
-        QCOMPARE(views_.log, QStringList{"commit:7"});  // the row is redrawn all the same
+        QCOMPARE(views_.log, QStringList{"ch:7"});  // the row is redrawn all the same
     }
 
     void createsChannel_data()
@@ -249,7 +251,7 @@ private slots:
         QCOMPARE(bool(CommitChannelField(cx, cleared, FieldRxFre, value)), removed);
         QTEST(layout(s_.WorkData), "after");
         QVERIFY(prompt_.asked.isEmpty());
-        QCOMPARE(views_.log, QStringList{QStringLiteral("commit:%1").arg(cleared)});
+        QCOMPARE(views_.log, QStringList{QStringLiteral("ch:%1").arg(cleared)});
     }
 
     // The VFO slot takes frequencies, tones and options but no name or scan skip.
@@ -383,10 +385,11 @@ private slots:
         QTest::addColumn<int>("field");
         QTest::addColumn<QString>("value");
         QTest::addColumn<int>("priority");
-        QTest::newRow("scan skip set") << int(FieldScanSkip) << "1" << 0;
-        QTest::newRow("scan skip cleared") << int(FieldScanSkip) << "0" << 5;
-        QTest::newRow("channel removed") << int(FieldRxFre) << "" << 0;
-        QTest::newRow("other field") << int(FieldTxPower) << "1" << 5;
+        QTest::addColumn<int>("announced");  // settingsChanged
+        QTest::newRow("scan skip set") << int(FieldScanSkip) << "1" << 0 << 1;
+        QTest::newRow("scan skip cleared") << int(FieldScanSkip) << "0" << 5 << 0;
+        QTest::newRow("channel removed") << int(FieldRxFre) << "" << 0 << 1;
+        QTest::newRow("other field") << int(FieldTxPower) << "1" << 5 << 0;
     }
     void priorityFollowsTheChannel()
     {
@@ -398,21 +401,23 @@ private slots:
 
         CommitChannelField(cx, 5, field, value);
         QTEST(int(s_.WorkData.opt().PriorityCh), "priority");
+        QTEST(views_.settings, "announced");
     }
 
-    // With the function-settings window open, it fixes the settings itself.
-    void functionSettingsWindowTakesOver()
+    // The settings that name the removed channel move on in the record itself,
+    // announced once, whoever shows them.
+    void removedChannelMovesItsSettingsOnce()
     {
         putChannels(s_.WorkData, {1, 5, 9, 129});
         s_.WorkData.opt().PriorityCh = 5;
         s_.WorkData.opt().CurCh = 5;
-        int reshown = 0;
-        ChannelContext cx{s_, &prompt_, &views_, [&reshown] { ++reshown; }};
+        ChannelContext cx = context();
 
         QVERIFY(CommitChannelField(cx, 5, FieldRxFre, QString()));
-        QCOMPARE(reshown, 1);
-        QCOMPARE(s_.WorkData.opt().PriorityCh, Int(5));
-        QCOMPARE(s_.WorkData.opt().CurCh, Int(5));
+        QCOMPARE(s_.WorkData.opt().PriorityCh, Int(0));
+        QCOMPARE(s_.WorkData.opt().CurCh, Int(9));
+        QCOMPARE(views_.settings, 1);
+        QCOMPARE(views_.log, QStringList{"ch:5"});
     }
 };
 

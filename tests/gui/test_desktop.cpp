@@ -7,7 +7,8 @@
 #include "channels/listops.h"
 #include "state/appstate.h"
 #include "state/datafile.h"
-#include "shell/ui/channelwindows.h"
+#include "channels/writeback.h"
+#include "shell/ui/editorwindow.h"
 #include "shell/ui/portdialog.h"
 #include "shell/ui/mainwindow.h"
 #include "shell/startup.h"
@@ -50,6 +51,18 @@ Channel channel(int no)
     c.ChName.set(QByteArray("CH") + QByteArray::number(no));
     return c;
 }
+
+// A child window that follows the record: it shows the first message line
+// and redraws when the configuration is replaced.
+class MessageLineView : public QLabel, public FollowsRecord {
+public:
+    explicit MessageLineView(AppState &s)
+    {
+        const auto show = [this, &s] { setText(QString::fromLatin1(s.WorkData.msg().MsgLine[0].raw()).trimmed()); };
+        show();
+        connect(&s.notifier(), &RecordNotifier::documentReplaced, this, show);
+    }
+};
 
 } // namespace
 
@@ -114,10 +127,9 @@ private slots:
         QVERIFY(!openFortyChannels().isEmpty());
         QVERIFY(!w->history().canUndo());
         QByteArray before = recordToBytes(state.WorkData);
-        MainChannelViews views(*w);
         switch (kind) {
         case 0: {
-            ChannelContext cx = channelContext(*w, views);
+            ChannelContext cx{state, &w->ui().prompt()};
             QVERIFY(CommitChannelField(cx, 3, FieldChName, QStringLiteral("UNDO")).ok);
             break;
         }
@@ -126,7 +138,7 @@ private slots:
             state.ClipboardFull = true;
             state.prefs.PasteNoAsk = true;
             state.prefs.PasteInserts = true;
-            ChannelContext cx = channelContext(*w, views);
+            ChannelContext cx{state, &w->ui().prompt()};
             QVERIFY(RunChannelCommand(cx, nullptr, ChannelCommand::Paste, 1).status.ok);
             QCOMPARE(state.WorkData.ChCount, Int(41));
             break;
@@ -241,28 +253,61 @@ private slots:
         QCOMPARE(recordToBytes(state.WorkData), imported);
     }
 
-    // After an undo every open window shows the record again.
+    // After an undo every open window shows the record again; the channel
+    // windows redraw in place, the same windows where they were.
     void undoRedrawsTheWindows()
     {
         QVERIFY(!openFortyChannels().isEmpty());
         auto *table = w->childByName(QLatin1String(win::ChannelTable));
-        auto *msg = w->OpenChild(QLatin1String(win::EmbMsg));
-        QVERIFY(table && msg);
+        QVERIFY(table);
         auto *grid = table->findChild<QTableWidget *>(QStringLiteral("MSFlexGrid1"));
+        grid->setCurrentCell(2, 1);
+        auto *edit = w->OpenChild(QLatin1String(win::ChannelEdit));
+        auto *msg = w->OpenChild(QLatin1String(win::EmbMsg));
+        QVERIFY(edit && msg);
+        const QRect editPlace = edit->parentWidget()->geometry();
+        auto *editName = edit->findChild<QLineEdit *>(QStringLiteral("Text3(0)"));  // the name's first letter
+        QVERIFY(editName);
         QCOMPARE(grid->item(2, 3)->text(), QStringLiteral("CH3"));
-        MainChannelViews views(*w);
-        ChannelContext cx = channelContext(*w, views);
+        ChannelContext cx{state, &w->ui().prompt()};
         QVERIFY(CommitChannelField(cx, 3, FieldChName, QStringLiteral("NEW")).ok);
         state.WorkData.msg().MsgLine[1].set("LINE TWO");
         idle();
         QCOMPARE(grid->item(2, 3)->text(), QStringLiteral("NEW"));
+        QCOMPARE(editName->text(), QStringLiteral("N"));
         QVERIFY(w->undoChange());
+        QCOMPARE(w->childByName(QLatin1String(win::ChannelTable)), table);
+        QCOMPARE(w->childByName(QLatin1String(win::ChannelEdit)), edit);
+        QCOMPARE(edit->parentWidget()->geometry(), editPlace);
         QCOMPARE(grid->item(2, 3)->text(), QStringLiteral("CH3"));
+        QCOMPARE(editName->text(), QStringLiteral("C"));
         msg = w->childByName(QLatin1String(win::EmbMsg));
         QVERIFY(msg);
         QCOMPARE(msg->findChild<QLineEdit *>(QStringLiteral("Text1(1)"))->text().trimmed(), QString());
         QVERIFY(action("mnuEditRedo")->isEnabled());
         QVERIFY(!action("mnuEditUndo")->isEnabled());
+    }
+
+    // A window that follows the record stays open through undo and redo: the
+    // same window, where it was, showing the restored value.
+    void undoKeepsAFollowingWindow()
+    {
+        w->registerWindow(QStringLiteral("FrmFollower"), [](MainWindow &m) { return new MessageLineView(m.state()); });
+        QVERIFY(!openFortyChannels().isEmpty());
+        auto *view = qobject_cast<QLabel *>(w->OpenChild(QStringLiteral("FrmFollower")));
+        QVERIFY(view);
+        view->parentWidget()->move(30, 20);
+        const QRect place = view->parentWidget()->geometry();
+        const QString before = view->text();
+        state.WorkData.msg().MsgLine[0].set("CHANGED");
+        idle();
+        QVERIFY(w->undoChange());
+        QCOMPARE(w->childByName(QStringLiteral("FrmFollower")), view);
+        QCOMPARE(view->parentWidget()->geometry(), place);
+        QCOMPARE(view->text(), before);
+        QVERIFY(w->redoChange());
+        QCOMPARE(w->childByName(QStringLiteral("FrmFollower")), view);
+        QCOMPARE(view->text(), QStringLiteral("CHANGED"));
     }
 
     // New and Open start a fresh history; the history is bounded.

@@ -182,7 +182,7 @@ private slots:
         // The channel buttons follow the channel table, which is not active.
         for (int pos = 11; pos <= 19; ++pos)
             QVERIFY(!items[pos - 1]->isVisible());
-        w->ShowCHInfo(true);
+        w->showChannelCommands(true);
         for (int pos = 11; pos <= 19; ++pos)
             QVERIFY(items[pos - 1]->isVisible());
         QVERIFY(w->findChild<QMenu *>(QStringLiteral("MnuCHEdit"))->menuAction()->isVisible());

@@ -1,8 +1,10 @@
 #include "channels/ui/channeleditwindow.h"
 #include "channels/ui/channeltablewindow.h"
+#include "channels/ui/channelcursor.h"
 
 #include "model/conversions.h"
 #include "state/appstate.h"
+#include "state/recordnotifier.h"
 #include "shell/ui/dialogkit.h"
 #include "shell/ui/mainwindow.h"
 #include "shell/ui/storedchoice.h"
@@ -89,18 +91,31 @@ QString frequencyPattern(const QString &text)
     return numericFrequency(text)->paddedText(3);
 }
 
-ChannelEditWindow::ChannelEditWindow(MainWindow &main, QWidget *parent) : QWidget(parent), main_(main)
+ChannelEditWindow::ChannelEditWindow(MainWindow &main, ChannelCursor &cursor, QWidget *parent)
+    : QWidget(parent), main_(main), cursor_(cursor)
 {
-    setObjectName(kChannelEditWindow);
+    setObjectName(QLatin1String(win::ChannelEdit));
     build();
     applyCaptions();
-    connect(&main_, &MainWindow::useOffsetChanged, this, &ChannelEditWindow::ReShowEditTxFre);
+    connect(&main_, &MainWindow::useOffsetChanged, this, &ChannelEditWindow::showTransmitAs);
 
     // Opened beside the table, the window follows its current row; opened on
     // its own it starts at channel 1 and the channel list steps through them.
-    MainChannelViews views(main_);
-    const ChannelTableView *table = views.table();
-    showChannel(table ? table->currentChannel() : 1);
+    connect(&cursor_, &ChannelCursor::moved, this, [this](int ch) {
+        if (ch > 0)
+            showChannel(ch);
+    });
+    const RecordNotifier &notifier = main_.state().notifier();
+    connect(&notifier, &RecordNotifier::channelChanged, this, [this](int ch) {
+        if (ch == channel_)
+            showChannel(channel_);
+    });
+    // A renumbering, a replaced configuration or other settings (the DTMF
+    // calls a channel offers): the shown channel loads again.
+    for (auto signal : {&RecordNotifier::channelsRenumbered, &RecordNotifier::documentReplaced,
+                        &RecordNotifier::settingsChanged})
+        connect(&notifier, signal, this, [this] { showChannel(channel_); });
+    showChannel(cursor_.channel() > 0 ? cursor_.channel() : 1);
 }
 
 void ChannelEditWindow::build()
@@ -152,7 +167,7 @@ void ChannelEditWindow::build()
         label3_[k] = makeLabel(arrayName("Label3", k));
         combo2_[k] = makeCombo(arrayName("Combo2", k));
         connect(combo2_[k], &QComboBox::activated, this, [this, k] {
-            if (wandToSave_)
+            if (acceptingInput_)
                 commitCombo(k);
         });
     }
@@ -297,7 +312,7 @@ void ChannelEditWindow::showChannel(int ch)
 
 void ChannelEditWindow::load(int ch)
 {
-    QScopedValueRollback<bool> quiet(wandToSave_, false);
+    QScopedValueRollback<bool> quiet(acceptingInput_, false);
     AppState &s = main_.state();
     channel_ = ch;
     combo1_->setCurrentIndex(ch - 1);
@@ -389,13 +404,11 @@ void ChannelEditWindow::userPicksChannel(int index)
     const int ch = index + 1;
     // The table follows, so a table editor still open on another row can
     // never commit into the channel shown here.
-    MainChannelViews views(main_);
-    if (ChannelTableView *table = views.table(); table && table->currentChannel() != ch)
-        table->setCurrentChannel(ch);
+    cursor_.pick(ch);
     showChannel(ch);
 }
 
-void ChannelEditWindow::ReShowEditTxFre(bool offset)
+void ChannelEditWindow::showTransmitAs(bool offset)
 {
     // The box shows what the record gives in the new form, as the table does;
     // a text converted from the box itself could differ from the record.
@@ -410,8 +423,7 @@ void ChannelEditWindow::commit(int fieldId, const FieldValue &value)
 {
     {
         QScopedValueRollback<bool> busy(committing_, true);
-        MainChannelViews views(main_);
-        ChannelContext cx = channelContext(main_, views);
+        ChannelContext cx{main_.state(), &main_.ui().prompt()};
         CommitChannelField(cx, channel_, fieldId, value);
     }
     // A refused or corrected value shows its stored result at once.
@@ -467,7 +479,7 @@ void ChannelEditWindow::commitCombo(int k)
 
 void ChannelEditWindow::commitCheck(int j, bool on)
 {
-    if (!wandToSave_)
+    if (!acceptingInput_)
         return;
     commit(kCheckField[j], on ? 1 : 0);
 }

@@ -1,9 +1,10 @@
 #pragma once
 // The channel edit window: every field of one channel at once. Each change is
-// committed at once through the channel write-back, which redraws the channel
-// table and this window, so the window never holds channel data of its own.
+// committed at once through the channel write-back, whose announcements on the
+// record notifier redraw the channel table and this window, so the window
+// never holds channel data of its own.
 
-#include "shell/ui/channelwindows.h"
+#include "channels/writeback.h"
 #include "model/record.h"
 #include "shell/ui/editorwindow.h"
 
@@ -21,6 +22,7 @@ class QPushButton;
 
 namespace lx {
 
+class ChannelCursor;
 class MainWindow;
 
 // Busy-channel lockout choices a channel offers: off and carrier, plus a lock
@@ -35,26 +37,27 @@ void fitBusyLockToChoices(Channel &ch);
 // not a number passes unchanged.
 QString frequencyPattern(const QString &text);
 
-class ChannelEditWindow : public QWidget, public ChannelEditView, public EditorInput {
+class ChannelEditWindow : public QWidget, public EditorInput, public FollowsRecord {
     Q_OBJECT
 public:
-    explicit ChannelEditWindow(MainWindow &main, QWidget *parent = nullptr);
+    // Shows the cursor's channel, or channel 1 while no table is open.
+    ChannelEditWindow(MainWindow &main, ChannelCursor &cursor, QWidget *parent = nullptr);
 
-    // The table drives: select that channel (1..129) and reload every control.
-    void showChannel(int ch) override;
+    // Selects that channel (1..129) and reloads every control from the record.
+    void showChannel(int ch);
     // Commits the control that has the focus, as when the focus leaves it.
     void commitPendingInput() override;
 
     int channel() const { return channel_; }
     // False while the window writes its own controls: selections and clicks
     // made meanwhile are not edits.
-    bool WandToSave() const { return wandToSave_; }
+    bool acceptsUserInput() const { return acceptingInput_; }
 
     // Re-applies every caption and list text of the current language.
     void Change_Language();
     // Switches the transmit box between frequency and signed offset, from the
     // texts shown; nothing is committed.
-    void ReShowEditTxFre(bool offset);
+    void showTransmitAs(bool offset);
 
 protected:
     bool eventFilter(QObject *obj, QEvent *ev) override;
@@ -81,8 +84,9 @@ private:
     void focusNextAfter(QWidget *from);
 
     MainWindow &main_;
+    ChannelCursor &cursor_;
     int channel_ = 1;
-    bool wandToSave_ = true;
+    bool acceptingInput_ = true;
     bool committing_ = false;
     QHash<int, QString> texts_;  // language texts of this window, read once
 

@@ -1,8 +1,10 @@
 #include "channels/ui/channeltablewindow.h"
+#include "channels/ui/channelcursor.h"
 #include "channels/listops.h"
 #include "channels/ui/channelconfirmdialog.h"
 #include "model/conversions.h"
 #include "state/appstate.h"
+#include "state/recordnotifier.h"
 #include "shell/ui/dialogkit.h"
 #include "shell/ui/mainwindow.h"
 #include "shell/ui/storedchoice.h"
@@ -129,10 +131,10 @@ void ChannelGrid::currentChanged(const QModelIndex &current, const QModelIndex &
     followingCurrent_ = false;
 }
 
-ChannelTableWindow::ChannelTableWindow(MainWindow &main, QWidget *parent)
-    : QWidget(parent), main_(main), state_(main.state()), views_(main)
+ChannelTableWindow::ChannelTableWindow(MainWindow &main, ChannelCursor &cursor, QWidget *parent)
+    : QWidget(parent), main_(main), state_(main.state()), cursor_(cursor)
 {
-    setObjectName(kChannelTableWindow);
+    setObjectName(QLatin1String(win::ChannelTable));
 
     timerChEdit_ = new QTimer(this);
     timerChEdit_->setObjectName(QStringLiteral("TimerCHEdit"));
@@ -163,7 +165,7 @@ ChannelTableWindow::ChannelTableWindow(MainWindow &main, QWidget *parent)
             close();
     });
 
-    ChangShowByLanguage();
+    applyLanguageTexts();
     SetGridData();
     resize(sizeHint());
 
@@ -180,12 +182,26 @@ ChannelTableWindow::ChannelTableWindow(MainWindow &main, QWidget *parent)
             openEditWindow();
     });
     connect(grid_->verticalScrollBar(), &QScrollBar::valueChanged, this, &ChannelTableWindow::onScroll);
-    connect(&main_, &MainWindow::useOffsetChanged, this, &ChannelTableWindow::ReShowAllTxFre);
+    connect(&main_, &MainWindow::useOffsetChanged, this, &ChannelTableWindow::redrawTransmitColumn);
     connect(main_.mdiArea(), &QMdiArea::subWindowActivated, this,
             [this](QMdiSubWindow *sub) { onSubWindowActivated(sub ? sub->widget() : nullptr); });
+
+    const RecordNotifier &notifier = state_.notifier();
+    connect(&notifier, &RecordNotifier::channelChanged, this, &ChannelTableWindow::reShowGrid);
+    connect(&notifier, &RecordNotifier::channelsRenumbered, this, &ChannelTableWindow::reShowAllGrid);
+    connect(&notifier, &RecordNotifier::documentReplaced, this, [this] {
+        const int current = currentChannel();
+        reShowAllGrid();
+        setCurrentChannel(current);
+    });
+    connect(&cursor_, &ChannelCursor::picked, this, &ChannelTableWindow::setCurrentChannel);
+    main_.setChannelCommandRunner(this, [this](int code) { runChannelCommand(code); });
 }
 
-ChannelTableWindow::~ChannelTableWindow() = default;
+ChannelTableWindow::~ChannelTableWindow()
+{
+    cursor_.tableClosed();
+}
 
 // ---- building ------------------------------------------------------------
 
@@ -257,7 +273,7 @@ void ChannelTableWindow::InitShowGrid()
     combo_[0]->setModel(toneModel_);
 }
 
-void ChannelTableWindow::ChangShowByLanguage()
+void ChannelTableWindow::applyLanguageTexts()
 {
     relabelling_ = true;
     curChRow_ = grid_->currentRow() + 1;
@@ -328,9 +344,9 @@ void ChannelTableWindow::fitColumns()
     }
 }
 
-void ChannelTableWindow::ReShowChInfoByLanguage()
+void ChannelTableWindow::relabel()
 {
-    ChangShowByLanguage();
+    applyLanguageTexts();
     SetGridData();
 }
 
@@ -419,7 +435,7 @@ void ChannelTableWindow::SetGridData()
     SetShowEditData();
     if (grid_->currentRow() >= 0)
         showMenuState(grid_->currentRow() + 1);
-    main_.LoadTree();
+    main_.fillTree();
 }
 
 void ChannelTableWindow::reShowAllGrid()
@@ -456,7 +472,7 @@ void ChannelTableWindow::reShowGrid(int row)
     }
 }
 
-void ChannelTableWindow::ReShowAllTxFre(bool useOffset)
+void ChannelTableWindow::redrawTransmitColumn(bool useOffset)
 {
     grid_->horizontalHeaderItem(2)->setText(state_.LangText(useOffset ? 14100 : 14003));
     const Configuration &d = state_.WorkData;
@@ -517,10 +533,10 @@ void ChannelTableWindow::setCurrentChannel(int ch)
     editCol_ = col;
     curChRow_ = ch;
     setCaption(ch);
-    const bool wasMoving = codeMoveTopRow_;
-    codeMoveTopRow_ = true;  // bringing the row into view is no user scroll
+    const bool wasMoving = codeMovesTopRow_;
+    codeMovesTopRow_ = true;  // bringing the row into view is no user scroll
     grid_->scrollToItem(grid_->item(ch - 1, col));
-    codeMoveTopRow_ = wasMoving;
+    codeMovesTopRow_ = wasMoving;
     oldTopRow_ = topRow();
 }
 
@@ -640,8 +656,7 @@ void ChannelTableWindow::EnterGridEdit()
     editCol_ = col;
     editRow_ = row;
     oldTopRow_ = topRow();
-    if (ChannelEditView *ed = views_.editor())
-        ed->showChannel(row);
+    cursor_.tableAt(row);
 
     if (col == 1 || col == 2) {
         setInputKind(text1_, col == 2 && state_.prefs.UseOffset ? InputKind::SignedFrequency : InputKind::Frequency);
@@ -690,7 +705,7 @@ void ChannelTableWindow::GridNextLine()
 
 void ChannelTableWindow::commit(int fieldId, const FieldValue &value)
 {
-    ChannelContext cx = channelContext(main_, views_);
+    ChannelContext cx{state_, &main_.ui().prompt()};
     CommitChannelField(cx, editRow_, fieldId, value);  // the row is redrawn whatever the outcome
 }
 
@@ -852,9 +867,9 @@ void ChannelTableWindow::runChannelCommand(int code)
     commitTextOnLeave();
     SetEditDisable();
     const int row = currentChannel();
-    codeMoveTopRow_ = true;  // the command's own moves are no user scrolls
+    codeMovesTopRow_ = true;  // the command's own moves are no user scrolls
     ChannelConfirmDialog confirm(state_, main_.ui(), this);
-    ChannelContext cx = channelContext(main_, views_);
+    ChannelContext cx{state_, &main_.ui().prompt()};
     const auto cmd = ChannelCommand(code);
     const ChannelCommandResult res = RunChannelCommand(cx, &confirm, cmd, row);
     if (res.status && (cmd == ChannelCommand::MoveUp || cmd == ChannelCommand::MoveDown)) {
@@ -873,14 +888,14 @@ void ChannelTableWindow::runChannelCommand(int code)
         }
         oldTopRow_ = topRow();
     }
-    codeMoveTopRow_ = false;
+    codeMovesTopRow_ = false;
 }
 
 // ---- mouse, scrolling, windows -------------------------------------------
 
 void ChannelTableWindow::onScroll()
 {
-    if (codeMoveTopRow_ || scrollTimer_->isActive() || grid_->followingCurrent() || !gridReady_)
+    if (codeMovesTopRow_ || scrollTimer_->isActive() || grid_->followingCurrent() || !gridReady_)
         return;
     scrollTimer_->start();
     // The cursor keeps its line on the screen.
@@ -897,9 +912,8 @@ void ChannelTableWindow::onScroll()
 void ChannelTableWindow::openEditWindow()
 {
     const int ch = currentChannel();
-    QWidget *w = main_.OpenChild(kChannelEditWindow);
-    if (auto *ed = views_.editor())
-        ed->showChannel(ch);
+    QWidget *w = main_.OpenChild(QLatin1String(win::ChannelEdit));
+    cursor_.tableAt(ch);
     if (w)
         w->setFocus();
 }
@@ -908,7 +922,7 @@ void ChannelTableWindow::onSubWindowActivated(QWidget *activeWidget)
 {
     if (activeWidget == this) {
         active_ = true;
-        main_.ShowCHInfo(true);
+        main_.showChannelCommands(true);
         if (firstActivate_) {
             firstActivate_ = false;
             showMenuState(currentChannel());
@@ -919,7 +933,7 @@ void ChannelTableWindow::onSubWindowActivated(QWidget *activeWidget)
         // A main window that is going away hides its children on the way out;
         // its menus may already be gone then.
         if (!main_.isHidden())
-            main_.ShowCHInfo(false);
+            main_.showChannelCommands(false);
     }
 }
 
@@ -960,9 +974,11 @@ void ChannelTableWindow::updateVisibleRows()
 void ChannelTableWindow::closeEvent(QCloseEvent *ev)
 {
     commitTextOnLeave();
+    main_.releaseChannelCommandRunner(this);
+    cursor_.tableClosed();
     if (active_) {
         active_ = false;
-        main_.ShowCHInfo(false);
+        main_.showChannelCommands(false);
     }
     QWidget::closeEvent(ev);
 }

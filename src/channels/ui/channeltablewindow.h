@@ -4,7 +4,7 @@
 // edit goes through the channel write-back at once; the grid is only a view of
 // WorkData and is redrawn from it after each commit.
 
-#include "shell/ui/channelwindows.h"
+#include "channels/writeback.h"
 #include "shell/ui/editorwindow.h"
 
 #include <QStringList>
@@ -19,6 +19,7 @@ class QTimer;
 
 namespace lx {
 
+class ChannelCursor;
 class MainWindow;
 
 namespace chtable {
@@ -70,24 +71,25 @@ private:
     bool followingCurrent_ = false;
 };
 
-class ChannelTableWindow : public QWidget, public ChannelTableView, public EditorInput {
+// It follows the record notifier: a changed channel redraws its row, a
+// renumbering or a replaced configuration every row.
+class ChannelTableWindow : public QWidget, public EditorInput, public FollowsRecord {
     Q_OBJECT
 public:
-    explicit ChannelTableWindow(MainWindow &main, QWidget *parent = nullptr);
+    ChannelTableWindow(MainWindow &main, ChannelCursor &cursor, QWidget *parent = nullptr);
     ~ChannelTableWindow() override;
 
-    // ChannelTableView
-    int currentChannel() const override;
-    void setCurrentChannel(int ch) override;
-    void redrawChannel(int ch) override { reShowGrid(ch); }
+    int currentChannel() const;       // the current row: 1..128, 129 the VFO
+    void setCurrentChannel(int ch);   // moves the current row (and scrolls to it)
+    void redrawChannel(int ch) { reShowGrid(ch); }
+    void redrawAll() { reShowAllGrid(); }
     QSize sizeHint() const override;
-    void redrawAll() override { reShowAllGrid(); }
     // EditorInput: a frequency or name being typed is committed.
     void commitPendingInput() override;
 
     void SetEditDisable();
-    void ReShowChInfoByLanguage();
-    void ReShowAllTxFre(bool useOffset);
+    void relabel();
+    void redrawTransmitColumn(bool useOffset);
     void reShowAllGrid();
     void reShowGrid(int row);
     bool FlexConcludeRx();
@@ -99,10 +101,10 @@ public:
     // Runs one channel menu command (1 cut .. 7 move down) on the current row.
     void runChannelCommand(int code);
 
-    int OLdTopRow() const { return oldTopRow_; }
-    void setOLdTopRow(int r) { oldTopRow_ = r; }
-    bool CodeMoveTopRow() const { return codeMoveTopRow_; }
-    void setCodeMoveTopRow(bool on) { codeMoveTopRow_ = on; }
+    int oldTopRow() const { return oldTopRow_; }
+    void setOldTopRow(int r) { oldTopRow_ = r; }
+    bool codeMovesTopRow() const { return codeMovesTopRow_; }
+    void setCodeMovesTopRow(bool on) { codeMovesTopRow_ = on; }
     int visibleRows() const { return visibleRows_; }
     int topRow() const;
     void setTopRow(int row);
@@ -117,7 +119,7 @@ protected:
 
 private:
     void InitShowGrid();
-    void ChangShowByLanguage();
+    void applyLanguageTexts();
     void fitColumns();
     void SetGridData();
     void SetShowEditData();
@@ -150,7 +152,7 @@ private:
 
     MainWindow &main_;
     AppState &state_;
-    MainChannelViews views_;
+    ChannelCursor &cursor_;
 
     ChannelGrid *grid_ = nullptr;  // MSFlexGrid1
     QLineEdit *text1_ = nullptr;   // frequency editor, columns 1 and 2
@@ -175,7 +177,7 @@ private:
     bool relabelling_ = false;
     bool active_ = false;
     int oldTopRow_ = 1;
-    bool codeMoveTopRow_ = false;
+    bool codeMovesTopRow_ = false;
     int visibleRows_ = 1;
 };
 

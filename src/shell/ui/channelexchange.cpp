@@ -191,8 +191,9 @@ bool importChannels(MainWindow &main)
     // opens again on the new ones.
     main.CloseCurAllWindows();
     exchange::ApplyChannelImport(s, plan);
+    emit s.notifier().documentReplaced();
     main.OpenChild(QLatin1String(win::ChannelTable));
-    main.ShowMainTxt();
+    main.showTitle();
     return true;
 }
 

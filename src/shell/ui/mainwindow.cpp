@@ -18,9 +18,10 @@
 #include "shell/ui/radiolink.h"
 #include "shell/ui/toolicons.h"
 #include "shell/ui/uiservices.h"
-#include "shell/ui/channelwindows.h"
+#include "shell/ui/windowregistry.h"
+#include "shell/ui/edithistory.h"
+#include "state/recordnotifier.h"
 
-#include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QApplication>
 #include <QMimeData>
@@ -115,9 +116,6 @@ private:
 
 } // namespace
 
-// Set by File > Backups for the Open it runs.
-static QString openStartDir;
-
 static const MainWindow::MenuRow *menuTable(int &count);
 
 MainWindow::MainWindow(AppState &state, UiServices &ui, QWidget *parent)
@@ -128,12 +126,16 @@ MainWindow::MainWindow(AppState &state, UiServices &ui, QWidget *parent)
     mdi_->setObjectName(QStringLiteral("MDIClient"));
     mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    windows_ = std::make_unique<WindowRegistry>(*this, *mdi_, ui_);
+    // The channel table takes the channel clipboard keys while it has the focus.
+    windows_->setOnOpened([this](const QString &name, QWidget *w) {
+        if (name == QLatin1String(win::ChannelTable))
+            for (const char *key : {"MnuCHCut", "MnuCHCopy", "MnuCHPaste"})
+                w->addAction(actions_.value(QLatin1String(key)));
+    });
 
-    newDocTimer_ = new QTimer(this);
-    newDocTimer_->setObjectName(QStringLiteral("NewDocTimer"));
-    newDocTimer_->setSingleShot(true);
-    newDocTimer_->setInterval(50);
-    connect(newDocTimer_, &QTimer::timeout, this, &MainWindow::onNewDocTimer);
+    docs_ = new DocumentCommands(state_, ui_.prompt(), *this, *this, this);
+    connect(docs_, &DocumentCommands::newDocumentLoaded, this, &MainWindow::newDocumentLoaded);
     chTimer_ = new QTimer(this);
     chTimer_->setObjectName(QStringLiteral("TimerCHEdit"));
     chTimer_->setSingleShot(true);
@@ -146,23 +148,13 @@ MainWindow::MainWindow(AppState &state, UiServices &ui, QWidget *parent)
     buildPanel();
     buildStatusBar();
     setAcceptDrops(true);
-    // The end of every user action: the event loop has run out of work.
-    // The check costs a snapshot of the record (a fraction of a millisecond):
-    // a burst of events (mouse moves) runs it once, the timer below catches up.
-    if (auto *d = QAbstractEventDispatcher::instance())
-        connect(d, &QAbstractEventDispatcher::aboutToBlock, this, [this, last = QElapsedTimer()]() mutable {
-            if (last.isValid() && last.elapsed() < 20)
-                return;
-            last.start();
-            onEventLoopIdle();
-        });
-    // Some event loops rarely block while timers and repaints keep coming: the
-    // same check runs a few times a second as well (a 10 KB comparison).
-    auto *idleCheck = new QTimer(this);
-    idleCheck->setObjectName(QStringLiteral("ChangeCheckTimer"));
-    idleCheck->setInterval(100);
-    connect(idleCheck, &QTimer::timeout, this, &MainWindow::onEventLoopIdle);
-    idleCheck->start();
+    history_ = new EditHistory(state_, this);
+    history_->setBusy([this] { return closing_ || docs_->newDocTimer()->isActive() || chTimer_->isActive(); });
+    history_->setTransferRunning([this] { return radio_ && radio_->engine().running(); });
+    history_->setCommitInput([this] { commitOpenEditors(); });
+    connect(history_, &EditHistory::stepsChanged, this, &MainWindow::updateUndoActions);
+    connect(history_, &EditHistory::recordTouched, this, [this] { updateModifiedMarker(); });
+    connect(history_, &EditHistory::restored, this, &MainWindow::redrawFromRecord);
 
     // Dialogs are watched wherever they come from (menus, tree, child windows).
     qApp->installEventFilter(this);
@@ -175,7 +167,7 @@ MainWindow::MainWindow(AppState &state, UiServices &ui, QWidget *parent)
                                "mnuWindowArrangeIcons"})
         actions_.value(QLatin1String(hidden))->setVisible(false);
     chMenu_->menuAction()->setVisible(false);
-    ShowCHInfo(false);
+    showChannelCommands(false);
     updateCommandStates();
     Change_Language();
 }
@@ -183,8 +175,11 @@ MainWindow::MainWindow(AppState &state, UiServices &ui, QWidget *parent)
 void MainWindow::load()
 {
     restorePlacement();
-    LoadBKPic();
-    LoadNewDoc2();
+    loadBackground();
+    docs_->startBlank();
+    Change_Language();
+    OpenChild(QLatin1String(win::ChannelTable));
+    startFreshHistory();
 }
 
 MainWindow::~MainWindow()
@@ -498,17 +493,21 @@ void MainWindow::buildStatusBar()
 
 void MainWindow::registerWindow(const QString &name, WindowFactory make, bool modal)
 {
-    factories_.insert(name, std::move(make));
-    modal_.insert(name, modal);
+    windows_->add(name, std::move(make), modal);
     updateCommandStates();
-    LoadTree();
+    fillTree();
+}
+
+bool MainWindow::hasWindow(const QString &name) const
+{
+    return windows_->has(name);
 }
 
 void MainWindow::setRadioLink(RadioLink *commands)
 {
     radio_ = commands;
     updateCommandStates();
-    LoadTree();
+    fillTree();
 }
 
 // The windows that the menu entries and tree nodes open.
@@ -556,13 +555,7 @@ void MainWindow::run(Cmd c)
     case Cmd::Open: fileOpen(); break;
     case Cmd::ImportChannels: importChannels(*this); break;
     case Cmd::ExportChannels: exportChannels(*this); break;
-    case Cmd::Backups:
-        // The file dialog of this one Open starts in the backups folder.
-        QDir().mkpath(backupsFolder(state_));
-        openStartDir = backupsFolder(state_);
-        fileOpen();
-        openStartDir.clear();
-        break;
+    case Cmd::Backups: docs_->openBackups(); break;
     case Cmd::Save: fileSave(); break;
     case Cmd::SaveAs: fileSaveAs(); break;
     case Cmd::Exit: close(); break;
@@ -583,7 +576,7 @@ void MainWindow::run(Cmd c)
     case Cmd::TestData:
     case Cmd::EmbeddedMsg: OpenChild(QLatin1String(windowOf(int(c)))); break;
     case Cmd::TestFre: break;
-    case Cmd::LocalInfo: ReadRMGDataFromRadio(); break;
+    case Cmd::LocalInfo: readRadioInfo(); break;
     case Cmd::Read:
         if (radio_)
             radio_->readFromRadio();
@@ -637,29 +630,17 @@ void MainWindow::runKey(const QString &key)
 
 QList<QMdiSubWindow *> MainWindow::openSubWindows() const
 {
-    // A closed child goes at the next turn of the event loop; until then it is
-    // hidden and no longer counts.
-    QList<QMdiSubWindow *> open;
-    for (QMdiSubWindow *sub : mdi_->subWindowList())
-        if (!sub->isHidden())
-            open.append(sub);
-    return open;
+    return windows_->openSubWindows();
 }
 
 QStringList MainWindow::openWindowNames() const
 {
-    QStringList names;
-    for (QMdiSubWindow *sub : openSubWindows())
-        names << (sub->widget() ? sub->widget()->objectName() : QString());
-    return names;
+    return windows_->openNames();
 }
 
 QWidget *MainWindow::childByName(const QString &name) const
 {
-    for (QMdiSubWindow *sub : openSubWindows())
-        if (sub->widget() && sub->widget()->objectName() == name)
-            return sub->widget();
-    return nullptr;
+    return windows_->child(name);
 }
 
 bool MainWindow::FindWindowByName(const QString &name) const
@@ -669,36 +650,7 @@ bool MainWindow::FindWindowByName(const QString &name) const
 
 QWidget *MainWindow::OpenChild(const QString &name)
 {
-    if (QWidget *w = childByName(name)) {
-        auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget());
-        if (sub) {
-            if (sub->isMinimized())
-                sub->showNormal();
-            mdi_->setActiveSubWindow(sub);
-        }
-        return w;
-    }
-    const auto make = factories_.value(name);
-    if (!make || modal_.value(name))
-        return nullptr;
-    QWidget *w = make(*this);
-    if (!w)
-        return nullptr;
-    w->setObjectName(name);
-    if (name == QLatin1String(win::ChannelTable))
-        for (const char *key : {"MnuCHCut", "MnuCHCopy", "MnuCHPaste"})
-            w->addAction(actions_.value(QLatin1String(key)));
-    QMdiSubWindow *sub = mdi_->addSubWindow(w);
-    sub->setAttribute(Qt::WA_DeleteOnClose);
-    sub->setObjectName(name + QStringLiteral("Frame"));
-    sub->show();
-    fitIntoArea(sub, true);
-    // Before the frame is first shown its area has no size yet: fit again
-    // once it has one.
-    if (!isVisible())
-        QTimer::singleShot(0, sub, [this, sub] { fitIntoArea(sub, true); });
-    mdi_->setActiveSubWindow(sub);
-    return w;
+    return windows_->open(name);
 }
 
 void MainWindow::CloseCurAllWindows()
@@ -708,23 +660,15 @@ void MainWindow::CloseCurAllWindows()
 
 void MainWindow::CloseCurAllOtherWindows(QWidget *keep)
 {
-    // Closing may run inside a child's own handler, so the windows are deleted
-    // later, not here.
-    for (QMdiSubWindow *sub : openSubWindows()) {
-        if (keep && (sub == keep || sub->widget() == keep))
-            continue;
-        sub->close();
-    }
+    windows_->closeAll(keep);
 }
 
 void MainWindow::commitOpenEditors()
 {
-    for (QMdiSubWindow *sub : openSubWindows())
-        if (auto *e = dynamic_cast<EditorInput *>(sub->widget()))
-            e->commitPendingInput();
+    windows_->commitOpenEditors();
 }
 
-void MainWindow::SetSaveEditData()
+void MainWindow::commitChannelTableInput()
 {
     if (auto *e = dynamic_cast<EditorInput *>(childByName(QLatin1String(win::ChannelTable))))
         e->commitPendingInput();
@@ -732,21 +676,11 @@ void MainWindow::SetSaveEditData()
 
 void MainWindow::showModal(const QString &name)
 {
-    const auto make = factories_.value(name);
-    if (!make)
-        return;
-    commitOpenEditors();
-    QWidget *w = make(*this);
-    if (auto *dlg = qobject_cast<QDialog *>(w)) {
-        ui_.execDialog(*dlg);
-        delete dlg;
-    } else {
-        delete w;
-    }
+    windows_->runModal(name);
     noteChange();
 }
 
-void MainWindow::ReadRMGDataFromRadio()
+void MainWindow::readRadioInfo()
 {
     // The command closes the radio information window first; it comes back
     // only after a successful read.
@@ -754,8 +688,9 @@ void MainWindow::ReadRMGDataFromRadio()
         radio_->readRadioInfo();
 }
 
-void MainWindow::ShowReadResult()
+void MainWindow::showReadConfiguration()
 {
+    emit state_.notifier().documentReplaced();
     Change_Language();
     OpenChild(QLatin1String(win::ChannelTable));
     cascadeChildren();
@@ -782,12 +717,12 @@ void MainWindow::Change_Language()
     panels_[1]->setText(ModelDisplayName(state_.band.modelName) + QLatin1Char('[') + state_.band.BandText
                         + QLatin1Char(']'));
     updateCommandStates();
-    ShowMainTxt();
+    showTitle();
     updateModifiedMarker(true);
-    LoadTree();
+    fillTree();
 }
 
-void MainWindow::ShowMainTxt()
+void MainWindow::showTitle()
 {
     const QString shown = ModelDisplayName(state_.band.modelName);
     // "[*]" is where the window shows its unsaved-changes star.
@@ -799,7 +734,7 @@ void MainWindow::ShowMainTxt()
         tree_->topLevelItem(0)->setText(0, shown);
 }
 
-void MainWindow::LoadTree()
+void MainWindow::fillTree()
 {
     tree_->clear();
     auto *root = new QTreeWidgetItem(tree_, QStringList(label1_->text()));
@@ -844,12 +779,12 @@ void MainWindow::onTreeClicked(QTreeWidgetItem *item)
     else if (key == QLatin1String("N6"))
         OpenChild(QLatin1String(win::EmbMsg));
     else if (key == QLatin1String("N7"))
-        ReadRMGDataFromRadio();
+        readRadioInfo();
     else if (key == QLatin1String("N11"))
         OpenChild(QLatin1String(win::TestData));
 }
 
-void MainWindow::LoadBKPic()
+void MainWindow::loadBackground()
 {
     const QString file = state_.paths.picture(QStringLiteral("BK_%1.jpg").arg(state_.language.number));
     // Through the file guard: a pipe or a huge file put there must not stall the start.
@@ -861,16 +796,26 @@ void MainWindow::LoadBKPic()
         mdi_->setBackground(palette().brush(QPalette::Dark));
 }
 
-void MainWindow::ShowCHInfo(bool show)
+void MainWindow::showChannelCommands(bool show)
 {
     chMenu_->menuAction()->setVisible(show);
     for (int pos = kFirstChannelButton; pos <= kLastChannelButton; ++pos)
         toolbarItems_.at(pos - 1)->setVisible(show);
 }
 
-void MainWindow::setChannelCommandRunner(std::function<void(int)> run)
+void MainWindow::setChannelCommandRunner(QObject *owner, std::function<void(int)> run)
 {
+    chRunnerOwner_ = owner;
     chRunner_ = std::move(run);
+}
+
+void MainWindow::releaseChannelCommandRunner(QObject *owner)
+{
+    // A table closing after another one opened leaves the new one's runner.
+    if (owner != chRunnerOwner_)
+        return;
+    chRunnerOwner_ = nullptr;
+    chRunner_ = nullptr;
 }
 
 void MainWindow::applyChannelMenuState(const ChannelMenuState &st)
@@ -892,7 +837,7 @@ void MainWindow::applyChannelMenuState(const ChannelMenuState &st)
 void MainWindow::channelCommand(int code)
 {
     // The menu closes before the command runs.
-    SetSaveEditData();
+    commitChannelTableInput();
     chCommand_ = code;
     chTimer_->start();
 }
@@ -904,7 +849,7 @@ void MainWindow::runChannelCommand()
     chCommand_ = 0;
     if (code == 8)
         showHabits();
-    else if (code >= 1 && code <= 7 && chRunner_)
+    else if (code >= 1 && code <= 7 && chRunner_ && chRunnerOwner_)
         chRunner_(code);
     noteChange();
 }
@@ -927,185 +872,33 @@ int MainWindow::panelWidth() const
 
 // ---- document commands ---------------------------------------------------
 
-QString MainWindow::fileFilter() const
+void MainWindow::showNewDocument()
 {
-    return state_.LangText(9001) + QStringLiteral(" (*.dat)");
+    Change_Language();
+    OpenChild(QLatin1String(win::ChannelTable));
+    cascadeChildren();
+    startFreshHistory();
 }
 
-QString MainWindow::saveStartPath() const
+void MainWindow::showDocumentAgain()
 {
-    const QFileInfo fi(state_.doc.filePath);
-    if (fi.isAbsolute())
-        return fi.absoluteFilePath();
-    const QString dir = lastDir_.isEmpty() ? QDir::homePath() : lastDir_;
-    return QDir(dir).filePath(fi.fileName());
+    OpenChild(QLatin1String(win::ChannelTable));
 }
 
-bool MainWindow::writeTo(const QString &path)
+void MainWindow::documentSaved()
 {
-    const Status st = SaveDataFile(state_, path, &ui_.prompt());
-    if (!st)
-        return false;
-    lastDir_ = QFileInfo(path).absolutePath();
-    addRecentFile(path);
-    ShowMainTxt();
+    showTitle();
     updateModifiedMarker();
-    return true;
 }
 
-bool MainWindow::saveForQuestion()
+QString MainWindow::openFileName(const QString &startDir, const QString &filter)
 {
-    // An untitled configuration has no file of its own yet: ask for one
-    // rather than writing "new.dat" wherever the current folder happens to be.
-    if (state_.doc.untitled)
-        return fileSaveAs();
-    return writeTo(state_.doc.filePath);
+    return ui_.openFileName(this, startDir, filter);
 }
 
-bool MainWindow::fileNew(bool ask)
+QString MainWindow::saveFileName(const QString &startPath, const QString &filter)
 {
-    commitOpenEditors();
-    const bool modified = IsModified(state_);
-    if (modified) {
-        const Answer a = ui_.prompt().ask(Prompt{9006, {}, Buttons::YesNoCancel, Icon::Warning, {}});
-        if (ask) {
-            // The menu's New goes on to its own confirmation whatever the answer.
-            if (a == Answer::Yes)
-                saveForQuestion();
-        } else if (a == Answer::Cancel || (a == Answer::Yes && !saveForQuestion())) {
-            // The toolbar's quick New skips the confirmation, but never a
-            // change the user has not chosen to drop.
-            return false;
-        }
-    }
-    // Nothing to lose, nothing to confirm; Initialise still asks, as it also
-    // brings back the factory settings.
-    if (ask && (modified || initFlag_)
-        && ui_.prompt().ask(Prompt{9026, {}, Buttons::OkCancel, Icon::Warning, {}}) != Answer::Ok) {
-        initFlag_ = false;
-        return false;
-    }
-    LoadNewDoc();
-    return true;
-}
-
-void MainWindow::initCommand()
-{
-    initFlag_ = true;
-    fileNew(true);
-}
-
-void MainWindow::LoadNewDoc()
-{
-    CloseCurAllWindows();
-    newDocTimer_->start();
-}
-
-void MainWindow::onNewDocTimer()
-{
-    newDocTimer_->stop();
-    NewConfiguration(state_, initFlag_);
-    Change_Language();
-    OpenChild(QLatin1String(win::ChannelTable));
-    ShowMainTxt();
-    cascadeChildren();
-    initFlag_ = false;
-    startFreshHistory();
-    emit newDocumentLoaded();
-}
-
-void MainWindow::LoadNewDoc2()
-{
-    NewConfiguration(state_, initFlag_);
-    initFlag_ = false;
-    Change_Language();
-    OpenChild(QLatin1String(win::ChannelTable));
-    ShowMainTxt();
-    startFreshHistory();
-}
-
-bool MainWindow::askSaveFirst()
-{
-    commitOpenEditors();
-    const bool modified = IsModified(state_);
-    if (modified) {
-        const Answer a = ui_.prompt().ask(Prompt{9006, {}, Buttons::YesNoCancel, Icon::Warning, {}});
-        if (a == Answer::Cancel)
-            return false;
-        if (a == Answer::Yes && !saveForQuestion())
-            return false;
-    }
-    return true;
-}
-
-bool MainWindow::fileOpen()
-{
-    if (!askSaveFirst())
-        return false;
-    const QFileInfo cur(state_.doc.filePath);
-    QString start = cur.isAbsolute() ? cur.absolutePath() : (lastDir_.isEmpty() ? QDir::homePath() : lastDir_);
-    if (!openStartDir.isEmpty())
-        start = openStartDir;
-    const QString path = ui_.openFileName(this, start, fileFilter());
-    if (path.isEmpty())
-        return false;
-    return openFile(path, false);
-}
-
-bool MainWindow::openFile(const QString &path, bool ask)
-{
-    if (ask && !askSaveFirst())
-        return false;
-    CloseCurAllWindows();
-    switch (LoadDataFile(state_, path, &ui_.prompt())) {
-    case LoadOutcome::Loaded:
-        lastDir_ = QFileInfo(path).absolutePath();
-        addRecentFile(path);
-        finishLoad();
-        return true;
-    case LoadOutcome::QuitForOther:
-        quitNow();
-        return false;
-    case LoadOutcome::Failed:
-    case LoadOutcome::Declined:
-        // The configuration is as it was; show it again.
-        OpenChild(QLatin1String(win::ChannelTable));
-        return false;
-    }
-    return false;
-}
-
-void MainWindow::finishLoad()
-{
-    OpenChild(QLatin1String(win::ChannelTable));
-    Change_Language();
-    cascadeChildren();
-    startFreshHistory();
-}
-
-bool MainWindow::fileSave()
-{
-    commitOpenEditors();
-    if (state_.doc.untitled)
-        return fileSaveAs();
-    const QString q = QLatin1Char('"') + FileNameOf(state_.doc.filePath) + QLatin1Char('"') + state_.LangText(9007);
-    if (ui_.prompt().ask(Prompt{0, q, Buttons::OkCancel, Icon::Question, {}}) != Answer::Ok)
-        return false;
-    return writeTo(state_.doc.filePath);
-}
-
-bool MainWindow::fileSaveAs()
-{
-    commitOpenEditors();
-    const QString path = ui_.saveFileName(this, saveStartPath(), fileFilter());
-    if (path.isEmpty())
-        return false;
-    if (QFileInfo::exists(path)) {
-        const QString q = QLatin1Char('"') + FileNameOf(path) + QLatin1Char('"') + state_.LangText(9007);
-        if (ui_.prompt().ask(Prompt{0, q, Buttons::OkCancel, Icon::Question, {}}) != Answer::Ok)
-            return false;
-    }
-    return writeTo(path);
+    return ui_.saveFileName(this, startPath, filter);
 }
 
 void MainWindow::quitNow()
@@ -1116,16 +909,9 @@ void MainWindow::quitNow()
 
 void MainWindow::closeEvent(QCloseEvent *ev)
 {
-    if (!quitting_) {
-        commitOpenEditors();
-        if (IsModified(state_)) {
-            const Answer a = ui_.prompt().ask(Prompt{9006, {}, Buttons::YesNoCancel, Icon::Warning, {}});
-            // Yes closes only when the configuration really was saved.
-            if (a == Answer::Cancel || (a == Answer::Yes && !fileSave())) {
-                ev->ignore();
-                return;
-            }
-        }
+    if (!quitting_ && !docs_->mayClose()) {
+        ev->ignore();
+        return;
     }
     savePlacement();
     if (radio_)
@@ -1148,7 +934,7 @@ void MainWindow::checkLanguageChange()
         return;
     state_.language.applied = state_.language.number;
     Change_Language();
-    LoadBKPic();
+    loadBackground();
     CloseCurAllWindows();
     OpenChild(QLatin1String(win::ChannelTable));
 }
@@ -1194,68 +980,23 @@ void MainWindow::showPortDialog()
 
 // ---- window sizes --------------------------------------------------------
 
-void MainWindow::fitIntoArea(QMdiSubWindow *sub, bool natural)
-{
-    // A child opens at the size that shows all of it, its caption included,
-    // but never larger than the area that holds it; it lies wholly inside.
-    const QSize area = mdi_->viewport()->size();
-    QSize want = natural ? sub->sizeHint().expandedTo(sub->minimumSizeHint()) : sub->size();
-    if (natural && sub->widget()) {
-        const int caption = QFontMetrics(sub->font()).horizontalAdvance(sub->windowTitle())
-                            + 4 * sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sub);
-        want.setWidth(qMax(want.width(), caption));
-    }
-    // Before the frame is shown its area has no size yet; the fit after the
-    // first show clamps.
-    if (isVisible())
-        want = want.boundedTo(area);
-    if (sub->isMaximized() || want.isEmpty())
-        return;
-    sub->resize(want);
-    const int x = qBound(0, sub->x(), qMax(0, area.width() - want.width()));
-    const int y = qBound(0, sub->y(), qMax(0, area.height() - want.height()));
-    sub->move(x, y);
-}
 
 void MainWindow::cascadeChildren()
 {
-    mdi_->cascadeSubWindows();
-    for (QMdiSubWindow *sub : openSubWindows())
-        fitIntoArea(sub, true);
+    windows_->cascade();
 }
 
 // ---- undo, unsaved marker, recent files, drop ---------------------------------
 
 void MainWindow::startFreshHistory()
 {
-    history_.reset(SnapshotOf(state_));
-    updateUndoActions();
-    updateModifiedMarker();
+    history_->startFresh();
 }
 
-void MainWindow::onEventLoopIdle()
-{
-    // A dialog still open (a question in the middle of a command, a modal
-    // editor) means the action has not ended yet; a transfer ends in its own
-    // fresh history or leaves the record alone.
-    if (closing_ || (radio_ && radio_->engine().running()) || newDocTimer_->isActive() || chTimer_->isActive()
-        || QApplication::activeModalWidget() || QApplication::activePopupWidget())
-        return;
-    // Typing into a box is one action until the box is left (its own Ctrl+Z
-    // takes back single keys meanwhile); the marker shows the change at once.
-    if (auto *edit = qobject_cast<QLineEdit *>(QApplication::focusWidget());
-        edit && edit->isModified() && !edit->isReadOnly()) {
-        updateModifiedMarker();
-        return;
-    }
-    noteChange();
-}
 
 void MainWindow::noteChange()
 {
-    if (history_.record(SnapshotOf(state_)))
-        updateUndoActions();
-    updateModifiedMarker();
+    history_->noteChange();
 }
 
 bool MainWindow::eventFilter(QObject *obj, QEvent *ev)
@@ -1278,7 +1019,7 @@ bool MainWindow::eventFilter(QObject *obj, QEvent *ev)
         QTimer::singleShot(0, this, [this] {
             for (QMdiSubWindow *sub : openSubWindows())
                 if (!sub->isMinimized())
-                    fitIntoArea(sub, false);
+                    windows_->fitIntoArea(sub, false);
         });
     } else if (t == QEvent::KeyPress || t == QEvent::MouseButtonPress) {
         regainUntil_.invalidate();  // the user acts: the keys are where they want them
@@ -1317,75 +1058,21 @@ void MainWindow::showNote(const QString &text)
     noteTimer_->start();
 }
 
-bool MainWindow::undoChange() { return restoreStep(true); }
-bool MainWindow::redoChange() { return restoreStep(false); }
+const UndoHistory &MainWindow::history() const { return history_->steps(); }
+bool MainWindow::undoChange() { return history_->undo(); }
+bool MainWindow::redoChange() { return history_->redo(); }
 
-bool MainWindow::restoreStep(bool back)
-{
-    if ((radio_ && radio_->engine().running()))
-        return false;
-    // A value still being typed is the last action: it is committed and
-    // becomes the step that an undo takes back first.
-    commitOpenEditors();
-    noteChange();
-    if (back ? !history_.canUndo() : !history_.canRedo())
-        return false;
-    const QByteArray snapshot = back ? history_.undo() : history_.redo();
-    RestoreSnapshot(state_, snapshot);
-    redrawFromRecord();
-    updateUndoActions();
-    updateModifiedMarker();
-    return true;
-}
 
 void MainWindow::redrawFromRecord()
 {
     Change_Language();
-    MainChannelViews views(*this);
-    ChannelTableView *table = views.table();
-    // The channel windows redraw in place; the others open again where they
-    // were, which loads them from the record.
-    struct Reopen {
-        QString name;
-        QRect geometry;
-        bool maximized;
-    };
-    QList<Reopen> reopen;
-    QMdiSubWindow *active = mdi_->activeSubWindow();
-    const QString activeName = active && active->widget() ? active->widget()->objectName() : QString();
-    for (QMdiSubWindow *sub : openSubWindows()) {
-        const QString name = sub->widget() ? sub->widget()->objectName() : QString();
-        if (name == kChannelTableWindow || (table && name == kChannelEditWindow))
-            continue;
-        reopen.append({name, sub->geometry(), sub->isMaximized()});
-        sub->close();
-    }
-    if (table) {
-        const int current = table->currentChannel();
-        table->redrawAll();
-        table->setCurrentChannel(current);
-        if (ChannelEditView *e = views.editor())
-            e->showChannel(current);
-    }
-    for (const Reopen &r : reopen) {
-        QWidget *w = OpenChild(r.name);
-        auto *sub = w ? qobject_cast<QMdiSubWindow *>(w->parentWidget()) : nullptr;
-        if (!sub)
-            continue;
-        if (r.maximized)
-            sub->showMaximized();
-        else
-            sub->setGeometry(r.geometry);
-    }
-    if (QWidget *w = childByName(activeName))
-        if (auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget()))
-            mdi_->setActiveSubWindow(sub);
+    windows_->redrawInPlace([this] { emit state_.notifier().documentReplaced(); });
 }
 
 void MainWindow::updateUndoActions()
 {
-    actions_.value(QStringLiteral("mnuEditUndo"))->setEnabled(history_.canUndo());
-    actions_.value(QStringLiteral("mnuEditRedo"))->setEnabled(history_.canRedo());
+    actions_.value(QStringLiteral("mnuEditUndo"))->setEnabled(history_ && history_->steps().canUndo());
+    actions_.value(QStringLiteral("mnuEditRedo"))->setEnabled(history_ && history_->steps().canRedo());
 }
 
 void MainWindow::updateModifiedMarker(bool retext)
@@ -1398,30 +1085,6 @@ void MainWindow::updateModifiedMarker(bool retext)
     modifiedPanel_->setText(modified ? QStringLiteral("* ") + state_.LangText(12020) : QString());
 }
 
-QStringList MainWindow::recentFiles() const
-{
-    QSettings s;
-    s.beginGroup(QStringLiteral("Settings"));
-    return s.value(QStringLiteral("RecentFiles")).toStringList().mid(0, kRecentFiles);
-}
-
-void MainWindow::setRecentFiles(const QStringList &files)
-{
-    QSettings s;
-    s.beginGroup(QStringLiteral("Settings"));
-    s.setValue(QStringLiteral("RecentFiles"), files.mid(0, kRecentFiles));
-    fillRecentMenu();
-}
-
-void MainWindow::addRecentFile(const QString &path)
-{
-    const QString abs = QFileInfo(path).absoluteFilePath();
-    QStringList files = recentFiles();
-    files.removeAll(abs);
-    files.prepend(abs);
-    setRecentFiles(files);
-}
-
 void MainWindow::fillRecentMenu()
 {
     recentMenu_->clear();
@@ -1430,21 +1093,9 @@ void MainWindow::fillRecentMenu()
         const QString path = files.at(i);
         QAction *a = recentMenu_->addAction(QStringLiteral("&%1  %2").arg(i + 1).arg(QDir::toNativeSeparators(path)));
         a->setObjectName(arrayName("mnuFileRecentItem", i));
-        connect(a, &QAction::triggered, this, [this, path] { openRecent(path); });
+        connect(a, &QAction::triggered, this, [this, path] { docs_->openRecent(path); });
     }
     recentMenu_->setEnabled(!files.isEmpty());
-}
-
-void MainWindow::openRecent(const QString &path)
-{
-    if (!QFileInfo::exists(path)) {
-        QStringList files = recentFiles();
-        files.removeAll(path);
-        setRecentFiles(files);
-        ui_.prompt().ask(Prompt{9080, {}, Buttons::Ok, Icon::Warning, QDir::toNativeSeparators(path)});
-        return;
-    }
-    openFile(path, true);
 }
 
 // The one local .dat file of a drop, or nothing.

@@ -3,6 +3,7 @@
 // area that holds the editor windows, plus the document commands (new, open,
 // save, save as, exit) and the commands that open the dialogs.
 
+#include "shell/documentcommands.h"
 #include "state/undohistory.h"
 
 #include <QHash>
@@ -11,6 +12,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <memory>
 
 class QAction;
 class QLabel;
@@ -27,7 +29,9 @@ namespace lx {
 struct AppState;
 struct ChannelMenuState;
 class RadioLink;
+class EditHistory;
 class UiServices;
+class WindowRegistry;
 
 // Names of the child windows and dialogs the menus and the tree open.
 namespace win {
@@ -43,7 +47,7 @@ inline constexpr char ModelInfo[] = "FrmModelInfo";   // modal
 inline constexpr char PrintList[] = "FrmPrintList";   // modal
 } // namespace win
 
-class MainWindow : public QMainWindow {
+class MainWindow : public QMainWindow, private DocumentWindows, private FileDialogs {
     Q_OBJECT
 public:
     MainWindow(AppState &state, UiServices &ui, QWidget *parent = nullptr);
@@ -64,7 +68,7 @@ public:
     // factory keep their entries disabled. A modal window is run as a dialog.
     using WindowFactory = std::function<QWidget *(MainWindow &)>;
     void registerWindow(const QString &name, WindowFactory make, bool modal = false);
-    bool hasWindow(const QString &name) const { return factories_.contains(name); }
+    bool hasWindow(const QString &name) const;
 
     // The radio commands (read, write, radio information, port dialog). Until
     // they are attached their entries stay disabled.
@@ -82,23 +86,25 @@ public:
     void commitOpenEditors();
 
     void Change_Language();
-    void ShowMainTxt();
-    void LoadTree();
-    void LoadBKPic();
-    void LoadNewDoc();    // closes the children and starts the new-document timer
-    void LoadNewDoc2();   // the new-document state, texts, channel table, title
-    void ShowCHInfo(bool show);
+    void showTitle();
+    void fillTree();
+    void loadBackground();
+    // A new configuration without questions: the children close, it comes at the timer.
+    void LoadNewDoc() { docs_->newWithoutAsking(); }
+    void showChannelCommands(bool show);
     // A short note in the status bar's first panel (what an input still
     // needs, say); it goes after a while or with the next note.
     void showNote(const QString &text);
-    void SetSaveEditData();
-    void ReadRMGDataFromRadio();
+    void commitChannelTableInput();
+    void readRadioInfo();
     // After a successful read: the radio's configuration is now the document.
-    void ShowReadResult();
+    void showReadConfiguration();
 
     // The channel commands: the channel table tells the main window how to run
-    // one on its current row and which are possible there.
-    void setChannelCommandRunner(std::function<void(int command)> run);
+    // one on its current row and which are possible there. The runner belongs
+    // to `owner` and goes when the owner releases it.
+    void setChannelCommandRunner(QObject *owner, std::function<void(int command)> run);
+    void releaseChannelCommandRunner(QObject *owner);
     void applyChannelMenuState(const ChannelMenuState &st);
 
     // The splitter rule of the navigation panel: false (nothing changes) when
@@ -106,19 +112,20 @@ public:
     bool dragPanelEdge(int dx);
     int panelWidth() const;
 
-    // Document commands. Each returns whether it did its work.
-    bool fileNew(bool ask = true);
-    bool fileOpen();
-    bool fileSave();
-    bool fileSaveAs();
-    void initCommand();
+    // Document commands (see DocumentCommands). Each returns whether it did its work.
+    DocumentCommands &documents() { return *docs_; }
+    bool fileNew(bool ask = true) { return docs_->fileNew(ask); }
+    bool fileOpen() { return docs_->fileOpen(); }
+    bool fileSave() { return docs_->fileSave(); }
+    bool fileSaveAs() { return docs_->fileSaveAs(); }
+    void initCommand() { docs_->initCommand(); }
     void exitCommand() { close(); }
     // Ends the program at once, without the save question (another program
     // version has taken over).
-    void quitNow();
+    void quitNow() override;
 
     // Opens a data file by its path, after the save question when `ask`.
-    bool openFile(const QString &path, bool ask = true);
+    bool openFile(const QString &path, bool ask = true) { return docs_->openFile(path, ask); }
 
     // Undo and redo of the configuration. Every change to the record, from any
     // window, becomes one step when the user action that made it has ended
@@ -127,16 +134,16 @@ public:
     void noteChange();
     bool undoChange();
     bool redoChange();
-    const UndoHistory &history() const { return history_; }
+    const UndoHistory &history() const;
 
     // The recently used data files, newest first (at most kRecentFiles).
-    static constexpr int kRecentFiles = 8;
-    QStringList recentFiles() const;
+    static constexpr int kRecentFiles = DocumentCommands::kRecentFiles;
+    QStringList recentFiles() const { return docs_->recentFiles(); }
 
     // The text of the file dialogs' filter.
-    QString fileFilter() const;
+    QString fileFilter() const { return docs_->fileFilter(); }
 
-    QTimer *newDocTimer() const { return newDocTimer_; }
+    QTimer *newDocTimer() const { return docs_->newDocTimer(); }
     QMdiArea *mdiArea() const { return mdi_; }
 
 signals:
@@ -162,31 +169,28 @@ private:
     void runKey(const QString &key);
     void updateCommandStates();
     void openWindowCommand(const QString &name);
-    void onNewDocTimer();
     void onTreeClicked(QTreeWidgetItem *item);
     void checkLanguageChange();
-    // Yes to the save question of New and Open: write the configuration.
-    bool saveForQuestion();
-    bool writeTo(const QString &path);
-    void finishLoad();
-    void fitIntoArea(QMdiSubWindow *sub, bool natural);
+    // DocumentWindows and FileDialogs, for the document commands.
+    void commitPendingInput() override { commitOpenEditors(); }
+    void closeWindows() override { CloseCurAllWindows(); }
+    void showNewDocument() override;
+    void showDocumentAgain() override;
+    void documentSaved() override;
+    void recentFilesChanged() override { fillRecentMenu(); }
+    QString openFileName(const QString &startDir, const QString &filter) override;
+    QString saveFileName(const QString &startPath, const QString &filter) override;
     void cascadeChildren();
-    bool askSaveFirst();
     void buildEditCommands();
     void startFreshHistory();
-    bool restoreStep(bool back);
     void redrawFromRecord();
     void updateUndoActions();
     void updateModifiedMarker(bool retext = false);
-    void onEventLoopIdle();
     // After a dialog of the tool closed: the window takes the keys back.
     void regainKeys();
     // The shown window, frame included, inside its screen's work area.
     void fitFrameToScreen();
-    void addRecentFile(const QString &path);
-    void setRecentFiles(const QStringList &files);
     void fillRecentMenu();
-    void openRecent(const QString &path);
     void channelCommand(int code);
     void runChannelCommand();
     void showModal(const QString &name);
@@ -197,7 +201,6 @@ private:
     void showPortDialog();
     void restorePlacement();
     void savePlacement();
-    QString saveStartPath() const;
     QList<QMdiSubWindow *> openSubWindows() const;
 
     AppState &state_;
@@ -213,23 +216,21 @@ private:
     QLabel *modifiedPanel_ = nullptr;
     QTimer *noteTimer_ = nullptr;
     QMenu *recentMenu_ = nullptr;
-    UndoHistory history_;
+    DocumentCommands *docs_ = nullptr;
+    EditHistory *history_ = nullptr;
     QHash<QString, QAction *> actions_;   // menu items by name
     QHash<QString, QAction *> buttons_;   // toolbar buttons by key
     QList<QAction *> toolbarItems_;       // by position, separators included
-    QHash<QString, WindowFactory> factories_;
-    QHash<QString, bool> modal_;
-    QTimer *newDocTimer_ = nullptr;
+    std::unique_ptr<WindowRegistry> windows_;
     QTimer *chTimer_ = nullptr;           // TimerCHEdit
     int chCommand_ = 0;
     std::function<void(int)> chRunner_;
-    bool initFlag_ = false;
+    QPointer<QObject> chRunnerOwner_;  // the runner goes with its owner
     bool quitting_ = false;
     bool closing_ = false;
     QPointer<QWidget> focusBeforeDialog_;  // where the keys go back after a dialog
     bool dialogFromHere_ = false;          // a dialog opened while this window was active
     QElapsedTimer regainUntil_;            // since that dialog closed
-    QString lastDir_;
 };
 
 } // namespace lx

@@ -165,7 +165,7 @@ bool RadioLink::requestPassword(AppState &s)
 
 void RadioLink::commitChannelTable()
 {
-    main_.SetSaveEditData();
+    main_.commitChannelTableInput();
 }
 
 void RadioLink::commitEditors()
@@ -180,7 +180,7 @@ void RadioLink::closeChildWindows()
 
 void RadioLink::readDecoded()
 {
-    main_.ShowReadResult();
+    main_.showReadConfiguration();
 }
 
 void RadioLink::closeRadioInfoWindow()

@@ -4,8 +4,9 @@
 
 #include "channels/channelfixture.h"
 #include "channels/ui/channeleditwindow.h"
+#include "channels/ui/channelcursor.h"
 #include "channels/ui/channeltablewindow.h"
-#include "channels/ui/registerchanneledit.h"
+#include "channels/ui/registerchannels.h"
 #include "model/conversions.h"
 #include "gui/guifixture.h"
 #include "state/appstate.h"
@@ -28,14 +29,15 @@ using lx::test::FakeUi;
 
 namespace {
 
-// Stands in for the channel table: a current row and the redraws asked of it.
-class FakeTable : public QWidget, public ChannelTableView {
+// Stands in for the channel table: the channels the edit window moved it to
+// and the channels the record notifier announced.
+class FakeTable : public QWidget {
 public:
-    int currentChannel() const override { return current; }
-    void setCurrentChannel(int ch) override { current = ch; moves << ch; }
-    void redrawChannel(int ch) override { redraws << ch; }
-    void redrawAll() override { redraws << 0; }
-    int current = 1;
+    FakeTable(AppState &s, ChannelCursor &cursor)
+    {
+        connect(&cursor, &ChannelCursor::picked, this, [this](int ch) { moves << ch; });
+        connect(&s.notifier(), &RecordNotifier::channelChanged, this, [this](int ch) { redraws << ch; });
+    }
     QList<int> moves;
     QList<int> redraws;
 };
@@ -75,17 +77,19 @@ class TestChannelEdit : public QObject {
     lx::test::FakeUi &ui = fx.ui;
     std::unique_ptr<MainWindow> &main = fx.main;
     FakeTable *table = nullptr;
+    ChannelCursor *cursor = nullptr;
 
     void makeMain(bool withTable)
     {
         fx.makeMain();
         table = nullptr;
+        cursor = new ChannelCursor(main.get());
         if (withTable)
-            main->registerWindow(kChannelTableWindow, [this](MainWindow &) {
-                table = new FakeTable;
+            main->registerWindow(QLatin1String(win::ChannelTable), [this](MainWindow &m) {
+                table = new FakeTable(m.state(), *cursor);
                 return table;
             });
-        registerChannelEdit(*main);
+        registerChannelEdit(*main, *cursor);
         main->load();
         SetBandText(state.band, QStringLiteral("400 - 470 MHz"));
         state.prefs = Preferences{};
@@ -96,7 +100,7 @@ class TestChannelEdit : public QObject {
 
     ChannelEditWindow *open()
     {
-        auto *e = qobject_cast<ChannelEditWindow *>(main->OpenChild(kChannelEditWindow));
+        auto *e = qobject_cast<ChannelEditWindow *>(main->OpenChild(QLatin1String(win::ChannelEdit)));
         if (e)
             e->showChannel(e->channel());
         return e;
@@ -649,7 +653,7 @@ private slots:
         t2->selectAll();
         QTest::keyClicks(t2, QStringLiteral("438"));
         control<QPushButton>(e, "CommandClose")->click();
-        QTRY_VERIFY(!main->childByName(kChannelEditWindow));
+        QTRY_VERIFY(!main->childByName(QLatin1String(win::ChannelEdit)));
         QCOMPARE(TxColumnText(ch(5).RxFre.text(), ch(5).OffsetFre.text(), ch(5).OffsetDir, false, state.band),
                  QStringLiteral("438.00000"));
     }
@@ -705,12 +709,12 @@ private slots:
     {
         makeMain(true);
         QVERIFY(table);
-        table->current = 5;
+        cursor->tableAt(5);
         auto *e = open();
         QCOMPARE(e->channel(), 5);
-        // The table moves: it tells the window.
-        table->current = 3;
-        e->showChannel(3);
+        // The table moves: the window follows.
+        cursor->tableAt(3);
+        QCOMPARE(e->channel(), 3);
         QCOMPARE(control<QComboBox>(e, "Combo1")->currentText(), QStringLiteral("3"));
         // A channel picked here moves the table with it.
         pick(control<QComboBox>(e, "Combo1"), 1);
@@ -727,13 +731,13 @@ private slots:
     void withoutTableStartsAtChannelOne()
     {
         makeMain(false);
-        QVERIFY(!main->childByName(kChannelTableWindow));
+        QVERIFY(!main->childByName(QLatin1String(win::ChannelTable)));
         auto *e = open();
         QVERIFY(e);
         QCOMPARE(e->objectName(), QStringLiteral("FrmCHInfoEdit"));
         QCOMPARE(e->channel(), 1);
         QCOMPARE(control<QLineEdit>(e, "Text1")->text(), QStringLiteral("400.10000"));
-        QVERIFY(main->OpenChild(kChannelEditWindow) == e);  // at most one
+        QVERIFY(main->OpenChild(QLatin1String(win::ChannelEdit)) == e);  // at most one
     }
 };
 

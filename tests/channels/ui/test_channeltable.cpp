@@ -2,6 +2,7 @@
 // filters, the cursor rules, and the channel commands run on its current row.
 
 #include "channels/listops.h"
+#include "channels/ui/channelcursor.h"
 #include "channels/ui/channeltablewindow.h"
 #include "channels/ui/registerchannels.h"
 #include "model/conversions.h"
@@ -31,10 +32,13 @@ using lx::test::FakeUi;
 
 namespace {
 
-// Stands in for the channel edit window: records which channel it was told to show.
-class EditStub : public QWidget, public ChannelEditView {
+// Stands in for the channel edit window: records the rows the table entered.
+class EditStub : public QWidget {
 public:
-    void showChannel(int ch) override { shown.append(ch); }
+    explicit EditStub(ChannelCursor &cursor)
+    {
+        connect(&cursor, &ChannelCursor::moved, this, [this](int ch) { shown.append(ch); });
+    }
     QList<int> shown;
 };
 
@@ -53,10 +57,11 @@ class TestChannelTable : public QObject {
     AppState &state = fx.state;
     lx::test::FakeUi &ui = fx.ui;
     std::unique_ptr<MainWindow> &w = fx.main;
+    ChannelCursor *cursor = nullptr;
 
     ChannelTableWindow *table() const
     {
-        return qobject_cast<ChannelTableWindow *>(w->childByName(kChannelTableWindow));
+        return qobject_cast<ChannelTableWindow *>(w->childByName(QLatin1String(win::ChannelTable)));
     }
     QTableWidget *grid() const { return table()->findChild<QTableWidget *>(QStringLiteral("MSFlexGrid1")); }
     QLineEdit *edit(const char *name) const { return table()->findChild<QLineEdit *>(QLatin1String(name)); }
@@ -76,7 +81,7 @@ class TestChannelTable : public QObject {
         state.WorkData.ChCount = 0;
         for (const Ch &c : chs)
             state.WorkData.Ch[state.WorkData.ChCount++] = newChannelEntry(c.no, QByteArray(c.rx));
-        table()->ReShowChInfoByLanguage();
+        table()->relabel();
     }
     void go(int row, int col) { grid()->setCurrentCell(row - 1, col); }
     void enter(QWidget *target) { QTest::keyClick(target, Qt::Key_Return); }
@@ -94,7 +99,8 @@ private slots:
     {
         fx.start();
         fx.makeMain();
-        registerChannelTable(*w);
+        cursor = new ChannelCursor(w.get());
+        registerChannelTable(*w, *cursor);
         w->load();
         w->show();
         QVERIFY(table());
@@ -725,8 +731,8 @@ private slots:
         QCOMPARE(table()->currentChannel(), to);
         const QRect r = grid()->visualItemRect(grid()->item(to - 1, 1));
         QVERIFY(grid()->viewport()->rect().intersects(r));
-        QCOMPARE(table()->OLdTopRow(), table()->topRow());
-        QVERIFY(!table()->CodeMoveTopRow());
+        QCOMPARE(table()->oldTopRow(), table()->topRow());
+        QVERIFY(!table()->codeMovesTopRow());
     }
 
     void menuCommandRunsOnCurrentRow()
@@ -745,7 +751,7 @@ private slots:
     {
         setChannels({{1, "43000000"}, {129, "44000000"}});
         go(3, 1);
-        QCOMPARE(table()->OLdTopRow(), 1);
+        QCOMPARE(table()->oldTopRow(), 1);
         grid()->verticalScrollBar()->setValue(10);
         QCOMPARE(table()->topRow(), 11);
         QCOMPARE(table()->currentChannel(), 13);
@@ -754,14 +760,14 @@ private slots:
 
     void editWindowOpensAndFollows()
     {
-        auto *stub = new EditStub;
-        w->registerWindow(kChannelEditWindow, [stub](MainWindow &) { return stub; });
+        auto *stub = new EditStub(*cursor);
+        w->registerWindow(QLatin1String(win::ChannelEdit), [stub](MainWindow &) { return stub; });
         setChannels({{1, "43000000"}, {4, "43000000"}, {129, "44000000"}});
         go(4, 10);
         QVERIFY(!stub->parentWidget());
         emit grid()->cellDoubleClicked(3, 10);
         QVERIFY(table()->findChild<QTimer *>(QStringLiteral("TimerCHEdit"))->isActive());
-        QCOMPARE(w->childByName(kChannelEditWindow), stub);
+        QCOMPARE(w->childByName(QLatin1String(win::ChannelEdit)), stub);
         QVERIFY(!stub->shown.isEmpty());
         QCOMPARE(stub->shown.last(), 4);
         go(1, 1);
@@ -791,7 +797,7 @@ private slots:
         table()->setCurrentChannel(100);
         QCOMPARE(table()->currentChannel(), 100);
         QVERIFY(grid()->viewport()->rect().intersects(grid()->visualItemRect(grid()->item(99, 1))));
-        QCOMPARE(table()->OLdTopRow(), table()->topRow());
+        QCOMPARE(table()->oldTopRow(), table()->topRow());
     }
 
     void rightButtonPicksCellAndPopsChannelMenu()

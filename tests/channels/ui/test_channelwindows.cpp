@@ -2,7 +2,6 @@
 // channel the other one chose.
 
 #include "channels/ui/channeltablewindow.h"
-#include "channels/ui/registerchanneledit.h"
 #include "channels/ui/registerchannels.h"
 #include "gui/guifixture.h"
 #include "state/appstate.h"
@@ -28,7 +27,7 @@ class TestChannelWindows : public QObject {
 
     ChannelTableWindow *table() const
     {
-        return qobject_cast<ChannelTableWindow *>(w->childByName(kChannelTableWindow));
+        return qobject_cast<ChannelTableWindow *>(w->childByName(QLatin1String(win::ChannelTable)));
     }
     QTableWidget *grid() const { return table()->findChild<QTableWidget *>(QStringLiteral("MSFlexGrid1")); }
 
@@ -39,15 +38,14 @@ private slots:
     {
         fx.start();
         fx.makeMain();
-        registerChannelTable(*w);
-        registerChannelEdit(*w);
+        registerChannelWindows(*w);
         w->load();
         w->show();
         SetBandText(state.band, QStringLiteral("400 - 470 MHz"));
         state.WorkData.ChCount = 0;
         for (int no : {1, 4, 129})
             state.WorkData.Ch[state.WorkData.ChCount++] = newChannelEntry(no, "43400000");
-        table()->ReShowChInfoByLanguage();
+        table()->relabel();
     }
 
     void cleanup()
@@ -59,7 +57,7 @@ private slots:
     {
         grid()->setCurrentCell(3, 2);
         QTest::mouseClick(table()->findChild<QPushButton *>(QStringLiteral("CommandCHInfoEdit")), Qt::LeftButton);
-        QWidget *ed = w->childByName(kChannelEditWindow);
+        QWidget *ed = w->childByName(QLatin1String(win::ChannelEdit));
         QVERIFY(ed);
         auto *pick = ed->findChild<QComboBox *>(QStringLiteral("Combo1"));
         QVERIFY(pick);
