@@ -69,6 +69,10 @@ struct Collector final : UserPrompt {
 
 ChannelRefusal refusalOf(int channel, const Prompt &p)
 {
+    // The band warning of a single edit says the limit was used instead;
+    // here the channel is left as it was.
+    if (p.id == kMsgOutOfBand)
+        return {channel, kMultiBandRefused, {}, {}};
     return {channel, p.text.isEmpty() ? p.id : 0, {}, p.text};
 }
 
@@ -176,6 +180,8 @@ QString RefusalText(const AppState &s, const ChannelRefusal &r)
         for (const QString &a : r.args)
             reason = reason.arg(a);
     }
+    if (r.channel == 0)
+        return reason;
     const QString ch = r.channel == kVfoChannel ? QStringLiteral("VFO") : QString::number(r.channel);
     return s.LangText(kMultiReportLine).arg(ch, reason);
 }
