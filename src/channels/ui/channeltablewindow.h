@@ -108,6 +108,9 @@ public:
     void setTopRow(int row);
     int editRow() const { return editRow_; }
     int editCol() const { return editCol_; }
+    // For the commands on several selected rows.
+    QTableWidget *gridWidget() const { return grid_; }
+    QStringList columnList(int col) const { return listFor(col); }
 
 protected:
     bool eventFilter(QObject *obj, QEvent *ev) override;
@@ -147,6 +150,7 @@ private:
     void onSubWindowActivated(QWidget *activeWidget);
     void updateVisibleRows();
     void showMenuState(int row);
+    bool keepsSelection(int row) const;  // row (0-based) lies in a selection of several rows
 
     MainWindow &main_;
     AppState &state_;
