@@ -14,7 +14,6 @@
 #include <QItemSelection>
 #include <QItemSelectionModel>
 #include <QMenu>
-#include <QPointer>
 #include <QShortcut>
 
 #include <set>
@@ -85,22 +84,11 @@ void selectChannels(ChannelTableWindow &table, const QList<int> &channels)
     grid->selectionModel()->select(sel, QItemSelectionModel::ClearAndSelect);
 }
 
-void installSelectionCommands(ChannelTableWindow &table, MainWindow &main)
+void installSelectionCommands(ChannelTableWindow &table)
 {
     // A text box keeps Ctrl+A for its own text.
     auto *all = new QShortcut(QKeySequence::SelectAll, &table, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
     QObject::connect(all, &QShortcut::activated, &table, [&table] { table.gridWidget()->selectAll(); });
-    // The menu's entries act on the table: usable while it is open.
-    QList<QPointer<QAction>> entries;  // the main window may be going too
-    for (const char *name : {"MnuCHSetSelected", "MnuCHSortFrequency", "MnuCHFillFrequencies"})
-        entries.append(main.findChild<QAction *>(QLatin1String(name)));
-    const auto enable = [entries](bool on) {
-        for (const QPointer<QAction> &a : entries)
-            if (a)
-                a->setEnabled(on);
-    };
-    enable(true);
-    QObject::connect(&table, &QObject::destroyed, &main, [enable] { enable(false); });
 }
 
 void addSelectionMenuEntries(MainWindow &main)
@@ -128,15 +116,17 @@ void addSelectionMenuEntries(MainWindow &main)
         menu->addAction(a);
         actions.append(a);
     }
-    // Captions in the language of the moment.
-    const auto caption = [&main, actions] {
-        for (int i = 0; i < actions.size(); ++i)
+    // Captions in the language of the moment, usable while the table is open.
+    const auto update = [&main, actions] {
+        const bool open = openTable(main) != nullptr;
+        for (int i = 0; i < actions.size(); ++i) {
             actions[i]->setText(main.state().LangText(entries[i].text));
+            actions[i]->setEnabled(open);
+        }
     };
-    QObject::connect(menu, &QMenu::aboutToShow, &main, caption);
-    caption();
-    for (QAction *a : actions)
-        a->setEnabled(openTable(main) != nullptr);
+    QObject::connect(menu, &QMenu::aboutToShow, &main, update);
+    for (int i = 0; i < actions.size(); ++i)
+        actions[i]->setText(main.state().LangText(entries[i].text));
 }
 
 bool runBlockCommand(ChannelTableWindow &table, MainWindow &main, int code)

@@ -33,9 +33,8 @@ void selectChannels(ChannelTableWindow &table, const QList<int> &channels);
 // Adds the selection entries to the main window's channel menu (which the
 // table also shows as its context menu), once.
 void addSelectionMenuEntries(MainWindow &main);
-// Ctrl+A selects every row of the table; the menu's entries are usable while
-// the table is open.
-void installSelectionCommands(ChannelTableWindow &table, MainWindow &main);
+// Ctrl+A selects every row of the table.
+void installSelectionCommands(ChannelTableWindow &table);
 
 // Cut (1), copy (2), paste (3) and delete (5) of the channel menu when they
 // concern several rows: a selection of more than one row, or a paste of a

@@ -9,7 +9,7 @@ void registerChannelTable(MainWindow &main)
 {
     main.registerWindow(kChannelTableWindow, [](MainWindow &m) {
         auto *t = new ChannelTableWindow(m);
-        installSelectionCommands(*t, m);
+        installSelectionCommands(*t);
         return t;
     });
     // Looked up at run time: the table comes and goes, the main window stays.
