@@ -14,6 +14,7 @@
 #include "state/datafile.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -210,8 +211,19 @@ private slots:
         QCOMPARE(selectedChannels(*table()), (QList<int>{2, 3, 4, 5}));
         clickRow(9, Qt::ControlModifier);
         QCOMPARE(selectedChannels(*table()), (QList<int>{2, 3, 4, 5, 9}));
+        // The context menu opened on a selected row keeps the selection for its commands.
+        const QPoint inside = grid()->visualItemRect(grid()->item(3, 1)).center();
+        emit grid()->customContextMenuRequested(inside);
+        QCOMPARE(selectedChannels(*table()), (QList<int>{2, 3, 4, 5, 9}));
+        if (QWidget *popup = QApplication::activePopupWidget())
+            popup->close();
         clickRow(3, Qt::NoModifier);
         QCOMPARE(selectedChannels(*table()), QList<int>{3});
+        // Opened outside it, on one row only.
+        emit grid()->customContextMenuRequested(grid()->visualItemRect(grid()->item(6, 1)).center());
+        QCOMPARE(selectedChannels(*table()), QList<int>{7});
+        if (QWidget *popup = QApplication::activePopupWidget())
+            popup->close();
         grid()->setFocus();
         QTest::keyClick(grid(), Qt::Key_A, Qt::ControlModifier);
         QCOMPARE(selectedChannels(*table()).size(), qsizetype(kVfoChannel));
