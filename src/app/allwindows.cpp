@@ -12,7 +12,7 @@ void registerAllWindows(MainWindow &main)
 {
     registerChannelTable(main);
     registerChannelEdit(main);
-    registerOptFeatures(main);
+    registerFunctionSettings(main);
     registerSmallEditors(main);
     registerInfoWindows(main);
     registerPrint(main);

@@ -57,11 +57,6 @@ bool hasNoFrequency(const FixedText<8> &f)
     return t.isEmpty() || t == "FFFFFFFF";
 }
 
-std::int64_t units(double mhz)
-{
-    return std::llround(mhz * 100000.0);
-}
-
 // The radio shows names in digits, capitals and blanks only; whatever way a
 // text arrives, nothing else reaches the record.
 bool isNameText(const QString &s)
@@ -79,13 +74,13 @@ bool isDigits(const QString &s)
 QString clampSignedOffset(ChannelContext &cx, const Channel &e, const QString &typed)
 {
     const BandState &band = cx.state.band;
-    const double rx = numberOf(FreqToText(e.RxFre.text(), band, cx.prompt));
-    const QString tx = ClampToBand(plainNumber(rx + numberOf(typed)), band, cx.prompt);
-    const std::int64_t d = units(numberOf(tx)) - units(rx);
+    const Frequency rx = numericFrequency(FreqToText(e.RxFre.text(), band, cx.prompt)).value_or(Frequency());
+    const QString tx = ClampToBand((rx + numericFrequency(typed).value_or(Frequency())).text(), band, cx.prompt);
+    const Frequency d = numericFrequency(tx).value_or(Frequency()) - rx;
     // The direction follows the frequency actually reached; it differs from the
     // typed sign only when the stored receive frequency lies outside the band.
-    const QChar sign = d > 0 ? QLatin1Char('+') : d < 0 ? QLatin1Char('-') : typed.trimmed().at(0);
-    return sign + plainNumber(double(d < 0 ? -d : d) / 100000.0);
+    const QChar sign = d > Frequency() ? QLatin1Char('+') : d < Frequency() ? QLatin1Char('-') : typed.trimmed().at(0);
+    return sign + d.abs().shortText();
 }
 
 Status commitField(ChannelContext &cx, int channel, int fieldId, const FieldValue &value)

@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QLocale>
 
+#include <algorithm>
+
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -61,38 +63,66 @@ Answer CliPrompt::ask(const Prompt &p)
     return Answer::Cancel;
 }
 
-Args::Args(const QStringList &args, const QStringList &valueOptions, const QStringList &flags)
+Args::Args(const QStringList &args, const QList<Option> &options)
 {
+    const auto named = [&](const QString &name) -> const Option * {
+        for (const Option &o : options)
+            if (!o.positional() && o.name == name)
+                return &o;
+        return nullptr;
+    };
     for (int i = 0; i < args.size(); ++i) {
         const QString &a = args[i];
-        if (a.startsWith(QLatin1String("-")) && a.size() > 1) {
-            QString name = a, val;
-            bool inlineValue = false;
-            if (const int eq = a.indexOf(QLatin1Char('=')); eq > 0 && a.startsWith(QLatin1String("--"))) {
-                name = a.left(eq);
-                val = a.mid(eq + 1);
-                inlineValue = true;
-            }
-            if (valueOptions.contains(name)) {
-                if (!inlineValue) {
-                    if (i + 1 >= args.size()) {
-                        error_ = QStringLiteral("%1 needs a value").arg(name);
-                        return;
-                    }
-                    val = args[++i];
-                }
-                values_[name] = val;
-                all_[name] << val;
-            } else if (flags.contains(name) && !inlineValue) {
-                flags_ << name;
-            } else {
-                error_ = QStringLiteral("unknown option %1").arg(a);
+        if (!a.startsWith(QLatin1String("-")) || a.size() == 1) {
+            positional_ << a;  // "-" is standard input or output
+            continue;
+        }
+        QString name = a, val;
+        bool inlineValue = false;
+        if (const int eq = a.indexOf(QLatin1Char('=')); eq > 0 && a.startsWith(QLatin1String("--"))) {
+            name = a.left(eq);
+            val = a.mid(eq + 1);
+            inlineValue = true;
+        }
+        const Option *o = named(name);
+        if (!o) {
+            error_ = QStringLiteral("unknown option %1").arg(a);
+            return;
+        }
+        if (o->value.isEmpty()) {
+            if (inlineValue) {
+                error_ = QStringLiteral("%1 takes no value").arg(name);
                 return;
             }
-        } else {
-            positional_ << a;
+            flags_ << name;
+            continue;
         }
+        if (!inlineValue) {
+            if (i + 1 >= args.size()) {
+                error_ = QStringLiteral("%1 needs a value").arg(name);
+                return;
+            }
+            val = args[++i];
+        }
+        values_[name] = val;
+        all_[name] << val;
     }
+    QList<const Option *> wanted;
+    for (const Option &o : options)
+        if (o.positional())
+            wanted << &o;
+    if (positional_.size() > wanted.size()) {
+        error_ = QStringLiteral("unexpected argument %1").arg(positional_.at(wanted.size()));
+        return;
+    }
+    for (const Option &o : options) {
+        if (o.positional() || o.occurs == Option::Optional || all_.contains(o.name) || flags_.contains(o.name))
+            continue;
+        error_ = QStringLiteral("%1 is needed").arg(o.value.isEmpty() ? o.name : o.name + QLatin1Char(' ') + o.value);
+        return;
+    }
+    if (positional_.size() < wanted.size())
+        error_ = QStringLiteral("%1 is needed").arg(wanted.at(positional_.size())->name);
 }
 
 std::optional<QString> Args::value(const QString &opt) const
@@ -114,14 +144,107 @@ static QList<Command> &registry()
     return list;
 }
 
-Registrar::Registrar(const char *name, const char *usage, CommandFn fn, AppFactory makeApp)
+Registrar::Registrar(Command c)
 {
-    registry().append({QString::fromLatin1(name), QString::fromLatin1(usage), std::move(fn), std::move(makeApp)});
+    registry().append(std::move(c));
 }
 
-Registrar::Registrar(const char *name, const QString &usage, CommandFn fn, AppFactory makeApp)
+const QList<Option> &runOptions()
 {
-    registry().append({QString::fromLatin1(name), usage, std::move(fn), std::move(makeApp)});
+    static const QList<Option> list = {
+        {.name = QStringLiteral("--lang"), .value = QStringLiteral("en|zh"),
+         .help = QStringLiteral("language of this run (English unless chosen)")},
+        {.name = QStringLiteral("--app-dir"), .value = QStringLiteral("DIR"),
+         .help = QStringLiteral("the application folder to use")},
+        {.name = QStringLiteral("--help"), .help = QStringLiteral("this text")},
+    };
+    return list;
+}
+
+namespace {
+
+QString spelled(const Option &o)
+{
+    return o.value.isEmpty() ? o.name : o.name + QLatin1Char(' ') + o.value;
+}
+
+// "[--a X] -b Y --port DEV [--port DEV ...]", alternatives in one bracket.
+QString optionSynopsis(const QList<Option> &options)
+{
+    QStringList parts;
+    for (const Option &o : options) {
+        if (o.positional() || o.occurs == Option::Required) {
+            parts << spelled(o);
+        } else if (o.occurs == Option::Repeated) {
+            parts << spelled(o) + QStringLiteral(" [%1 ...]").arg(spelled(o));
+        } else if (o.orPrevious && !parts.isEmpty() && parts.last().endsWith(QLatin1Char(']'))) {
+            parts.last().insert(parts.last().size() - 1, QStringLiteral(" | ") + spelled(o));
+        } else {
+            parts << QLatin1Char('[') + spelled(o) + QLatin1Char(']');
+        }
+    }
+    return parts.join(QLatin1Char(' '));
+}
+
+// Each line indented by two spaces.
+QString indented(const QString &text)
+{
+    QString t;
+    for (const QString &line : text.split(QLatin1Char('\n')))
+        t += QStringLiteral("  ") + line + QLatin1Char('\n');
+    return t;
+}
+
+// A line per described option, the descriptions in one column; a
+// description's further lines stay under its first.
+QString optionLines(const QList<Option> &options)
+{
+    qsizetype width = 0;
+    for (const Option &o : options)
+        if (!o.positional() && !o.help.isEmpty())
+            width = std::max(width, spelled(o).size());
+    QString t;
+    for (const Option &o : options) {
+        if (o.positional() || o.help.isEmpty())
+            continue;
+        const QStringList lines = o.help.split(QLatin1Char('\n'));
+        t += QStringLiteral("  ") + spelled(o).leftJustified(width + 2) + lines.first() + QLatin1Char('\n');
+        for (const QString &more : lines.mid(1))
+            t += QString(width + 4, QLatin1Char(' ')) + more + QLatin1Char('\n');
+    }
+    return t;
+}
+
+} // namespace
+
+QString synopsis(const Command &c)
+{
+    const QString options = optionSynopsis(c.options);
+    return options.isEmpty() ? c.name : c.name + QLatin1Char(' ') + options;
+}
+
+QString commandHelp(const Command &c)
+{
+    QString t = QStringLiteral("usage: lx904p-cli ") + synopsis(c) + QLatin1Char('\n');
+    if (!c.about.isEmpty())
+        t += indented(c.about);
+    t += optionLines(c.options);
+    if (!c.notes.isEmpty())
+        t += indented(c.notes);
+    // The manual page takes this heading as the end of the command's own part.
+    return t + QStringLiteral("\nevery command also takes:\n") + optionLines(runOptions());
+}
+
+QString programHelp(const QList<Command> &list)
+{
+    QList<Option> before;
+    for (const Option &o : runOptions())
+        if (!o.value.isEmpty())
+            before << o;
+    QString t = QStringLiteral("usage: lx904p-cli %1 COMMAND [ARGS]\n\ncommands:\n").arg(optionSynopsis(before));
+    for (const Command &c : list)
+        t += QStringLiteral("  ") + synopsis(c) + QLatin1Char('\n');
+    return t + QStringLiteral("\n`lx904p-cli COMMAND --help` describes a command.\n");
 }
 
 std::unique_ptr<QCoreApplication> makeApplication(int &argc, char **argv)
@@ -278,11 +401,5 @@ int usageError(Context &c, const QString &msg)
     return ExitUsage;
 }
 
-int usageError(Context &c)
-{
-    if (c.command)
-        c.err << "usage: lx904p-cli " << c.command->usage << Qt::endl;
-    return ExitUsage;
-}
 
 } // namespace lx::cli

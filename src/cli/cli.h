@@ -36,20 +36,43 @@ private:
 // the shared text speaks of windows, menus or clicking.
 int cliTextId(int id);
 
-struct Command;
+// One argument of a command, declared once: the parser reads it and the help
+// shows it from this declaration.
+struct Option {
+    enum Occurs { Optional, Required, Repeated };  // Repeated: at least once
+    QString name;   // "--port", "-o"; a positional argument has no dash: "IN.dat"
+    QString value;  // the name of the option's value ("DEV"); empty for a flag
+    // Further lines continue the description, kept as written beneath its first.
+    QString help;
+    Occurs occurs = Optional;
+    bool orPrevious = false;  // an alternative to the option before it: [--a X | --b]
 
-struct Context {
-    AppState &state;
-    QStringList args;  // the command's own arguments (file names decoded with decodeFileName)
-    QTextStream &out;
-    QTextStream &err;
-    const Command *command = nullptr;
+    bool positional() const { return !name.startsWith(QLatin1Char('-')); }
 };
 
-// Small argument helper: options with values, flags, positionals.
+struct Context;
+using CommandFn = std::function<int(Context &)>;
+// Makes the application object of a command that needs more than QtCore (the
+// print command draws with QtGui); empty for the others.
+using AppFactory = std::function<std::unique_ptr<QCoreApplication>(int &argc, char **argv)>;
+
+// A command and everything its help tells: adding a command is one declaration.
+struct Command {
+    QString name;
+    QString about;           // what it does, one line or a few
+    QList<Option> options;   // in the order the synopsis shows them
+    QString notes;           // more that the help tells after the options
+    CommandFn run;
+    AppFactory makeApp;
+};
+
+// The arguments of a command read against its declared options: every option
+// known, a value for each that takes one, the positional arguments and the
+// required options all there.
 class Args {
 public:
-    Args(const QStringList &args, const QStringList &valueOptions, const QStringList &flags);
+    Args() = default;
+    Args(const QStringList &args, const QList<Option> &options);
     bool ok() const { return error_.isEmpty(); }
     QString error() const { return error_; }
     std::optional<QString> value(const QString &opt) const;  // the last one given
@@ -65,25 +88,30 @@ private:
     QString error_;
 };
 
-using CommandFn = std::function<int(Context &)>;
-// Makes the application object of a command that needs more than QtCore (the
-// print command draws with QtGui); empty for the others.
-using AppFactory = std::function<std::unique_ptr<QCoreApplication>(int &argc, char **argv)>;
-struct Command {
-    QString name;
-    // The first line is the synopsis in the list of commands; `COMMAND --help`
-    // prints all of it, so further lines describe the command's options.
-    QString usage;
-    CommandFn run;
-    AppFactory makeApp;
+struct Context {
+    AppState &state;
+    const Args &args;  // the command's own arguments (file names decoded with decodeFileName)
+    QTextStream &out;
+    QTextStream &err;
+    const Command *command = nullptr;
 };
 
 struct Registrar {
-    Registrar(const char *name, const char *usage, CommandFn fn, AppFactory makeApp = {});
-    // For a usage text built from the core's tables, so it cannot drift from them.
-    Registrar(const char *name, const QString &usage, CommandFn fn, AppFactory makeApp = {});
+    explicit Registrar(Command c);
 };
 const QList<Command> &commands();
+
+// The options the program takes before any command sees its arguments
+// (--lang, --app-dir) and --help: every command takes them.
+const QList<Option> &runOptions();
+
+// The command's one-line synopsis ("decode IN.bin [--base BASE.dat] -o OUT.dat").
+QString synopsis(const Command &c);
+// `COMMAND --help`: the synopsis, what the command does, a line per option and
+// then the options of every command.
+QString commandHelp(const Command &c);
+// `--help`: the program's synopsis and the synopsis of every command.
+QString programHelp(const QList<Command> &list);
 
 // The application object for the command named on the command line: the
 // command's own, or a QCoreApplication.
@@ -131,8 +159,7 @@ bool saveDat(Context &c, AppState &s, const QString &path);
 // The reason of a core failure without the leading "PATH: " when it names `path`.
 QString reasonOf(const QString &path, const QString &error);
 
+// Prints "lx904p-cli: MSG" on stderr; returns ExitUsage.
 int usageError(Context &c, const QString &msg);
-// Prints the running command's usage on stderr; returns ExitUsage.
-int usageError(Context &c);
 
 } // namespace lx::cli

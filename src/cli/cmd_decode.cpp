@@ -1,5 +1,5 @@
 #include "cli/cli.h"
-#include "codec/image_codec.h"
+#include "link/workimage.h"
 #include "state/datafile.h"
 #include "state/fileio.h"
 
@@ -9,15 +9,11 @@ namespace lx::cli {
 // would, starting from BASE.dat or from the configuration of a fresh tool.
 static int runDecode(Context &c)
 {
-    Args a(c.args, {QStringLiteral("-o"), QStringLiteral("--base")}, {});
-    if (!a.ok())
-        return usageError(c, a.error());
-    const auto out = a.value(QStringLiteral("-o"));
-    if (!out || a.positional().size() != 1)
-        return usageError(c);
+    const Args &a = c.args;
+    const QString out = *a.value(QStringLiteral("-o"));
     const QString in = a.positional().first();
     const auto base = a.value(QStringLiteral("--base"));
-    if (!checkOutputs(c, {*out}, base ? QStringList{in, *base} : QStringList{in}))
+    if (!checkOutputs(c, {out}, base ? QStringList{in, *base} : QStringList{in}))
         return ExitUsage;
     initState(c.state, c.state.paths);
     if (base && !loadDat(c, *base))
@@ -36,16 +32,20 @@ static int runDecode(Context &c)
               << Qt::endl;
         return ExitFailed;
     }
-    std::copy(bytes.cbegin(), bytes.cend(), c.state.RomImage.begin());
-    DecodeImage(c.state);
-    return saveDat(c, *out) ? ExitOk : ExitFailed;
+    codec::Image image;
+    std::copy(bytes.cbegin(), bytes.cend(), image.begin());
+    link::applyDecoded(c.state, codec::decode(image, c.state.WorkData));
+    return saveDat(c, out) ? ExitOk : ExitFailed;
 }
 
-static Registrar reg("decode",
-                     "decode IN.bin [--base BASE.dat] -o OUT.dat\n"
-                     "  a 5120-byte memory image into a data file, as a read from the radio would\n"
-                     "  --base BASE.dat  start from this configuration instead of a new one\n"
-                     "  -o OUT.dat       the data file to write (- for standard output)",
-                     runDecode);
+static Registrar reg({
+    .name = "decode",
+    .about = "a 5120-byte memory image into a data file, as a read from the radio would",
+    .options = {{.name = "IN.bin"},
+                {.name = "--base", .value = "BASE.dat", .help = "start from this configuration instead of a new one"},
+                {.name = "-o", .value = "OUT.dat", .help = "the data file to write (- for standard output)",
+                 .occurs = Option::Required}},
+    .run = runDecode,
+});
 
 } // namespace lx::cli

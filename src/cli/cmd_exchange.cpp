@@ -14,17 +14,6 @@ namespace lx::cli {
 
 namespace {
 
-// --lang en|zh, shared by the commands here; false after a usage message.
-bool takeLang(Context &c, const Args &a, QString &lang)
-{
-    lang = a.value(QStringLiteral("--lang")).value_or(QString());
-    if (!lang.isEmpty() && lang != QLatin1String("en") && lang != QLatin1String("zh")) {
-        usageError(c, QStringLiteral("--lang takes en or zh, not %1").arg(lang));
-        return false;
-    }
-    return true;
-}
-
 exchange::TextLookup lookup(const AppState &s)
 {
     return [&s](int id) { return s.LangText(id); };
@@ -47,28 +36,20 @@ QString terminalLines(const QString &text)
 
 static int runExport(Context &c)
 {
-    Args a(c.args, {QStringLiteral("-o"), QStringLiteral("--lang")}, {});
-    if (!a.ok())
-        return usageError(c, a.error());
-    QString lang;
-    if (!takeLang(c, a, lang))
+    const QString out = *c.args.value(QStringLiteral("-o"));
+    if (!checkOutputs(c, {out}, c.args.positional()))
         return ExitUsage;
-    const auto out = a.value(QStringLiteral("-o"));
-    if (!out || a.positional().size() != 1)
-        return usageError(c, QStringLiteral("usage: export IN.dat -o OUT.csv"));
-    if (!checkOutputs(c, {*out}, a.positional()))
-        return ExitUsage;
-    initState(c.state, c.state.paths, lang);
-    if (!loadDat(c, a.positional().first()))
+    initState(c.state, c.state.paths);
+    if (!loadDat(c, c.args.positional().first()))
         return ExitFailed;
     const QByteArray csv = exchange::ExportChannelsCsv(c.state);
     // A person reads a terminal: names from a radio may hold control
     // characters. A file or a pipe gets the table byte for byte.
-    if (isStdoutName(*out) && isatty(STDOUT_FILENO)) {
+    if (isStdoutName(out) && isatty(STDOUT_FILENO)) {
         c.out << terminalLines(QString::fromUtf8(csv)) << Qt::flush;
         return ExitOk;
     }
-    return writeOutput(c, *out, csv) ? ExitOk : ExitFailed;
+    return writeOutput(c, out, csv) ? ExitOk : ExitFailed;
 }
 
 // Fills the channels of BASE.dat from a CSV file by location and prints the
@@ -76,17 +57,10 @@ static int runExport(Context &c)
 // the other rows.
 static int runImport(Context &c)
 {
-    Args a(c.args, {QStringLiteral("--into"), QStringLiteral("-o"), QStringLiteral("--lang"), QStringLiteral("--numbering")},
-           {QStringLiteral("--partial"), QStringLiteral("--renumber")});
-    if (!a.ok())
-        return usageError(c, a.error());
-    QString lang;
-    if (!takeLang(c, a, lang))
-        return ExitUsage;
-    const auto base = a.value(QStringLiteral("--into"));
-    const auto out = a.value(QStringLiteral("-o"));
-    if (!base || !out || a.positional().size() != 1)
-        return usageError(c, QStringLiteral("usage: import IN.csv --into BASE.dat -o OUT.dat [--partial]"));
+    const Args &a = c.args;
+    const QString base = *a.value(QStringLiteral("--into"));
+    const QString out = *a.value(QStringLiteral("-o"));
+    const QString in = a.positional().first();
     exchange::ImportOptions options;
     const QString numbering = a.value(QStringLiteral("--numbering")).value_or(QStringLiteral("auto"));
     static const QHash<QString, exchange::Numbering> numberings = {
@@ -102,19 +76,19 @@ static int runImport(Context &c)
             return usageError(c, QStringLiteral("--renumber and --numbering %1 contradict each other").arg(numbering));
         options.numbering = exchange::Numbering::Renumber;
     }
-    if (!checkOutputs(c, {*out}, {a.positional().first(), *base}))
+    if (!checkOutputs(c, {out}, {in, base}))
         return ExitUsage;
-    initState(c.state, c.state.paths, lang);
-    if (!loadDat(c, *base))
+    initState(c.state, c.state.paths);
+    if (!loadDat(c, base))
         return ExitFailed;
     QByteArray csv;
-    if (const Status st = readFile(a.positional().first(), csv, 64 * 1024 * 1024); !st) {
-        c.err << "lx904p-cli: cannot read " << a.positional().first() << ": " << st.error << Qt::endl;
+    if (const Status st = readFile(in, csv, 64 * 1024 * 1024); !st) {
+        c.err << "lx904p-cli: cannot read " << in << ": " << st.error << Qt::endl;
         return ExitFailed;
     }
     const exchange::ImportPlan plan = exchange::PlanChannelImport(csv, c.state, WriteBackRules(), options);
     // The data file may be going to standard output: the report must not mix into it.
-    QTextStream &report = isStdoutName(*out) ? c.err : c.out;
+    QTextStream &report = isStdoutName(out) ? c.err : c.out;
     report << terminalLines(exchange::ImportReportText(plan, lookup(c.state)));
     report.flush();
     if (!plan.readable)
@@ -134,26 +108,18 @@ static int runImport(Context &c)
         return ExitFailed;
     }
     exchange::ApplyChannelImport(c.state, plan);
-    return saveDat(c, *out) ? ExitOk : ExitFailed;
+    return saveDat(c, out) ? ExitOk : ExitFailed;
 }
 
 // Exit 0 when the files hold the same configuration, 1 when they differ, 2 on
 // bad usage or a file that cannot be read (so 1 always means "different").
 static int runDiff(Context &c)
 {
-    Args a(c.args, {QStringLiteral("--lang")}, {});
-    if (!a.ok())
-        return usageError(c, a.error());
-    QString lang;
-    if (!takeLang(c, a, lang))
-        return ExitUsage;
-    if (a.positional().size() != 2)
-        return usageError(c, QStringLiteral("usage: diff A.dat B.dat [--lang en|zh]"));
-    initState(c.state, c.state.paths, lang);
-    if (!loadDat(c, a.positional().at(0)))
+    initState(c.state, c.state.paths);
+    if (!loadDat(c, c.args.positional().at(0)))
         return ExitUsage;
     const Configuration first = c.state.WorkData;
-    if (!loadDat(c, a.positional().at(1)))
+    if (!loadDat(c, c.args.positional().at(1)))
         return ExitUsage;
     const auto text = lookup(c.state);
     const QList<exchange::DiffLine> lines = exchange::DiffConfigurations(first, c.state.WorkData, text);
@@ -167,43 +133,55 @@ static int runDiff(Context &c)
     return lines.isEmpty() ? ExitOk : ExitFailed;
 }
 
-static Registrar regExport("export",
-                           "export IN.dat -o OUT.csv [--lang en|zh]\n"
-                           "  the channels of a data file as a CSV table, one row per channel\n"
-                           "  -o OUT.csv     the table to write (- for standard output)\n"
-                           "  --lang en|zh   the language of its messages",
-                           runExport);
-static Registrar regImport("import",
-                           "import IN.csv --into BASE.dat -o OUT.dat [--partial] [--numbering MODE | --renumber] [--lang en|zh]\n"
-                           "  fills the channels of BASE.dat from a CSV table, by channel number, and prints\n"
-                           "  a report of every row: taken, taken with changes (which), or refused (why)\n"
-                           "  --into BASE.dat    the configuration that takes the rows; it is not changed\n"
-                           "  -o OUT.dat         the data file to write (- for standard output; the report\n"
-                           "                     then goes to standard error)\n"
-                           "  --partial          take the good rows when some are refused (else nothing is written)\n"
-                           "  --numbering MODE   how the Location column becomes a channel number:\n"
-                           "                     auto         from 0 when a row has Location 0 (Location 0 is\n"
-                           "                                  channel 1), else as numbered (the default)\n"
-                           "                     from-0       Location 0 is channel 1, Location 1 channel 2...\n"
-                           "                     as-numbered  Location 1 is channel 1; a row at 0 is refused\n"
-                           "                     renumber     the Location column is not read: the rows are\n"
-                           "                                  channels 1, 2, 3... in file order\n"
-                           "  --renumber         the same as --numbering renumber (for lists numbered above 128)\n"
-                           "  --lang en|zh       the language of the report\n"
-                           "  A row with an empty Location takes the next channel that neither BASE.dat nor\n"
-                           "  another row uses. The file may be UTF-8 (with or without a byte order mark),\n"
-                           "  UTF-16 with a byte order mark, or else GB18030 or Windows-1252 (the report names\n"
-                           "  the one used); cells are separated by commas, or by semicolons or tabs when the\n"
-                           "  header uses them, and a decimal comma is read in numbers. Columns the radio has\n"
-                           "  no field for (Comment, URCALL, RPT1CALL...) are read past and kept nowhere; a\n"
-                           "  Comment written last may hold unquoted commas.",
-                           runImport);
-static Registrar regDiff("diff",
-                         "diff A.dat B.dat [--lang en|zh]\n"
-                         "  the settings and channels that differ between two data files\n"
-                         "  exit 0 when they hold the same configuration, 1 when they differ, 2 when a\n"
-                         "  file cannot be read\n"
-                         "  --lang en|zh   the language of the field names",
-                         runDiff);
+static Registrar regExport({
+    .name = "export",
+    .about = "the channels of a data file as a CSV table, one row per channel",
+    .options = {{.name = "IN.dat"},
+                {.name = "-o", .value = "OUT.csv", .help = "the table to write (- for standard output)",
+                 .occurs = Option::Required},
+                {.name = "--lang", .value = "en|zh", .help = "the language of its messages"}},
+    .run = runExport,
+});
+static Registrar regImport({
+    .name = "import",
+    .about = "fills the channels of BASE.dat from a CSV table, by channel number, and prints\n"
+             "a report of every row: taken, taken with changes (which), or refused (why)",
+    .options = {{.name = "IN.csv"},
+                {.name = "--into", .value = "BASE.dat", .help = "the configuration that takes the rows; it is not changed",
+                 .occurs = Option::Required},
+                {.name = "-o", .value = "OUT.dat",
+                 .help = "the data file to write (- for standard output; the report\n"
+                         "then goes to standard error)",
+                 .occurs = Option::Required},
+                {.name = "--partial", .help = "take the good rows when some are refused (else nothing is written)"},
+                {.name = "--numbering", .value = "MODE",
+                 .help = "how the Location column becomes a channel number:\n"
+                         "auto         from 0 when a row has Location 0 (Location 0 is\n"
+                         "             channel 1), else as numbered (the default)\n"
+                         "from-0       Location 0 is channel 1, Location 1 channel 2...\n"
+                         "as-numbered  Location 1 is channel 1; a row at 0 is refused\n"
+                         "renumber     the Location column is not read: the rows are\n"
+                         "             channels 1, 2, 3... in file order"},
+                {.name = "--renumber", .help = "the same as --numbering renumber (for lists numbered above 128)",
+                 .orPrevious = true},
+                {.name = "--lang", .value = "en|zh", .help = "the language of the report"}},
+    .notes = "A row with an empty Location takes the next channel that neither BASE.dat nor\n"
+             "another row uses. The file may be UTF-8 (with or without a byte order mark),\n"
+             "UTF-16 with a byte order mark, or else GB18030 or Windows-1252 (the report names\n"
+             "the one used); cells are separated by commas, or by semicolons or tabs when the\n"
+             "header uses them, and a decimal comma is read in numbers. Columns the radio has\n"
+             "no field for (Comment, URCALL, RPT1CALL...) are read past and kept nowhere; a\n"
+             "Comment written last may hold unquoted commas.",
+    .run = runImport,
+});
+static Registrar regDiff({
+    .name = "diff",
+    .about = "the settings and channels that differ between two data files\n"
+             "exit 0 when they hold the same configuration, 1 when they differ, 2 when a\n"
+             "file cannot be read",
+    .options = {{.name = "A.dat"}, {.name = "B.dat"},
+                {.name = "--lang", .value = "en|zh", .help = "the language of the field names"}},
+    .run = runDiff,
+});
 
 } // namespace lx::cli

@@ -10,10 +10,11 @@ namespace lx::cli {
 static int runInfo(Context &c)
 {
     LinkOptions o;
-    if (!parseRadioArgs(c, false, {}, {}, 0, QStringLiteral("info --port DEV [--retries N]"), o))
+    if (!readLinkOptions(c, o))
         return o.refusal;
     if (o.ports.size() > 1)
         return usageError(c, QStringLiteral("info takes one --port"));
+    initState(c.state, c.state.paths);
 
     PortJobs jobs;
     addPortJob(jobs, c.state, o.ports.first()).steps << TransferStep{link::kTransferRadioInfo, {}, {}};
@@ -41,12 +42,14 @@ static int runInfo(Context &c)
     return ExitOk;
 }
 
-static Registrar reg("info",
-                     "info --port DEV [--retries N] [--lang en|zh]\n"
-                     "  reads the radio-information area (serial number, dates, dealer) and prints its fields;\n"
-                     "  with --lang zh its texts are read as GB18030 where valid, else as Windows-1252\n"
-                     "  --port DEV    the serial device of the programming cable\n"
-                     "  --retries N   start again up to N times when the radio does not answer (default 0)",
-                     runInfo, makeLinkApplication);
+static Registrar reg({
+    .name = "info",
+    .about = "reads the radio-information area (serial number, dates, dealer) and prints its fields;\n"
+             "with --lang zh its texts are read as GB18030 where valid, else as Windows-1252",
+    .options = {portOption(Option::Required, QStringLiteral("the serial device of the programming cable")),
+                retriesOption(), {.name = "--lang", .value = "en|zh"}},
+    .run = runInfo,
+    .makeApp = makeLinkApplication,
+});
 
 } // namespace lx::cli

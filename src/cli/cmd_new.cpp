@@ -16,11 +16,14 @@ QList<int> bandIndices()
     return l;
 }
 
-QString bandLines()
+// What --band tells: the default and then every band, a line each.
+QString bandHelp()
 {
-    QString t;
+    QString t = QStringLiteral("the band, by its number; %1 (%2) otherwise:")
+                    .arg(BandState().index())
+                    .arg(BandState().BandText);
     for (int i : bandIndices())
-        t += QStringLiteral("                %1  %2\n").arg(i, 2).arg(BandTextOf(i));
+        t += QStringLiteral("\n%1  %2").arg(i, 2).arg(BandTextOf(i));
     return t;
 }
 
@@ -28,13 +31,9 @@ QString bandLines()
 
 static int runNew(Context &c)
 {
-    Args a(c.args, {QStringLiteral("--band"), QStringLiteral("-o")}, {});
-    if (!a.ok())
-        return usageError(c, a.error());
-    const auto out = a.value(QStringLiteral("-o"));
-    if (!out || !a.positional().isEmpty())
-        return usageError(c);
-    if (!checkOutputs(c, {*out}, {}))
+    const Args &a = c.args;
+    const QString out = *a.value(QStringLiteral("-o"));
+    if (!checkOutputs(c, {out}, {}))
         return ExitUsage;
     initState(c.state, c.state.paths);
     if (const auto band = a.value(QStringLiteral("--band"))) {
@@ -49,17 +48,16 @@ static int runNew(Context &c)
         SetBandFromIndex(c.state.band, idx);
         NewConfiguration(c.state);
     }
-    return saveDat(c, *out) ? ExitOk : ExitFailed;
+    return saveDat(c, out) ? ExitOk : ExitFailed;
 }
 
-static Registrar reg("new",
-                     QStringLiteral("new [--band INDEX] -o OUT.dat\n"
-                                    "  a new configuration, as the desktop program's New makes it\n"
-                                    "  --band INDEX  the band, by its number; %1 (%2) otherwise:\n")
-                             .arg(BandState().index())
-                             .arg(BandState().BandText) +
-                         bandLines() +
-                         QStringLiteral("  -o OUT.dat    the data file to write (- for standard output)"),
-                     runNew);
+static Registrar reg({
+    .name = "new",
+    .about = "a new configuration, as the desktop program's New makes it",
+    .options = {{.name = "--band", .value = "INDEX", .help = bandHelp()},
+                {.name = "-o", .value = "OUT.dat", .help = "the data file to write (- for standard output)",
+                 .occurs = Option::Required}},
+    .run = runNew,
+});
 
 } // namespace lx::cli

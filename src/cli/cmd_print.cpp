@@ -23,18 +23,6 @@ static const struct {
     {"info", ItemLocalInfo},
 };
 
-// The synopsis (the command list shows it) and what each option does.
-static const char kSynopsis[] = "print IN.dat -o OUT.pdf [--sections LIST] [--paper a4|letter] [--lang en|zh]";
-static const char kOptions[] =
-    "  Writes the printed report of a data file as a PDF.\n"
-    "  -o OUT.pdf          the PDF to write; an existing file is replaced only by a whole report\n"
-    "  --sections LIST     comma-separated parts: channels, channel-table, functions, fm, dtmf,\n"
-    "                      message, info, or all. Default: every part but info, which a data\n"
-    "                      file does not hold (asked for, it prints marked as not read from a\n"
-    "                      radio). dtmf only where the radio's DTMF feature is on (Setting.ini)\n"
-    "  --paper a4|letter   the paper; default: letter where the system locale uses it, else a4\n"
-    "  --lang en|zh        the report's language (default en)";
-
 // Parses --sections; false with the reason for a name that is unknown or a
 // part that is not offered.
 static bool parseSections(const AppState &s, const QString &list, PrintSelection &sel, QString &bad)
@@ -67,24 +55,8 @@ static bool parseSections(const AppState &s, const QString &list, PrintSelection
 
 static int runPrint(Context &c)
 {
-    const QString usage = QStringLiteral("usage: ") + QLatin1String(kSynopsis) + QLatin1Char('\n') + QLatin1String(kOptions);
-    Args a(c.args,
-           {QStringLiteral("-o"), QStringLiteral("--sections"), QStringLiteral("--paper"), QStringLiteral("--lang")},
-           {QStringLiteral("--help")});
-    if (!a.ok())
-        return usageError(c, a.error() + QLatin1Char('\n') + usage);
-    if (a.flag(QStringLiteral("--help"))) {
-        c.out << usage << Qt::endl;
-        return ExitOk;
-    }
-    const auto out = a.value(QStringLiteral("-o"));
-    if (a.positional().size() != 1 || !out)
-        return usageError(c, usage);
-    if (!checkOutputs(c, {*out}, {a.positional().first()}))
-        return ExitUsage;
-    const QString lang = a.value(QStringLiteral("--lang")).value_or(QString());
-    if (!lang.isEmpty() && lang != QLatin1String("en") && lang != QLatin1String("zh"))
-        return usageError(c, QStringLiteral("--lang takes en or zh, not %1").arg(lang));
+    const Args &a = c.args;
+    const QString out = *a.value(QStringLiteral("-o"));
     PageSetup setup;
     setup.paper = defaultPaper(QLocale::system());
     if (const auto paper = a.value(QStringLiteral("--paper"))) {
@@ -94,27 +66,30 @@ static int runPrint(Context &c)
         setup.paper = *p;
     }
 
-    initState(c.state, c.state.paths, lang);
+    const QString dat = a.positional().first();
+    if (!checkOutputs(c, {out}, {dat}))
+        return ExitUsage;
+    initState(c.state, c.state.paths);
     PrintSelection sel;
     QString bad;
     const QString sections = a.value(QStringLiteral("--sections"))
                                  .value_or(QStringLiteral("channels,functions,fm,message") +
                                            (itemOffered(c.state, ItemDtmf) ? QStringLiteral(",dtmf") : QString()));
     if (!parseSections(c.state, sections, sel, bad))
-        return usageError(c, bad + QLatin1Char('\n') + usage);
-    if (!loadDat(c, a.positional().first()))
+        return usageError(c, bad);
+    if (!loadDat(c, dat))
         return ExitFailed;
     CliPrompt prompt(c.state, false);
     const ReportInput in = reportInputFrom(c.state, loadToneList(c.state, &prompt));
     int pages = 0;
-    const Status st = writeReportPdf(in, sel, setup, *out, &pages);
+    const Status st = writeReportPdf(in, sel, setup, out, &pages);
     if (!st) {
-        c.err << "lx904p-cli: cannot print to " << *out << ": " << reasonOf(*out, st.error) << Qt::endl;
+        c.err << "lx904p-cli: cannot print to " << out << ": " << reasonOf(out, st.error) << Qt::endl;
         return ExitFailed;
     }
     // Standard output carries the PDF itself then.
-    QTextStream &report = isStdoutName(*out) ? c.err : c.out;
-    report << *out << ": " << pages << (pages == 1 ? " page" : " pages") << Qt::endl;
+    QTextStream &report = isStdoutName(out) ? c.err : c.out;
+    report << out << ": " << pages << (pages == 1 ? " page" : " pages") << Qt::endl;
     return ExitOk;
 }
 
@@ -126,8 +101,23 @@ static std::unique_ptr<QCoreApplication> makeGuiApp(int &argc, char **argv)
     return std::make_unique<QGuiApplication>(argc, argv);
 }
 
-// `print --help` shows the options as well.
-static const QByteArray kUsageText = QByteArray(kSynopsis) + '\n' + kOptions;
-static Registrar reg("print", kUsageText.constData(), runPrint, makeGuiApp);
+static Registrar reg({
+    .name = "print",
+    .about = "writes the printed report of a data file as a PDF",
+    .options = {{.name = "IN.dat"},
+                {.name = "-o", .value = "OUT.pdf",
+                 .help = "the PDF to write; an existing file is replaced only by a whole report",
+                 .occurs = Option::Required},
+                {.name = "--sections", .value = "LIST",
+                 .help = "comma-separated parts: channels, channel-table, functions, fm, dtmf,\n"
+                         "message, info, or all. Default: every part but info, which a data\n"
+                         "file does not hold (asked for, it prints marked as not read from a\n"
+                         "radio). dtmf only where the radio's DTMF feature is on (Setting.ini)"},
+                {.name = "--paper", .value = "a4|letter",
+                 .help = "the paper; default: letter where the system locale uses it, else a4"},
+                {.name = "--lang", .value = "en|zh", .help = "the report's language (default en)"}},
+    .run = runPrint,
+    .makeApp = makeGuiApp,
+});
 
 } // namespace lx::cli

@@ -12,20 +12,6 @@ namespace lx::cli {
 
 namespace {
 
-const char kUsage[] =
-    "read --port DEV [--port DEV2 ...] [-o OUT.dat | -o DIR/] [--raw OUT.bin] [--yes] [--password-file F] "
-    "[--retries N]\n"
-    "  reads the radio's memory; without -o, prints every field as dump does\n"
-    "  --port DEV          the serial device of the programming cable; give it once per radio\n"
-    "                      to read several at once\n"
-    "  -o OUT.dat          the data file to write; -o DIR/ writes one file per port into DIR,\n"
-    "                      named after the device (ttyUSB0.dat)\n"
-    "  --raw OUT.bin       also keep the 5120 bytes exactly as the radio sent them\n"
-    "  --yes               confirm the read without being asked\n"
-    "  --password-file F   the radio's programming password, from the first line of F\n"
-    "                      (or LX904P_PASSWORD; asked on a terminal otherwise)\n"
-    "  --retries N         start again up to N times when the radio does not answer (default 0)";
-
 // Why a file could not be written at `path`, found before a transfer of ten
 // seconds is spent on it; empty when nothing stands in the way.
 QString targetProblem(const QString &path)
@@ -71,12 +57,10 @@ QString portFileName(const QString &port)
 static int runRead(Context &c)
 {
     LinkOptions o;
-    const auto a = parseRadioArgs(c, true, {QStringLiteral("-o"), QStringLiteral("--raw")}, {}, 0,
-                                  QString::fromLatin1(kUsage).section(QLatin1Char('\n'), 0, 0), o);
-    if (!a)
+    if (!readLinkOptions(c, o))
         return o.refusal;
-    const auto out = a->value(QStringLiteral("-o"));
-    const auto raw = a->value(QStringLiteral("--raw"));
+    const auto out = c.args.value(QStringLiteral("-o"));
+    const auto raw = c.args.value(QStringLiteral("--raw"));
     const bool several = o.ports.size() > 1;
     if (out && out->isEmpty())
         return usageError(c, QStringLiteral("-o needs a file or a folder"));
@@ -108,6 +92,7 @@ static int runRead(Context &c)
         checked << *raw;
     if (!checkOutputs(c, checked, {}))
         return ExitUsage;
+    initState(c.state, c.state.paths);
     for (const QString &t : checked)
         if (const QString why = isStdoutName(t) ? QString() : targetProblem(t); !why.isEmpty()) {
             c.err << "lx904p-cli: cannot write " << why << Qt::endl;
@@ -147,6 +132,20 @@ static int runRead(Context &c)
     return ExitOk;
 }
 
-static Registrar reg("read", kUsage, runRead, makeLinkApplication);
+static Registrar reg({
+    .name = "read",
+    .about = "reads the radio's memory; without -o, prints every field as dump does",
+    .options = {portOption(Option::Repeated, QStringLiteral("the serial device of the programming cable; give it "
+                                                            "once per radio\nto read several at once")),
+                {.name = "-o", .value = "OUT.dat|DIR/",
+                 .help = "the data file to write; -o DIR/ writes one file per port into DIR,\n"
+                         "named after the device (ttyUSB0.dat)"},
+                {.name = "--raw", .value = "OUT.bin", .help = "also keep the 5120 bytes exactly as the radio sent them"},
+                yesOption(QStringLiteral("confirm the read without being asked")),
+                {.name = "--yes-all", .help = "the same as --yes for a read", .orPrevious = true},
+                passwordFileOption(), retriesOption()},
+    .run = runRead,
+    .makeApp = makeLinkApplication,
+});
 
 } // namespace lx::cli

@@ -7,33 +7,17 @@
 
 namespace lx::cli {
 
-namespace {
-const char kUsage[] =
-    "write --port DEV [--port DEV2 ...] IN.dat [--yes | --yes-all] [--verify] [--backup] [--password-file F] "
-    "[--retries N]\n"
-    "  writes a data file into the radio, or into every radio named at once\n"
-    "  --port DEV          the serial device of the programming cable; give it once per radio\n"
-    "  --yes               confirm the write without being asked\n"
-    "  --yes-all           also write into a radio set to another band of the same family\n"
-    "  --backup            read each radio first and keep what it held (in the backups folder)\n"
-    "  --verify            read each radio back and name the blocks that differ (exit 1)\n"
-    "  --password-file F   the radio's programming password, from the first line of F\n"
-    "                      (or LX904P_PASSWORD; asked on a terminal otherwise)\n"
-    "  --retries N         start again up to N times when the radio does not answer (default 0)";
-}
-
 // Writes a data file into the radio, or into every radio named at once.
 static int runWrite(Context &c)
 {
     LinkOptions o;
-    const auto a = parseRadioArgs(c, true, {}, {QStringLiteral("--verify"), QStringLiteral("--backup")}, 1,
-                                  QString::fromLatin1(kUsage).section(QLatin1Char('\n'), 0, 0), o);
-    if (!a)
+    if (!readLinkOptions(c, o))
         return o.refusal;
-    if (!loadDat(c, a->positional().first()))
+    initState(c.state, c.state.paths);
+    if (!loadDat(c, c.args.positional().first()))
         return ExitFailed;
-    const bool backup = a->flag(QStringLiteral("--backup"));
-    const bool verify = a->flag(QStringLiteral("--verify"));
+    const bool backup = c.args.flag(QStringLiteral("--backup"));
+    const bool verify = c.args.flag(QStringLiteral("--verify"));
     const bool several = o.ports.size() > 1;
 
     PortJobs jobs;
@@ -84,6 +68,20 @@ static int runWrite(Context &c)
     return runPortJobs(c, o, jobs) ? ExitOk : ExitFailed;
 }
 
-static Registrar reg("write", kUsage, runWrite, makeLinkApplication);
+static Registrar reg({
+    .name = "write",
+    .about = "writes a data file into the radio, or into every radio named at once",
+    .options = {portOption(Option::Repeated,
+                           QStringLiteral("the serial device of the programming cable; give it once per radio")),
+                {.name = "IN.dat"},
+                yesOption(QStringLiteral("confirm the write without being asked")),
+                {.name = "--yes-all", .help = "also write into a radio set to another band of the same family",
+                 .orPrevious = true},
+                {.name = "--verify", .help = "read each radio back and name the blocks that differ (exit 1)"},
+                {.name = "--backup", .help = "read each radio first and keep what it held (in the backups folder)"},
+                passwordFileOption(), retriesOption()},
+    .run = runWrite,
+    .makeApp = makeLinkApplication,
+});
 
 } // namespace lx::cli

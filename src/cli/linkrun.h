@@ -57,7 +57,7 @@ struct LinkOptions {
     // never in the middle of one, with the radio waiting in programming mode.
     std::optional<QString> filePassword;
     int retries = 0;
-    int refusal = ExitUsage;  // the exit status when parseRadioArgs refused
+    int refusal = ExitUsage;  // the exit status when readLinkOptions refused
 };
 
 // The largest password file read: a password has 4 characters, a file of
@@ -89,23 +89,33 @@ inline bool readPasswordFile(Context &c, LinkOptions &o)
     return true;
 }
 
-// The value options and flags of the radio commands; `confirmed` adds those
-// of the commands that confirm and may meet a password (read, write).
-inline QStringList linkValueOptions(bool confirmed)
+// The options the radio commands share, declared once; each command adds
+// them to its own with the words that fit it.
+inline Option portOption(Option::Occurs occurs, const QString &help)
 {
-    QStringList v{QStringLiteral("--port"), QStringLiteral("--retries")};
-    if (confirmed)
-        v << QStringLiteral("--password-file");
-    return v;
+    return {.name = QStringLiteral("--port"), .value = QStringLiteral("DEV"), .help = help, .occurs = occurs};
 }
-inline QStringList linkFlags(bool confirmed)
+inline Option yesOption(const QString &help)
 {
-    return confirmed ? QStringList{QStringLiteral("--yes"), QStringLiteral("--yes-all")} : QStringList{};
+    return {.name = QStringLiteral("--yes"), .help = help};
+}
+inline Option passwordFileOption()
+{
+    return {.name = QStringLiteral("--password-file"), .value = QStringLiteral("F"),
+            .help = QStringLiteral("the radio's programming password, from the first line of F\n"
+                                   "(or LX904P_PASSWORD; asked on a terminal otherwise)")};
+}
+inline Option retriesOption()
+{
+    return {.name = QStringLiteral("--retries"), .value = QStringLiteral("N"),
+            .help = QStringLiteral("start again up to N times when the radio does not answer (default 0)")};
 }
 
-// Reads the options every radio command takes; false after a usage message.
-inline bool parseLinkOptions(Context &c, const Args &a, LinkOptions &o)
+// Reads the options every radio command takes and the password file; false
+// after the reason is printed, with `o.refusal` the exit status.
+inline bool readLinkOptions(Context &c, LinkOptions &o)
 {
+    const Args &a = c.args;
     o.ports.clear();
     for (const QString &p : a.values(QStringLiteral("--port"))) {
         if (p.trimmed().isEmpty()) {
@@ -117,10 +127,6 @@ inline bool parseLinkOptions(Context &c, const Args &a, LinkOptions &o)
             return false;
         }
         o.ports << p.trimmed();
-    }
-    if (o.ports.isEmpty()) {
-        usageError(c, QStringLiteral("--port DEV is needed"));
-        return false;
     }
     // Two transfers into one radio interleave their frames and leave it half
     // written, so one device under two names is refused before anything is sent.
@@ -139,35 +145,11 @@ inline bool parseLinkOptions(Context &c, const Args &a, LinkOptions &o)
             return false;
         }
     }
-    return true;
-}
-
-// The argument checks of a radio command: its options (the link options plus
-// `values` and `flags`), `positionals` positional arguments, and the state of
-// a freshly started tool. Empty after a usage message (exit status 2).
-inline std::optional<Args> parseRadioArgs(Context &c, bool confirmed, const QStringList &values,
-                                          const QStringList &flags, int positionals, const QString &usage,
-                                          LinkOptions &o)
-{
-    Args a(c.args, linkValueOptions(confirmed) + values, linkFlags(confirmed) + flags);
-    if (!a.ok()) {
-        usageError(c, a.error());
-        return std::nullopt;
-    }
-    if (a.positional().size() != positionals) {
-        usageError(c, a.positional().size() > positionals
-                          ? QStringLiteral("unexpected argument %1").arg(a.positional().value(positionals))
-                          : QStringLiteral("usage: %1").arg(usage));
-        return std::nullopt;
-    }
-    if (!parseLinkOptions(c, a, o))
-        return std::nullopt;
     if (!o.passwordFile.isEmpty() && !readPasswordFile(c, o)) {
         o.refusal = ExitFailed;
-        return std::nullopt;
+        return false;
     }
-    initState(c.state, c.state.paths);
-    return a;
+    return true;
 }
 
 class CliTransferUi final : public link::TransferUi {

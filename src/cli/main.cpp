@@ -4,25 +4,14 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+
 using namespace lx;
 using namespace lx::cli;
 
 static void printUsage(QTextStream &to)
 {
-    to << "usage: lx904p-cli [--app-dir DIR] [--lang en|zh] COMMAND [ARGS]\n\ncommands:\n";
-    for (const Command &c : commands())
-        to << "  " << c.usage.section(QLatin1Char('\n'), 0, 0) << "\n";
-    to << "\n`lx904p-cli COMMAND --help` describes a command.\n";
-    to.flush();
-}
-
-static void printCommandHelp(QTextStream &to, const Command &c)
-{
-    to << "usage: lx904p-cli " << c.usage << "\n\n"
-       << "every command also takes:\n"
-       << "  --lang en|zh   language of this run (English unless chosen)\n"
-       << "  --app-dir DIR  the application folder to use\n"
-       << "  --help         this text\n";
+    to << programHelp(commands());
     to.flush();
 }
 
@@ -80,12 +69,17 @@ int main(int argc, char **argv)
         if (c.name != name)
             continue;
         if (std::any_of(args.cbegin(), args.cend(), isHelp)) {
-            printCommandHelp(out, c);
+            out << commandHelp(c) << Qt::flush;
             return ExitOk;
+        }
+        const Args parsed(args, c.options);
+        if (!parsed.ok()) {
+            err << "lx904p-cli: " << parsed.error() << "\nusage: lx904p-cli " << synopsis(c) << Qt::endl;
+            return ExitUsage;
         }
         AppState state;
         state.paths = resolveAppPaths(appDirOpt);
-        Context ctx{state, args, out, err, &c};
+        Context ctx{state, parsed, out, err, &c};
         const int rc = c.run(ctx);
         out.flush();
         err.flush();

@@ -1,4 +1,4 @@
-// The codec between RomImage and WorkData Every address and
+// The codec between the memory image and a configuration. Every address and
 // bit position comes from codec/imagemap.h.
 //
 // Robustness (a data file can hold any values):
@@ -13,20 +13,17 @@
 #include "model/conversions.h"
 #include "codec/imagemap.h"
 #include "model/band.h"
-#include "state/appstate.h"
 
 #include <QtGlobal>
 
 #include <algorithm>
 #include <cmath>
 
-namespace lx {
+namespace lx::codec {
 
 namespace {
 
 using img::BitField;
-using Image = std::array<Byte, kRomSize>;
-static_assert(img::kImageSize == kRomSize, "the image map and AppState disagree on the image size");
 
 bool inImage(int addr)
 {
@@ -315,22 +312,15 @@ void encodeFm(Image &m, const Configuration &w)
     putDigitPairs(m, img::kFmCurrent, QByteArray(img::kFmCurrentText), img::kFmFreqSize);
 }
 
-void decodeModel(const Image &m, AppState &s)
+void decodeModel(const Image &m, Configuration &w)
 {
-    Configuration &w = s.WorkData;
     w.ModelInfo.ModelName.setWithNul(textUntil(m, img::kModelName, img::kModelNameLen, true));
     w.ModelInfo.BandIdx = Int(get(m, img::kBandIndex));
-    s.band.modelName = QString::fromLatin1(w.ModelInfo.ModelName.trimmedBytes());
-    SetBandFromIndex(s.band, w.ModelInfo.BandIdx);
-    s.radioInfo.InfoModel = s.band.modelName;
-    s.radioInfo.InfoBandIdx = w.ModelInfo.BandIdx;
 }
 
-void encodeModel(Image &m, AppState &s)
+// `w` is normalised: its ModelInfo names the band's model and index.
+void encodeModel(Image &m, const Configuration &w)
 {
-    Configuration &w = s.WorkData;
-    w.ModelInfo.ModelName.set(s.band.modelName);
-    w.ModelInfo.BandIdx = Int(s.band.index());
     putText(m, img::kModelName, w.ModelInfo.ModelName.trimmedBytes(), img::kModelNameLen, '\0');
     put(m, img::kBandIndex, unsigned(w.ModelInfo.BandIdx) & 0xFFu);
     putText(m, img::kVersionText, QByteArray(img::kImageVersionText), img::kVersionTextLen, '\0');
@@ -413,29 +403,23 @@ void encodeMessage(Image &m, const EmbeddedMessage &msg)
                 img::kMessageLineLen, '\0');
 }
 
-void decodeFeatures(const Image &m, AppState &s)
+Byte featureBits(const Image &m)
 {
-    const unsigned bits = get(m, img::kFeatureByte) & ((1u << img::kFeatureBits) - 1u);
-    s.radioFeatureBits = Byte(bits);
-    for (int k = 0; k < img::kFeatureBits; ++k)
-        if (s.featureFlags[std::size_t(k)] == 0)
-            s.featureFlags[std::size_t(k)] = Byte((bits >> (3 - k)) & 1u);
+    return Byte(get(m, img::kFeatureByte) & ((1u << img::kFeatureBits) - 1u));
 }
 
-} // namespace
-
-void DecodeChannel(AppState &s, int k)
+// Appends the channel of slot k (0..127 channels 1..128, 128 the VFO slot)
+// to `w` unless the slot is absent.
+void decodeChannel(const Image &m, int k, Configuration &w)
 {
     if (k < 0 || k >= img::kChannelSlots)
         return;
-    const Image &m = s.RomImage;
-    Configuration &w = s.WorkData;
     const bool vfo = k == img::kVfoSlotIndex;
     const int chNo = k + 1;
     if (!vfo && (get(m, mapByte(img::kPresenceMap, chNo)) & mapBit(chNo)))
         return;  // absent
     if (w.ChCount < 0 || w.ChCount >= kMaxChannels)
-        return;  // no room (only if called outside DecodeImage)
+        return;  // no room
     // The appended entry keeps what its array element held in the fields that
     // have no place in the slot (ChSpareA, IdCodeMaxLen).
     Channel &e = w.Ch[std::size_t(w.ChCount)];
@@ -493,19 +477,24 @@ void DecodeChannel(AppState &s, int k)
     e.IdCode.setWithNul(id);
 }
 
-void EncodeChannel(AppState &s, Channel &e)
+void normaliseChannel(Channel &e)
 {
-    Image &m = s.RomImage;
     const QByteArray rxText = e.RxFre.trimmedBytes();
     e.ChEmpty = (rxText.isEmpty() || rxText == "FFFFFFFF") ? 1 : 0;
     normaliseStepFlag(e.RxStep625);
     normaliseStepFlag(e.OffsetStep625);
+}
+
+// Writes one normalised entry into its slot and its bitmap bits.
+void encodeChannel(Image &m, const Channel &e, bool dtmfSignal)
+{
+    const QByteArray rxText = e.RxFre.trimmedBytes();
     if (e.ChNo < 1 || e.ChNo > kVfoChannel)
         return;  // no slot: never write outside the image
     const bool vfo = e.ChNo == kVfoChannel;
     if (!vfo) {
         // An empty channel stays absent and leaves its slot as it is (0 after
-        // EncodeImage's clearing). A present channel clears its presence bit and
+        // encode's clearing). A present channel clears its presence bit and
         // sets its scan-skip bit from ScanSkip; toggling the bits
         // that start set, which is the same for one entry per channel and lets the
         // last entry win when a file holds a channel number twice.
@@ -554,7 +543,6 @@ void EncodeChannel(AppState &s, Channel &e)
     QByteArray D = e.IdCode.trimmedBytes().left(img::kIdCodeMaxDigits);
     while (D.size() < img::kIdCodeMinDigits)
         D.append('0');
-    const bool dtmfSignal = (s.WorkData.dtmf().DtmfSignal & 1) == 1;  // as the image's bit says
     const int lenByte = dtmfSignal ? img::kIdCodeMinDigits : int(D.size());
     if (D.size() % 2)
         D.append('0');
@@ -562,36 +550,50 @@ void EncodeChannel(AppState &s, Channel &e)
     put(m, B + img::kSlotIdCodeLen, unsigned(lenByte));
 }
 
-void DecodeImage(AppState &s)
+} // namespace
+
+void normaliseForImage(Configuration &c, const BandState &band)
 {
-    const Image &m = s.RomImage;
-    Configuration &w = s.WorkData;
+    const int n = std::clamp<int>(c.ChCount, 0, kMaxChannels);
+    for (int i = 0; i < n; ++i)
+        normaliseChannel(c.Ch[std::size_t(i)]);
+    c.ModelInfo.ModelName.set(band.modelName);
+    c.ModelInfo.BandIdx = Int(band.index());
+}
+
+Decoded decode(const Image &m, const Configuration &base)
+{
+    Decoded d{base, featureBits(m)};
+    Configuration &w = d.config;
     w.ChCount = 0;
     for (int k = 0; k < img::kChannelSlots; ++k)
-        DecodeChannel(s, k);
+        decodeChannel(m, k, w);
     decodeFm(m, w);
-    decodeModel(m, s);
+    decodeModel(m, w);
     decodeOptFeat(m, w.opt());
     decodeDtmf(m, w.dtmf());
     decodeMessage(m, w.msg());
-    decodeFeatures(m, s);
+    return d;
 }
 
-void EncodeImage(AppState &s)
+Image encode(const Configuration &c, const BandState &band)
 {
-    Image &m = s.RomImage;
-    Configuration &w = s.WorkData;
-    fill(m, img::kPresenceMap, img::kScanSkipMap + img::kChannelMapSize, 0xFF);
+    Configuration w = c;
+    normaliseForImage(w, band);
+    Image m;
+    m.fill(0xFF);
     fill(m, 0, img::kChannelAreaEnd, 0);
     fill(m, img::kZeroStart, img::kZeroEnd, 0);
+    const bool dtmfSignal = (w.dtmf().DtmfSignal & 1) == 1;  // as the image's bit says
     const int n = std::clamp<int>(w.ChCount, 0, kMaxChannels);
     for (int i = 0; i < n; ++i)
-        EncodeChannel(s, w.Ch[std::size_t(i)]);
+        encodeChannel(m, w.Ch[std::size_t(i)], dtmfSignal);
     encodeFm(m, w);
-    encodeModel(m, s);
+    encodeModel(m, w);
     encodeOptFeat(m, w.opt());
     encodeDtmf(m, w.dtmf());
     encodeMessage(m, w.msg());
+    return m;
 }
 
-} // namespace lx
+} // namespace lx::codec

@@ -1,7 +1,7 @@
 #pragma once
-// The codec between the 5120-byte memory image (AppState::RomImage) and the
-// working record (AppState::WorkData). Addresses and bit
-// fields: codec/imagemap.h.
+// The codec between the 5120-byte memory image and a configuration, as pure
+// functions: nothing here reads or writes the application state. Addresses and
+// bit fields: codec/imagemap.h.
 //
 // Choices where the radio's format leaves them open or a record holds values the
 // editors never produce:
@@ -20,22 +20,37 @@
 // - a band index not in the band table is kept (BandState::unknownIndex) and
 //   written back unchanged.
 
+#include "codec/imagemap.h"
+#include "model/band.h"
 #include "model/record.h"
 
+#include <array>
+
 namespace lx {
+namespace codec {
 
-struct AppState;
+using Image = std::array<Byte, img::kImageSize>;
 
-// Appends the channel of slot k (0..127 channels 1..128, 128 the VFO slot)
-// to WorkData unless the slot is absent.
-void DecodeChannel(AppState &s, int k);
-// Writes one entry into its slot and its bitmap bits.
-void EncodeChannel(AppState &s, Channel &e);
+// What an image holds: the configuration (its fields without a place in the
+// image kept from the base it was decoded onto, its ModelInfo the image's model
+// and band index) and the radio's feature bits.
+struct Decoded {
+    Configuration config;
+    Byte featureBits = 0;  // bits 3..0 of the feature byte
+};
 
-// Rebuilds WorkData from RomImage; also sets the model and band state, the
-// radio-information model and band, and the feature bits and flags.
-void DecodeImage(AppState &s);
-// Builds RomImage from WorkData. The caller has filled the image with 0xFF.
-void EncodeImage(AppState &s);
+// The configuration as the radio will hold it: ChEmpty follows the receive
+// frequency, step flags are 0 or 1, ModelInfo names `band`'s model and index.
+// Only the entries 0 .. ChCount-1 are touched.
+void normaliseForImage(Configuration &c, const BandState &band);
 
+// The image a write sends for `c` on a radio of `band`; bytes that no field
+// owns are 0xFF.
+Image encode(const Configuration &c, const BandState &band);
+
+// Decodes `image` onto `base`: the channel list is replaced, fields the image
+// has no place for keep their values from `base`.
+Decoded decode(const Image &image, const Configuration &base);
+
+} // namespace codec
 } // namespace lx

@@ -2,6 +2,22 @@
 
 namespace lx {
 
+DtmfCode &namedCode(DtmfSettings &d, DtmfNamedCode which)
+{
+    switch (which) {
+    case DtmfNamedCode::PttIdBot: return d.PttIdBot;
+    case DtmfNamedCode::PttIdEot: return d.PttIdEot;
+    case DtmfNamedCode::Stun: return d.StunCode;
+    case DtmfNamedCode::Kill: break;
+    }
+    return d.KillCode;
+}
+
+const DtmfCode &namedCode(const DtmfSettings &d, DtmfNamedCode which)
+{
+    return namedCode(const_cast<DtmfSettings &>(d), which);
+}
+
 int listIndexOrFirst(int value, int count)
 {
     if (count <= 0)

@@ -12,6 +12,29 @@
 
 namespace lx {
 
+// The DTMF settings chosen from a list, in the order the window shows them.
+enum class DtmfList {
+    Rate,
+    FirstDigitTime,
+    FirstDigitDelay,
+    StarHashTime,
+    DKey,
+    Signal,
+    CallAlert,
+    AutoAnswer,
+    Separator,
+    GroupCode,
+    AutoResetTime,
+};
+constexpr int kDtmfListCount = 11;
+
+// The codes that are not auto-dial memories.
+enum class DtmfNamedCode { PttIdBot, PttIdEot, Stun, Kill };
+constexpr int kDtmfNamedCodeCount = 4;
+
+DtmfCode &namedCode(DtmfSettings &d, DtmfNamedCode which);
+const DtmfCode &namedCode(const DtmfSettings &d, DtmfNamedCode which);
+
 // The position a stored list index selects in a list of `count` entries:
 // a value the list cannot show selects entry 0; an empty list selects nothing (-1).
 int listIndexOrFirst(int value, int count);

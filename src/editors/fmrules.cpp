@@ -5,7 +5,7 @@
 
 namespace lx {
 
-double StepRadio(double value)
+double snapToFmRaster(double value)
 {
     // nearbyint rounds halves to even in the default rounding mode.
     auto n = static_cast<long long>(std::nearbyint(value * 100.0));
@@ -16,7 +16,7 @@ double StepRadio(double value)
     return double(n) / 100.0;
 }
 
-QString CheckRadioFre(const QString &text)
+QString normalizeFmEntry(const QString &text)
 {
     if (text.isEmpty())
         return {};
@@ -26,11 +26,11 @@ QString CheckRadioFre(const QString &text)
     else if (v > kFmHighMHz)
         v = kFmHighMHz;
     else
-        v = StepRadio(v);
+        v = snapToFmRaster(v);
     return QString::asprintf("%09.5f", v);
 }
 
-QString GetSaveRadioFreData(const QString &text)
+QString fmStoredText(const QString &text)
 {
     if (text.isEmpty())
         return {};
@@ -54,13 +54,14 @@ QString fmEditText(const QString &cellText)
 
 QString commitFmEntry(Configuration &d, int index, const QString &typed)
 {
-    const QString t = CheckRadioFre(typed);
+    const QString t = normalizeFmEntry(typed);
     if (index < 0 || index >= kFmChannels)
         return {};
     FmChannel &fm = d.RadioFre[std::size_t(index)];
     fm.FmEmpty = t.isEmpty() ? 1 : 0;
-    fm.FmFre.set(GetSaveRadioFreData(t));
-    return isNumeric(t) ? fixed5(numberOf(t)) : QString();
+    fm.FmFre.set(fmStoredText(t));
+    const auto f = numericFrequency(t);
+    return f ? f->text() : QString();
 }
 
 } // namespace lx

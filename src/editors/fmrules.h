@@ -16,14 +16,14 @@ constexpr int kFmEditMaxLen = 6;
 
 // A frequency in MHz snapped to the 50 kHz raster (hundredths rounded half to
 // even first, then to the nearer multiple of 0.05; 0.03 rounds up).
-double StepRadio(double value);
+double snapToFmRaster(double value);
 // The normalised text of a typed entry ("000.00000"): empty stays empty, a
 // text that is not a number gives 76, and the value is clamped to 76..108
 // and snapped to the raster.
-QString CheckRadioFre(const QString &text);
+QString normalizeFmEntry(const QString &text);
 // A normalised text as stored: the text without its decimal point
 // ("087.50000" gives "08750000"); empty stays empty; not a number gives "76".
-QString GetSaveRadioFreData(const QString &text);
+QString fmStoredText(const QString &text);
 
 // What the grid shows for a channel: nothing when it is empty, else the
 // frequency in MHz ("87.50000").

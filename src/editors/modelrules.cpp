@@ -1,4 +1,5 @@
 #include "editors/modelrules.h"
+#include "model/frequency.h"
 
 #include <cmath>
 
@@ -7,9 +8,8 @@ namespace lx {
 BandChangeLoss channelsOutsideBand(const Configuration &d, const BandState &band)
 {
     // Record frequencies are whole units of 10 Hz: "43510000" is 435.1 MHz.
-    constexpr double kUnitsPerMhz = 100000.0;
-    const qint64 low = std::llround(band.BandLow * kUnitsPerMhz);
-    const qint64 high = std::llround(band.BandHigh * kUnitsPerMhz);
+    const qint64 low = Frequency::fromMhz(band.BandLow).units();
+    const qint64 high = Frequency::fromMhz(band.BandHigh).units();
     BandChangeLoss loss;
     const int n = usedChannelCount(d);
     for (int i = 0; i < n; ++i) {

@@ -8,7 +8,7 @@
 
 namespace lx {
 
-int TestDataBoxValue(const QString &text)
+int testDataBoxValue(const QString &text)
 {
     bool ok = false;
     const double v = QLocale::c().toDouble(text.trimmed(), &ok);
@@ -21,12 +21,12 @@ int TestDataBoxValue(const QString &text)
     return int(v);
 }
 
-QString TestDataBoxText(const QString &text)
+QString testDataBoxText(const QString &text)
 {
-    return QString::number(TestDataBoxValue(text));
+    return QString::number(testDataBoxValue(text));
 }
 
-bool TedSaveTargetSafe(const QString &path)
+bool tedSaveTargetSafe(const QString &path)
 {
     const QFileInfo fi(path);
     if (!fi.exists())
@@ -36,14 +36,14 @@ bool TedSaveTargetSafe(const QString &path)
     return fi.suffix().compare(QLatin1String("ted"), Qt::CaseInsensitive) == 0 || fi.size() <= 16;
 }
 
-QString TedSavePath(const QString &chosen)
+QString tedSavePath(const QString &chosen)
 {
     if (chosen.isEmpty() || !QFileInfo(chosen).suffix().isEmpty())
         return chosen;
     return chosen + QStringLiteral(".ted");
 }
 
-QString TedSaveProposal(const QString &datPath)
+QString tedSaveProposal(const QString &datPath)
 {
     const QString ted = TedPathFor(datPath);
     return ted.isEmpty() ? datPath : ted;

@@ -2,6 +2,7 @@
 #include "exchange/csv.h"
 #include "model/inputtext.h"
 #include "model/conversions.h"
+#include "model/frequency.h"
 #include "state/appstate.h"
 
 #include <QHash>
@@ -36,7 +37,6 @@ const QString kPower = QStringLiteral("Power");
 const QString kTxFreq = QStringLiteral("TxFreq");
 const QString kIdCode = QStringLiteral("IdCode");
 
-constexpr qint64 kUnitsPerMhz = 100000;  // the record's 10 Hz units
 constexpr int kLastMemoryChannel = kVfoChannel - 1;
 
 // A channel field this radio has and the generic layout lacks: its column,
@@ -101,23 +101,21 @@ std::optional<int> valueOf(const QString &cell, const QStringList &words, int lo
     return std::nullopt;
 }
 
+// The generic layout's six decimals.
 QString mhz6(qint64 units)
 {
-    return QStringLiteral("%1.%2").arg(units / kUnitsPerMhz).arg(units % kUnitsPerMhz, 5, 10, QLatin1Char('0'))
-           + QLatin1Char('0');
+    return Frequency::fromUnits(units).text() + QLatin1Char('0');
 }
 
 // The form the write-back path takes: three integer digits.
 QString mhzPattern3(qint64 units)
 {
-    return QStringLiteral("%1.%2")
-        .arg(units / kUnitsPerMhz, 3, 10, QLatin1Char('0'))
-        .arg(units % kUnitsPerMhz, 5, 10, QLatin1Char('0'));
+    return Frequency::fromUnits(units).paddedText(3);
 }
 
 QString mhzShown(qint64 units)
 {
-    return fixed5(double(units) / double(kUnitsPerMhz));
+    return Frequency::fromUnits(units).text();
 }
 
 // A free-text cell a spreadsheet would run as a formula gets a leading "'";
@@ -156,17 +154,21 @@ std::optional<qint64> unitsOf(const QString &cell)
     const QString t = decimalDot(cell);
     if (!re.match(t).hasMatch())
         return std::nullopt;
-    bool ok = false;
-    const double v = t.toDouble(&ok);  // always the C locale
-    if (!ok)
-        return std::nullopt;
-    return std::llround(v * double(kUnitsPerMhz));
+    const auto f = Frequency::parse(t, Frequency::Sign::Allowed);
+    return f ? std::optional<qint64>(f->units()) : std::nullopt;
+}
+
+// Units of a frequency the conversions show; 0 for none.
+qint64 shownUnits(const QString &shown)
+{
+    const auto f = Frequency::parse(shown);
+    return f ? f->units() : 0;
 }
 
 qint64 storedUnits(const QString &storedText, const BandState &band)
 {
     const QString shown = FreqToText(storedText, band);
-    return shown.isEmpty() ? -1 : std::llround(numberOf(shown) * double(kUnitsPerMhz));
+    return shown.isEmpty() ? -1 : shownUnits(shown);
 }
 
 enum ToneKind { NoTone, Ctcss, Dcs };
@@ -321,7 +323,7 @@ bool readRow(const RowReader &r, const BandState &band, const std::set<double> &
         why.append(bad(kDuplex, r[kDuplex]));
         return false;
     }
-    const qint64 low = std::llround(band.BandLow * kUnitsPerMhz), high = std::llround(band.BandHigh * kUnitsPerMhz);
+    const qint64 low = Frequency::fromMhz(band.BandLow).units(), high = Frequency::fromMhz(band.BandHigh).units();
     const QString bandText = QStringLiteral("%1 - %2 MHz").arg(plainNumber(band.BandLow), plainNumber(band.BandHigh));
     if (w.rx < low || w.rx > high)
         why.append({kImpOutOfBand, {mhzShown(w.rx), bandText}});
@@ -535,8 +537,7 @@ void compareStored(const AppState &s, const Wanted &w, QList<Message> &notes)
         return;
     const Channel &e = d.Ch[i];
     const qint64 rx = storedUnits(e.RxFre.text(), s.band);
-    const qint64 tx = std::llround(
-        numberOf(TxColumnText(e.RxFre.text(), e.OffsetFre.text(), e.OffsetDir, false, s.band)) * kUnitsPerMhz);
+    const qint64 tx = shownUnits(TxColumnText(e.RxFre.text(), e.OffsetFre.text(), e.OffsetDir, false, s.band));
     if (rx != w.rx)
         notes.append({kImpRxMoved, {mhzShown(w.rx), mhzShown(rx)}});
     const qint64 followed = rx + (w.tx - w.rx);
@@ -605,8 +606,7 @@ QByteArray ExportChannelsCsv(const AppState &s)
         const qint64 rx = storedUnits(e.RxFre.text(), s.band);
         if (rx < 0)
             continue;  // an entry without a frequency is no channel
-        const qint64 tx = std::llround(
-            numberOf(TxColumnText(e.RxFre.text(), e.OffsetFre.text(), e.OffsetDir, false, s.band)) * kUnitsPerMhz);
+        const qint64 tx = shownUnits(TxColumnText(e.RxFre.text(), e.OffsetFre.text(), e.OffsetDir, false, s.band));
         QString duplex, offset = mhz6(0);
         if (e.TxInhibit) {
             duplex = QStringLiteral("off");

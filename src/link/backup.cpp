@@ -1,5 +1,5 @@
 #include "link/backup.h"
-#include "codec/image_codec.h"
+#include "link/workimage.h"
 #include "codec/imagemap.h"
 #include "state/appdir.h"
 #include "state/datafile.h"
@@ -45,8 +45,7 @@ Backup KeepBackup(const AppState &s, const std::array<Byte, kRomSize> &image, co
 {
     Backup b;
     AppState decoded = s;
-    decoded.RomImage = image;
-    DecodeImage(decoded);
+    applyDecoded(decoded, codec::decode(image, s.WorkData));
     decoded.WorkData.ModelInfo.ModelName.set(decoded.band.modelName);
     decoded.WorkData.ModelInfo.BandIdx = Int(decoded.band.index());
 

@@ -1,5 +1,5 @@
 #include "link/commands.h"
-#include "codec/image_codec.h"
+#include "link/workimage.h"
 #include "state/fileio.h"
 #include "state/appstate.h"
 
@@ -103,8 +103,7 @@ void RadioCommands::writeAfterCommit()
         report(kTransferWrite, false);
         return;
     }
-    s_.RomImage.fill(0xFF);
-    EncodeImage(s_);
+    s_.RomImage = encodeWorkData(s_);
     // The log is a convenience: failing to write it does not stop the write.
     writeLog(s_);
     if (ui_)
@@ -158,7 +157,7 @@ void RadioCommands::completeRead()
         report(kTransferRead, true);
         return;
     }
-    DecodeImage(s_);
+    applyDecoded(s_, codec::decode(s_.RomImage, s_.WorkData));
     backup_ = KeepBackup(s_, s_.RomImage);
     s_.doc.filePath = QStringLiteral("new.dat");
     s_.doc.untitled = true;

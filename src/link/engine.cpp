@@ -315,11 +315,17 @@ bool TransferEngine::classify(const QByteArray &r)
     }
     if (n == e + kIdentReplyLen && at(0) == Byte(kIdentTag) && at(kIdentReplyLen - 1) == kAck) {
         accepted();
-        if (type() == kTransferRadioInfo) {
+        if (type() == kTransferRadioInfo && !identified) {
             Advance();
             return true;
         }
         parseIdent(r.mid(e));
+        if (type() == kTransferRadioInfo) {
+            wait_->stop();
+            identified(ident_);
+            FinishTransfer(false);
+            return true;
+        }
         if (type() == kTransferWrite && (ident_.feature & 0x0C)) {
             wait_->stop();
             ask(Prompt{(ident_.feature & 0x08) ? kMsgWriteLockedBit3 : kMsgWriteLockedBit2, {}, Buttons::Ok,

@@ -129,6 +129,10 @@ public:
     // before a write): the windows stay open and the caller tells the result,
     // so the completion message is left out. Cleared when the transfer ends.
     bool quietRead = false;
+    // Set for a RadioInfo transfer that only asks who the radio is (a port
+    // probe): the identification reply is handed here and the transfer ends
+    // with "END", so no block moves and the radio leaves programming mode.
+    std::function<void(const RadioIdent &)> identified;
 
     // Whether the cable returns what the engine sends. It is read from the
     // bytes themselves (a reply is recognised with or without the sent frame in

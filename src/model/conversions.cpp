@@ -47,25 +47,16 @@ bool numericText(const QString &s)
     return i == n;
 }
 
-// 10 Hz units of a number of MHz, rounded. A typed value can be any size: hold
-// it far beyond every band but small enough that sums and differences of units
-// cannot overflow, so the callers' own limits (the 7-digit offset) still apply.
-std::int64_t toUnits(double mhz)
+// 10 Hz units of a number in any form IsNumeric accepts; 0 when not numeric.
+std::int64_t unitsOf(const QString &s)
 {
-    constexpr double kLimitMhz = 1e12;
-    if (!std::isfinite(mhz))
-        return 0;
-    return std::llround(std::clamp(mhz, -kLimitMhz, kLimitMhz) * 100000.0);
+    const auto f = numericFrequency(s);
+    return f ? f->units() : 0;
 }
 
-QString unitsToFixed5(std::int64_t units)
+QString unitsText(std::int64_t units)
 {
-    const bool neg = units < 0;
-    const std::int64_t a = std::llabs(units);
-    return QStringLiteral("%1%2.%3")
-        .arg(neg ? QStringLiteral("-") : QString())
-        .arg(a / 100000)
-        .arg(a % 100000, 5, 10, QLatin1Char('0'));
+    return Frequency::fromUnits(units).text();
 }
 
 } // namespace
@@ -93,7 +84,19 @@ QString fixed5(double v)
 {
     if (!std::isfinite(v) || std::fabs(v) > 1e12)
         v = 0;
-    return unitsToFixed5(toUnits(v));
+    return Frequency::fromMhz(v).text();
+}
+
+std::optional<Frequency> numericFrequency(const QString &s)
+{
+    if (auto f = Frequency::parse(s, Frequency::Sign::Allowed))
+        return f;
+    // Only the exponent forms ("4.35e2") and numbers beyond every band are
+    // left: rare enough to go through a double (held at 1e12 MHz), and kept
+    // so that every numeric text has a value.
+    if (!isNumeric(s))
+        return std::nullopt;
+    return Frequency::fromMhz(numberOf(s));
 }
 
 std::int64_t divRoundEven(std::int64_t n, std::int64_t d)
@@ -131,15 +134,14 @@ QString FreqToText(const QString &stored, const BandState &band, UserPrompt *up)
     const QString s = TrimFixed(stored);
     if (s.isEmpty() || s == QLatin1String("FFFFFFFF"))
         return {};
-    bool ok = false;
-    double v = 0;
+    std::optional<Frequency> f;
     if (isNumeric(s))
-        v = (s.left(3) + QLatin1Char('.') + s.mid(3)).toDouble(&ok);
-    if (!ok) {
+        f = numericFrequency(s.left(3) + QLatin1Char('.') + s.mid(3));
+    if (!f) {
         tellText(up, kNotNumericText);
         return plainNumber(band.BandLow);
     }
-    return fixed5(v);
+    return f->text();
 }
 
 QString TextToFreq(const QString &text, const BandState &band)
@@ -163,11 +165,8 @@ QString OffsetToText(const QString &offset, int dir)
     QString v = TrimFixed(offset);
     if (v.isEmpty() || !isNumeric(v))
         v = QStringLiteral("0000000");
-    bool ok = false;
-    double x = (v.left(2) + QLatin1Char('.') + v.right(5)).toDouble(&ok);
-    if (!ok)
-        x = 0;
-    return sign + fixed5(x);
+    const auto f = numericFrequency(v.left(2) + QLatin1Char('.') + v.right(5));
+    return sign + (f ? *f : Frequency()).text();
 }
 
 QString TxColumnText(const QString &rx, const QString &offset, int dir, bool offsetMode,
@@ -178,16 +177,16 @@ QString TxColumnText(const QString &rx, const QString &offset, int dir, bool off
     const QString r = FreqToText(TrimFixed(rx), band, up);
     if (r.isEmpty())
         return {};  // no receive frequency, so no transmit frequency either
-    std::int64_t units = toUnits(numberOf(r));
+    std::int64_t units = unitsOf(r);
     if (dir == 1 || dir == 2)
-        units += toUnits(numberOf(OffsetToText(offset, dir)));
-    return unitsToFixed5(std::llabs(units));
+        units += unitsOf(OffsetToText(offset, dir));
+    return unitsText(std::llabs(units));
 }
 
 QString ShiftFromText(const QString &rx, const QString &typed, bool offsetMode, const QString &offset,
                       Channel &ch, const BandState &band, UserPrompt *up)
 {
-    std::int64_t m = std::llabs(toUnits(numberOf(OffsetToText(offset, ch.OffsetDir))));
+    std::int64_t m = std::llabs(unitsOf(OffsetToText(offset, ch.OffsetDir)));
     const QString r = FreqToText(rx, band, up);
     const QString t = typed.trimmed();
     int dir = 0;
@@ -195,9 +194,9 @@ QString ShiftFromText(const QString &rx, const QString &typed, bool offsetMode, 
         dir = 0;
     } else if (offsetMode) {
         dir = t.startsWith(QLatin1Char('-')) ? 1 : t.startsWith(QLatin1Char('+')) ? 2 : 0;
-        m = std::llabs(toUnits(numberOf(t)));
+        m = std::llabs(unitsOf(t));
     } else {
-        const std::int64_t d = toUnits(numberOf(t)) - toUnits(numberOf(r));
+        const std::int64_t d = unitsOf(t) - unitsOf(r);
         if (d > 0) {
             dir = 2;
             m = d;
@@ -220,16 +219,13 @@ QString ClampToBand(const QString &value, const BandState &band, UserPrompt *up)
         tell(up, kMsgOutOfBand, Icon::Warning);
         return fixed5(band.BandLow);
     }
-    const double x = numberOf(value);
-    if (x < band.BandLow) {
+    const Frequency x = Frequency::fromUnits(unitsOf(value));
+    const Frequency low = Frequency::fromMhz(band.BandLow), high = Frequency::fromMhz(band.BandHigh);
+    if (x < low || x > high) {
         tell(up, kMsgOutOfBand, Icon::Warning);
-        return fixed5(band.BandLow);
+        return (x < low ? low : high).text();
     }
-    if (x > band.BandHigh) {
-        tell(up, kMsgOutOfBand, Icon::Warning);
-        return fixed5(band.BandHigh);
-    }
-    return fixed5(x);
+    return x.text();
 }
 
 void AlignToRaster(Channel &ch, const BandState &band, UserPrompt *up)
@@ -237,8 +233,8 @@ void AlignToRaster(Channel &ch, const BandState &band, UserPrompt *up)
     const QString rx = ch.RxFre.text();
     if (!isNumeric(rx))
         return;
-    const std::int64_t L = toUnits(band.BandLow);
-    std::int64_t D = toUnits(numberOf(FreqToText(rx, band, up)));
+    const std::int64_t L = Frequency::fromMhz(band.BandLow).units();
+    std::int64_t D = unitsOf(FreqToText(rx, band, up));
     const std::int64_t a = (D - L) % 500, b = (D - L) % 625;
     if (a == 0) {
         ch.RxStep625 = 0;
@@ -248,9 +244,9 @@ void AlignToRaster(Channel &ch, const BandState &band, UserPrompt *up)
         ch.RxStep625 = 0;
         D -= a;
     }
-    ch.RxFre.set(TextToFreq(unitsToFixed5(D), band));
+    ch.RxFre.set(TextToFreq(unitsText(D), band));
 
-    std::int64_t P = std::llabs(toUnits(numberOf(OffsetToText(ch.OffsetFre.text(), ch.OffsetDir))));
+    std::int64_t P = std::llabs(unitsOf(OffsetToText(ch.OffsetFre.text(), ch.OffsetDir)));
     const std::int64_t pa = P % 500, pb = P % 625;
     if (pa == 0) {
         ch.OffsetStep625 = 0;
@@ -261,7 +257,7 @@ void AlignToRaster(Channel &ch, const BandState &band, UserPrompt *up)
         P -= pa;
     }
     const QString sign = ch.OffsetDir == 1 ? QStringLiteral("-") : ch.OffsetDir == 2 ? QStringLiteral("+") : QString();
-    ch.OffsetFre.set(ShiftFromText(ch.RxFre.text(), sign + unitsToFixed5(P), true, ch.OffsetFre.text(), ch, band, up));
+    ch.OffsetFre.set(ShiftFromText(ch.RxFre.text(), sign + unitsText(P), true, ch.OffsetFre.text(), ch, band, up));
 }
 
 const QStringList &ctcssTones()

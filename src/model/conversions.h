@@ -3,11 +3,13 @@
 // Numbers are always written and parsed with "." whatever the locale.
 
 #include "model/band.h"
+#include "model/frequency.h"
 #include "model/prompt.h"
 #include "model/record.h"
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 namespace lx {
 
@@ -21,6 +23,8 @@ bool isNumeric(const QString &s);
 double numberOf(const QString &s);   // 0 when not numeric
 QString plainNumber(double v);       // shortest form: 435, 435.1
 QString fixed5(double v);            // "#0.00000"
+// A number as `isNumeric` accepts it (sign and exponent included), as a frequency.
+std::optional<Frequency> numericFrequency(const QString &s);
 
 // Rounds n / d to the nearest integer, halves to even (d > 0).
 std::int64_t divRoundEven(std::int64_t n, std::int64_t d);

@@ -144,10 +144,8 @@ void defaultImage(SimRadio &radio, const SimOptions &o)
     s.band.modelName = o.model;
     SetBandFromIndex(s.band, o.band);
     NewConfiguration(s);
-    s.RomImage.fill(0xFF);
-    EncodeImage(s);
-    for (int i = 0; i < kImageSize; ++i)
-        radio.image[std::size_t(i)] = s.RomImage[std::size_t(i)];
+    const codec::Image image = codec::encode(s.WorkData, s.band);
+    std::copy(image.begin(), image.end(), radio.image.begin());
     const QByteArray ident = radio.identReply();
     for (int i = 0; i < img::kModelNameLen; ++i)
         radio.image[std::size_t(img::kModelName + i)] = Byte(ident[link::kIdentModel + i]);

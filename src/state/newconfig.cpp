@@ -42,7 +42,8 @@ void NewConfiguration(AppState &s, bool fromInitCommand)
         c.Digits.set(QByteArray());
     }
 
-    const QString mid = TextToFreq(plainNumber((s.band.BandLow + s.band.BandHigh) / 2), s.band);
+    const Frequency low = Frequency::fromMhz(s.band.BandLow), high = Frequency::fromMhz(s.band.BandHigh);
+    const QString mid = TextToFreq(Frequency::fromUnits((low.units() + high.units()) / 2).text(), s.band);
     w.ChCount = 0;
     for (int no : {1, int(kVfoChannel)})
         w.Ch[w.ChCount++] = newChannelEntry(no, mid.toLatin1());

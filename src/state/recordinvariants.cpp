@@ -11,7 +11,12 @@ namespace lx {
 
 namespace {
 
-std::int64_t unitsOf(double mhz) { return std::llround(mhz * 100000.0); }
+// Units of a frequency the conversions show; 0 for none.
+std::int64_t unitsOf(const QString &shown)
+{
+    const auto f = numericFrequency(shown);
+    return f ? f->units() : 0;
+}
 
 bool emptyFrequency(const FixedText<8> &f)
 {
@@ -106,8 +111,8 @@ QString CheckChannel(const Channel &c, const BandState &band)
     const QString rxText = c.RxFre.text();
     if (!allOf(c.RxFre.trimmedBytes(), kDigits))
         return ch + QStringLiteral("receive frequency \"%1\"").arg(rxText);
-    const std::int64_t lo = unitsOf(band.BandLow), hi = unitsOf(band.BandHigh);
-    const std::int64_t rx = unitsOf(numberOf(FreqToText(rxText, band)));
+    const std::int64_t lo = Frequency::fromMhz(band.BandLow).units(), hi = Frequency::fromMhz(band.BandHigh).units();
+    const std::int64_t rx = unitsOf(FreqToText(rxText, band));
     if (rx < lo || rx > hi)
         return ch + QStringLiteral("receive frequency %1 outside the band").arg(FreqToText(rxText, band));
     if ((rx - lo) % 500 != 0 && (rx - lo) % 625 != 0)
@@ -116,11 +121,11 @@ QString CheckChannel(const Channel &c, const BandState &band)
     if (!off.isEmpty()) {
         if (!allOf(off, kDigits))
             return ch + QStringLiteral("offset \"%1\"").arg(QString::fromLatin1(c.OffsetFre.raw()));
-        const std::int64_t p = unitsOf(numberOf(OffsetToText(c.OffsetFre.text(), 0)));
+        const std::int64_t p = unitsOf(OffsetToText(c.OffsetFre.text(), 0));
         if (p % 500 != 0 && p % 625 != 0)
             return ch + QStringLiteral("offset %1 off the steps").arg(OffsetToText(c.OffsetFre.text(), 0));
     }
-    const std::int64_t tx = unitsOf(numberOf(TxColumnText(rxText, c.OffsetFre.text(), c.OffsetDir, false, band)));
+    const std::int64_t tx = unitsOf(TxColumnText(rxText, c.OffsetFre.text(), c.OffsetDir, false, band));
     if (tx < lo || tx > hi)
         return ch + QStringLiteral("transmit frequency %1 outside the band")
                         .arg(TxColumnText(rxText, c.OffsetFre.text(), c.OffsetDir, false, band));

@@ -19,36 +19,54 @@ namespace {
 
 constexpr int kVfoBase = 4096;
 
+// What the codec's callers hold: a configuration, the band it is written for,
+// the image, and the feature bits of the last decode.
+struct Sample {
+    Configuration config;
+    BandState band;
+    codec::Image image{};
+    Byte featureBits = 0;
+};
+
 QByteArray hex(const char *h)
 {
     return QByteArray::fromHex(h);
 }
 
-QByteArray at(const AppState &s, int addr, int n)
+QByteArray at(const Sample &s, int addr, int n)
 {
-    return QByteArray(reinterpret_cast<const char *>(s.RomImage.data()) + addr, n);
+    return QByteArray(reinterpret_cast<const char *>(s.image.data()) + addr, n);
 }
 
-void setAt(AppState &s, int addr, const QByteArray &b)
+void setAt(Sample &s, int addr, const QByteArray &b)
 {
     for (int i = 0; i < b.size(); ++i)
-        s.RomImage[std::size_t(addr + i)] = Byte(b[i]);
+        s.image[std::size_t(addr + i)] = Byte(b[i]);
 }
 
-// As the write driver calls it: image filled with 0xFF first.
-void encode(AppState &s)
+// As a write does it: the image of the record, and the record left as the
+// radio will hold it.
+void encode(Sample &s)
 {
-    s.RomImage.fill(0xFF);
-    EncodeImage(s);
+    s.image = codec::encode(s.config, s.band);
+    codec::normaliseForImage(s.config, s.band);
 }
 
-// A state with a zero record and one channel.
-AppState withChannel(const Channel &c)
+// As a read does it: the image decoded onto the record.
+void decode(Sample &s)
 {
-    AppState s;
-    s.WorkData = zeroRecord();
-    s.WorkData.ChCount = 1;
-    s.WorkData.Ch[0] = c;
+    codec::Decoded d = codec::decode(s.image, s.config);
+    s.config = d.config;
+    s.featureBits = d.featureBits;
+}
+
+// A sample with a zero record and one channel.
+Sample withChannel(const Channel &c)
+{
+    Sample s;
+    s.config = zeroRecord();
+    s.config.ChCount = 1;
+    s.config.Ch[0] = c;
     return s;
 }
 
@@ -57,14 +75,14 @@ Channel channel(int no, const char *rx = "43510000")
     return newChannelEntry(no, QByteArray(rx));
 }
 
-// Decodes the image of `s` into a fresh state and returns the entry of channel chNo.
-Channel decodedChannel(const AppState &s, int chNo)
+// Decodes the image of `s` onto a fresh record and returns the entry of channel chNo.
+Channel decodedChannel(const Sample &s, int chNo)
 {
-    AppState d;
-    d.RomImage = s.RomImage;
-    DecodeImage(d);
-    const int i = FindChannel(d.WorkData, chNo);
-    return i < 0 ? Channel{} : d.WorkData.Ch[std::size_t(i)];
+    Sample d;
+    d.image = s.image;
+    decode(d);
+    const int i = FindChannel(d.config, chNo);
+    return i < 0 ? Channel{} : d.config.Ch[std::size_t(i)];
 }
 
 int slotBase(int chNo)
@@ -151,7 +169,7 @@ public:
     }
 
     // Fills the parts of the state that the image holds, inside their valid ranges.
-    void imageFields(AppState &s)
+    void imageFields(Sample &s)
     {
         static const int bands[] = {0, 1, 2, 3, 4, 5, 6, 16, 48, 49, 50, 51, 52, 53, 54, 55};
         if (in(0, 9) == 0)
@@ -161,7 +179,7 @@ public:
         s.band.modelName = in(0, 1) ? QStringLiteral("LX904P")
                                     : QString::fromLatin1(text(7, "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-"));
 
-        Configuration &w = s.WorkData;
+        Configuration &w = s.config;
         DtmfSettings &d = w.dtmf();
         d.Sidetone = Int(in(0, 1));
         d.DtmfSignal = Int(in(0, 1));
@@ -228,9 +246,9 @@ public:
     }
 
     // The fields that have no place in the image.
-    void otherFields(AppState &s)
+    void otherFields(Sample &s)
     {
-        Configuration &w = s.WorkData;
+        Configuration &w = s.config;
         w.Version.set(in(0, 1) ? "V100" : "V101");
         for (TestFrequency &t : w.TestFre) {
             t.TestRxFre.set(digits(8));
@@ -336,11 +354,11 @@ private slots:
         // The VFO slot is written even without a frequency.
         Channel c = channel(129, rx.constData());
         c.RxStep625 = Int(step625);
-        AppState s = withChannel(c);
+        Sample s = withChannel(c);
         encode(s);
         QCOMPARE(at(s, kVfoBase, 3).toHex(), bytes.toHex());
-        QCOMPARE(int(s.WorkData.Ch[0].RxStep625), stepAfter);
-        QCOMPARE(int(s.WorkData.Ch[0].ChEmpty), chEmpty);
+        QCOMPARE(int(s.config.Ch[0].RxStep625), stepAfter);
+        QCOMPARE(int(s.config.Ch[0].ChEmpty), chEmpty);
         QCOMPARE(decodedChannel(s, 129).RxFre.trimmedBytes(), decoded);
     }
 
@@ -366,7 +384,7 @@ private slots:
         Channel c = channel(7);
         c.OffsetFre.set(offset);
         c.OffsetStep625 = Int(step625);
-        AppState s = withChannel(c);
+        Sample s = withChannel(c);
         encode(s);
         QCOMPARE(at(s, slotBase(7) + 3, 2).toHex(), bytes.toHex());
         QCOMPARE(decodedChannel(s, 7).OffsetFre.trimmedBytes(), decoded);
@@ -410,7 +428,7 @@ private slots:
         QFETCH(int, decoded);
         Channel c = channel(3, "14550000");  // on the 5 kHz raster, so RxStep625 = 1 still decodes
         c.*chField(field) = Int(value);
-        AppState s = withChannel(c);
+        Sample s = withChannel(c);
         encode(s);
         // Bytes 5..11 of the slot: only the one byte carries the field, nothing spills.
         QByteArray want(7, '\0');
@@ -439,9 +457,9 @@ private slots:
         QFETCH(int, decoded);
         Channel c = channel(2);
         c.OffsetDir = Byte(dir);
-        AppState s = withChannel(c);
+        Sample s = withChannel(c);
         encode(s);
-        QCOMPARE(int(s.RomImage[slotBase(2) + 6]), byte6);
+        QCOMPARE(int(s.image[slotBase(2) + 6]), byte6);
         QCOMPARE(int(decodedChannel(s, 2).OffsetDir), decoded);
     }
 
@@ -476,15 +494,15 @@ private slots:
         for (const bool rx : {true, false}) {
             Channel c = channel(4);
             (rx ? c.CTCSS_DCS_Decode : c.CTCSS_DCS_Encode) = Int(code);
-            AppState s = withChannel(c);
+            Sample s = withChannel(c);
             encode(s);
             const int B = slotBase(4);
-            const int flags = s.RomImage[B + (rx ? 5 : 6)], bits8 = s.RomImage[B + (rx ? 8 : 9)];
+            const int flags = s.image[B + (rx ? 5 : 6)], bits8 = s.image[B + (rx ? 8 : 9)];
             QCOMPARE(flags & 3, type);
             QCOMPARE(flags >> 7, inverted);
             QCOMPARE(bits8, bit8);  // nothing else in that byte
-            QCOMPARE(int(s.RomImage[B + (rx ? 12 : 13)]), index);
-            QCOMPARE(int(s.RomImage[B + (rx ? 14 : 15)]), index);
+            QCOMPARE(int(s.image[B + (rx ? 12 : 13)]), index);
+            QCOMPARE(int(s.image[B + (rx ? 14 : 15)]), index);
             const Channel d = decodedChannel(s, 4);
             QCOMPARE(int(rx ? d.CTCSS_DCS_Decode : d.CTCSS_DCS_Encode), decoded);
             QCOMPARE(int(rx ? d.CTCSS_DCS_Encode : d.CTCSS_DCS_Decode), 0);
@@ -494,20 +512,20 @@ private slots:
     void toneDecodeUsesTheRightBytes()
     {
         // Type 1 reads B+12/B+13, type 2 reads B+14/B+15, type 3 gives no tone.
-        AppState s;
-        s.RomImage.fill(0xFF);
+        Sample s;
+        s.image.fill(0xFF);
         setAt(s, 4128, hex("FE"));  // channel 1 present
         setAt(s, 0, hex("00000000000301000000000011224455"));
         setAt(s, 24, hex("00000003"));
-        DecodeImage(s);
-        const Channel &c = s.WorkData.Ch[0];
+        decode(s);
+        const Channel &c = s.config.Ch[0];
         QCOMPARE(int(c.ChNo), 1);
         QCOMPARE(int(c.CTCSS_DCS_Decode), 0);          // type 3
         QCOMPARE(int(c.CTCSS_DCS_Encode), 0x22 + 1);   // type 1, B+13
         setAt(s, 5, hex("0202"));
-        DecodeImage(s);
-        QCOMPARE(int(s.WorkData.Ch[0].CTCSS_DCS_Decode), 51 + 0x44);
-        QCOMPARE(int(s.WorkData.Ch[0].CTCSS_DCS_Encode), 51 + 0x55);
+        decode(s);
+        QCOMPARE(int(s.config.Ch[0].CTCSS_DCS_Decode), 51 + 0x44);
+        QCOMPARE(int(s.config.Ch[0].CTCSS_DCS_Encode), 51 + 0x55);
     }
 
     void idCode_data()
@@ -536,8 +554,8 @@ private slots:
         QFETCH(QByteArray, decoded);
         Channel c = channel(8);
         c.IdCode.set(id);
-        AppState s = withChannel(c);
-        s.WorkData.dtmf().DtmfSignal = Int(dtmfSignal);
+        Sample s = withChannel(c);
+        s.config.dtmf().DtmfSignal = Int(dtmfSignal);
         encode(s);
         QCOMPARE(at(s, slotBase(8) + 24, 4).toHex(), bytes.toHex());
         const Channel d = decodedChannel(s, 8);
@@ -547,14 +565,14 @@ private slots:
 
     void idCodeLengthOutside3To6DecodesAs3()
     {
-        AppState s;
-        s.RomImage.fill(0xFF);
+        Sample s;
+        s.image.fill(0xFF);
         setAt(s, kVfoBase + 24, hex("123456FF"));
-        DecodeImage(s);
-        QCOMPARE(s.WorkData.Ch[0].IdCode.trimmedBytes(), QByteArray("123"));
+        decode(s);
+        QCOMPARE(s.config.Ch[0].IdCode.trimmedBytes(), QByteArray("123"));
         setAt(s, kVfoBase + 27, hex("02"));
-        DecodeImage(s);
-        QCOMPARE(s.WorkData.Ch[0].IdCode.trimmedBytes(), QByteArray("123"));
+        decode(s);
+        QCOMPARE(s.config.Ch[0].IdCode.trimmedBytes(), QByteArray("123"));
     }
 
     void names_data()
@@ -574,7 +592,7 @@ private slots:
         QFETCH(QByteArray, decoded);
         Channel c = channel(128);
         c.ChName.set(name);
-        AppState s = withChannel(c);
+        Sample s = withChannel(c);
         encode(s);
         QCOMPARE(at(s, slotBase(128) + 16, 8).toHex(), bytes.toHex());
         const Channel d = decodedChannel(s, 128);
@@ -585,14 +603,14 @@ private slots:
 
     void nameEndsAt00OrFF()
     {
-        AppState s;
-        s.RomImage.fill(0xFF);
+        Sample s;
+        s.image.fill(0xFF);
         setAt(s, 4128, hex("FC"));  // channels 1 and 2 present
         setAt(s, 16, hex("41FF420000000000"));
         setAt(s, 32 + 16, hex("4100420000000000"));
-        DecodeImage(s);
-        QCOMPARE(s.WorkData.Ch[0].ChName.trimmedBytes(), QByteArray("A"));
-        QCOMPARE(s.WorkData.Ch[1].ChName.trimmedBytes(), QByteArray("A"));
+        decode(s);
+        QCOMPARE(s.config.Ch[0].ChName.trimmedBytes(), QByteArray("A"));
+        QCOMPARE(s.config.Ch[1].ChName.trimmedBytes(), QByteArray("A"));
     }
 
     void vfoHasNoNameAndNoScanSkip()
@@ -600,42 +618,42 @@ private slots:
         Channel c = channel(129);
         c.ChName.set("ABC");
         c.ScanSkip = 1;
-        AppState s = withChannel(c);
+        Sample s = withChannel(c);
         encode(s);
         QCOMPARE(at(s, kVfoBase + 16, 8), QByteArray(8, '\0'));
         QCOMPARE(at(s, 4128, 32), QByteArray(32, '\xFF'));  // no bitmap bits
         // Decoding never gives the VFO a name, whatever the array element held.
-        AppState d;
-        d.WorkData.Ch[0].ChName.set("OLDNAME");
-        d.WorkData.Ch[0].ScanSkip = 1;
-        d.RomImage = s.RomImage;
-        DecodeImage(d);
-        QCOMPARE(d.WorkData.ChCount, Int(1));
-        QCOMPARE(d.WorkData.Ch[0].ChName.trimmedBytes(), QByteArray());
-        QCOMPARE(int(d.WorkData.Ch[0].ScanSkip), 0);
+        Sample d;
+        d.config.Ch[0].ChName.set("OLDNAME");
+        d.config.Ch[0].ScanSkip = 1;
+        d.image = s.image;
+        decode(d);
+        QCOMPARE(d.config.ChCount, Int(1));
+        QCOMPARE(d.config.Ch[0].ChName.trimmedBytes(), QByteArray());
+        QCOMPARE(int(d.config.Ch[0].ScanSkip), 0);
     }
 
     void allFFPresenceMapGivesOnlyTheVfo()
     {
-        AppState s;
-        s.RomImage.fill(0x00);
+        Sample s;
+        s.image.fill(0x00);
         setAt(s, 4128, QByteArray(16, '\xFF'));
-        DecodeImage(s);
-        QCOMPARE(s.WorkData.ChCount, Int(1));
-        QCOMPARE(int(s.WorkData.Ch[0].ChNo), 129);
-        QCOMPARE(s.WorkData.Ch[0].RxFre.trimmedBytes(), QByteArray("00000000"));
-        QCOMPARE(s.WorkData.Ch[0].IdCode.trimmedBytes(), QByteArray("000"));
+        decode(s);
+        QCOMPARE(s.config.ChCount, Int(1));
+        QCOMPARE(int(s.config.Ch[0].ChNo), 129);
+        QCOMPARE(s.config.Ch[0].RxFre.trimmedBytes(), QByteArray("00000000"));
+        QCOMPARE(s.config.Ch[0].IdCode.trimmedBytes(), QByteArray("000"));
     }
 
     void erasedImage()
     {
         // All 0xFF: only the VFO, whose garbage counts need more digits than the
         // fields hold: no frequency, no offset; tone types 3 and OffsetDir 3 give 0.
-        AppState s;
-        s.RomImage.fill(0xFF);
-        DecodeImage(s);
-        QCOMPARE(s.WorkData.ChCount, Int(1));
-        const Channel &v = s.WorkData.Ch[0];
+        Sample s;
+        s.image.fill(0xFF);
+        decode(s);
+        QCOMPARE(s.config.ChCount, Int(1));
+        const Channel &v = s.config.Ch[0];
         QCOMPARE(int(v.ChNo), 129);
         QCOMPARE(v.RxFre.trimmedBytes(), QByteArray("FFFFFFFF"));
         QCOMPARE(int(v.ChEmpty), 1);
@@ -645,7 +663,7 @@ private slots:
         QCOMPARE(int(v.CTCSS_DCS_Encode), 0);
         QCOMPARE(v.IdCode.trimmedBytes(), QByteArray("000"));
         // Encoding that again gives step counts of 0 and no failure.
-        AppState e = s;
+        Sample e = s;
         encode(e);
         QCOMPARE(at(e, kVfoBase, 5), QByteArray(5, '\0'));
     }
@@ -653,23 +671,23 @@ private slots:
     void garbageCountsThatStillFit()
     {
         // 159999 x 625 = 99999375 fits in 8 digits; 160000 x 625 does not.
-        AppState s;
-        s.RomImage.fill(0xFF);
+        Sample s;
+        s.image.fill(0xFF);
         setAt(s, kVfoBase, hex("0270FF 3E7F 60"));
-        DecodeImage(s);
-        QCOMPARE(s.WorkData.Ch[0].RxFre.trimmedBytes(), QByteArray("99999375"));
-        QCOMPARE(s.WorkData.Ch[0].OffsetFre.trimmedBytes(), QByteArray("9999375"));
+        decode(s);
+        QCOMPARE(s.config.Ch[0].RxFre.trimmedBytes(), QByteArray("99999375"));
+        QCOMPARE(s.config.Ch[0].OffsetFre.trimmedBytes(), QByteArray("9999375"));
         setAt(s, kVfoBase, hex("027100 3E80 60"));
-        DecodeImage(s);
-        QCOMPARE(s.WorkData.Ch[0].RxFre.trimmedBytes(), QByteArray("FFFFFFFF"));
-        QCOMPARE(s.WorkData.Ch[0].OffsetFre.trimmedBytes(), QByteArray("FFFFFFF"));
+        decode(s);
+        QCOMPARE(s.config.Ch[0].RxFre.trimmedBytes(), QByteArray("FFFFFFFF"));
+        QCOMPARE(s.config.Ch[0].OffsetFre.trimmedBytes(), QByteArray("FFFFFFF"));
     }
 
     void bitmapsAndOrder()
     {
-        AppState s;
-        s.WorkData = zeroRecord();
-        Configuration &w = s.WorkData;
+        Sample s;
+        s.config = zeroRecord();
+        Configuration &w = s.config;
         Channel c9 = channel(9);
         c9.ScanSkip = 1;
         Channel c5 = channel(5, "");  // empty: stays absent
@@ -682,65 +700,63 @@ private slots:
         QCOMPARE(at(s, slotBase(5), 32), QByteArray(32, '\0'));
         QCOMPARE(int(w.Ch[3].ChEmpty), 1);
         QCOMPARE(int(w.Ch[0].ChEmpty), 0);
-        AppState d;
-        d.RomImage = s.RomImage;
-        DecodeImage(d);
+        Sample d;
+        d.image = s.image;
+        decode(d);
         QList<int> numbers, skips;
-        for (int i = 0; i < d.WorkData.ChCount; ++i) {
-            numbers << d.WorkData.Ch[std::size_t(i)].ChNo;
-            skips << d.WorkData.Ch[std::size_t(i)].ScanSkip;
+        for (int i = 0; i < d.config.ChCount; ++i) {
+            numbers << d.config.Ch[std::size_t(i)].ChNo;
+            skips << d.config.Ch[std::size_t(i)].ScanSkip;
         }
         QCOMPARE(numbers, (QList<int>{1, 9, 128, 129}));
         QCOMPARE(skips, (QList<int>{0, 1, 0, 0}));
-        QCOMPARE(int(d.WorkData.Ch[0].ChEmpty), 0);
+        QCOMPARE(int(d.config.Ch[0].ChEmpty), 0);
     }
 
     void decodeKeepsWhatTheArrayElementHeld()
     {
-        AppState s = withChannel(channel(3));
+        Sample s = withChannel(channel(3));
         encode(s);
-        AppState d;
-        d.WorkData.Ch[0].ChSpareA = 77;
-        d.WorkData.Ch[0].IdCodeMaxLen = 5;
-        d.WorkData.Ch[1].ChSpareA = 88;
-        d.RomImage = s.RomImage;
-        DecodeImage(d);
-        QCOMPARE(int(d.WorkData.Ch[0].ChNo), 3);
-        QCOMPARE(int(d.WorkData.Ch[0].ChSpareA), 77);
-        QCOMPARE(int(d.WorkData.Ch[0].IdCodeMaxLen), 5);
-        QCOMPARE(int(d.WorkData.Ch[1].ChNo), 129);
-        QCOMPARE(int(d.WorkData.Ch[1].ChSpareA), 88);
+        Sample d;
+        d.config.Ch[0].ChSpareA = 77;
+        d.config.Ch[0].IdCodeMaxLen = 5;
+        d.config.Ch[1].ChSpareA = 88;
+        d.image = s.image;
+        decode(d);
+        QCOMPARE(int(d.config.Ch[0].ChNo), 3);
+        QCOMPARE(int(d.config.Ch[0].ChSpareA), 77);
+        QCOMPARE(int(d.config.Ch[0].IdCodeMaxLen), 5);
+        QCOMPARE(int(d.config.Ch[1].ChNo), 129);
+        QCOMPARE(int(d.config.Ch[1].ChSpareA), 88);
     }
 
     void channelNumbersOutsideTheImageAreSkipped()
     {
-        AppState ref = withChannel(channel(2));
+        Sample ref = withChannel(channel(2));
         encode(ref);
-        AppState s;
-        s.WorkData = zeroRecord();
-        Configuration &w = s.WorkData;
+        Sample s;
+        s.config = zeroRecord();
+        Configuration &w = s.config;
         for (int no : {0, -3, 130, 32767, 2, -32768})
             w.Ch[std::size_t(w.ChCount++)] = channel(no);
-        s.InfoImage.fill(0x5A);
         encode(s);
-        QCOMPARE(s.RomImage, ref.RomImage);
-        QVERIFY(std::all_of(s.InfoImage.begin(), s.InfoImage.end(), [](Byte b) { return b == 0x5A; }));
+        QCOMPARE(s.image, ref.image);
     }
 
     void channelCountIsClamped()
     {
-        AppState s;
-        s.WorkData = zeroRecord();
+        Sample s;
+        s.config = zeroRecord();
         for (int i = 0; i < kMaxChannels; ++i)
-            s.WorkData.Ch[std::size_t(i)] = channel(i + 1);
-        s.WorkData.ChCount = 300;
+            s.config.Ch[std::size_t(i)] = channel(i + 1);
+        s.config.ChCount = 300;
         encode(s);
         QCOMPARE(at(s, 4128, 16), QByteArray(16, '\0'));  // all 128 present
-        AppState d;
-        d.RomImage = s.RomImage;
-        DecodeImage(d);
-        QCOMPARE(int(d.WorkData.ChCount), 129);
-        s.WorkData.ChCount = -4;
+        Sample d;
+        d.image = s.image;
+        decode(d);
+        QCOMPARE(int(d.config.ChCount), 129);
+        s.config.ChCount = -4;
         encode(s);
         QCOMPARE(at(s, 4128, 16), QByteArray(16, '\xFF'));
         QCOMPARE(at(s, 0, 4128), QByteArray(4128, '\0'));
@@ -748,9 +764,9 @@ private slots:
 
     void duplicateChannelNumberLastEntryWins()
     {
-        AppState s;
-        s.WorkData = zeroRecord();
-        Configuration &w = s.WorkData;
+        Sample s;
+        s.config = zeroRecord();
+        Configuration &w = s.config;
         Channel a = channel(6, "14550000"), b = channel(6, "43510000"), empty = channel(6, "");
         a.ScanSkip = 1;
         b.IdCode.set("123");
@@ -758,8 +774,8 @@ private slots:
         for (const Channel &c : {a, b, empty})
             w.Ch[std::size_t(w.ChCount++)] = c;
         encode(s);
-        QCOMPARE(int(s.RomImage[4128]) & 0x20, 0);  // present
-        QCOMPARE(int(s.RomImage[4144]) & 0x20, 0);  // not skipped (b)
+        QCOMPARE(int(s.image[4128]) & 0x20, 0);  // present
+        QCOMPARE(int(s.image[4144]) & 0x20, 0);  // not skipped (b)
         const Channel d = decodedChannel(s, 6);
         QCOMPARE(d.RxFre.trimmedBytes(), QByteArray("43510000"));
         QCOMPARE(at(s, slotBase(6) + 24, 4).toHex(), hex("12300003").toHex());
@@ -769,16 +785,16 @@ private slots:
 
     void fmChannels()
     {
-        AppState s;
-        s.WorkData = zeroRecord();
-        for (FmChannel &f : s.WorkData.RadioFre)
+        Sample s;
+        s.config = zeroRecord();
+        for (FmChannel &f : s.config.RadioFre)
             f.FmEmpty = 1;
-        s.WorkData.RadioFre[2] = {0, {}};
-        s.WorkData.RadioFre[2].FmFre.set("09050000");
-        s.WorkData.RadioFre[9].FmEmpty = 0;            // used, blank frequency
-        s.WorkData.RadioFre[19].FmEmpty = 0;
-        s.WorkData.RadioFre[19].FmFre.set("1080");     // extended with 0 to 8 digits
-        s.WorkData.RadioFre[4].FmFre.set("08800000");  // unused: not written
+        s.config.RadioFre[2] = {0, {}};
+        s.config.RadioFre[2].FmFre.set("09050000");
+        s.config.RadioFre[9].FmEmpty = 0;            // used, blank frequency
+        s.config.RadioFre[19].FmEmpty = 0;
+        s.config.RadioFre[19].FmFre.set("1080");     // extended with 0 to 8 digits
+        s.config.RadioFre[4].FmFre.set("08800000");  // unused: not written
         encode(s);
         QCOMPARE(at(s, 4160, 16).toHex(), hex("FBFDF7FFFFFFFFFFFFFFFFFFFFFFFFFF").toHex());
         QCOMPARE(at(s, 4200, 4).toHex(), hex("09050000").toHex());
@@ -786,82 +802,69 @@ private slots:
         QCOMPARE(at(s, 4192 + 36, 4), QByteArray(4, '\0'));
         QCOMPARE(at(s, 4192 + 76, 4).toHex(), hex("10800000").toHex());
         QCOMPARE(at(s, 4176, 4).toHex(), hex("09050000").toHex());  // current FM frequency
-        AppState d;
-        d.RomImage = s.RomImage;
-        DecodeImage(d);
-        QCOMPARE(int(d.WorkData.RadioFre[2].FmEmpty), 0);
-        QCOMPARE(d.WorkData.RadioFre[2].FmFre.trimmedBytes(), QByteArray("09050000"));
-        QCOMPARE(int(d.WorkData.RadioFre[9].FmEmpty), 0);
-        QCOMPARE(d.WorkData.RadioFre[9].FmFre.trimmedBytes(), QByteArray("00000000"));
-        QCOMPARE(int(d.WorkData.RadioFre[4].FmEmpty), 1);
-        QCOMPARE(d.WorkData.RadioFre[4].FmFre.trimmedBytes(), QByteArray("00000000"));
-        QCOMPARE(d.WorkData.RadioFre[19].FmFre.trimmedBytes(), QByteArray("10800000"));
+        Sample d;
+        d.image = s.image;
+        decode(d);
+        QCOMPARE(int(d.config.RadioFre[2].FmEmpty), 0);
+        QCOMPARE(d.config.RadioFre[2].FmFre.trimmedBytes(), QByteArray("09050000"));
+        QCOMPARE(int(d.config.RadioFre[9].FmEmpty), 0);
+        QCOMPARE(d.config.RadioFre[9].FmFre.trimmedBytes(), QByteArray("00000000"));
+        QCOMPARE(int(d.config.RadioFre[4].FmEmpty), 1);
+        QCOMPARE(d.config.RadioFre[4].FmFre.trimmedBytes(), QByteArray("00000000"));
+        QCOMPARE(d.config.RadioFre[19].FmFre.trimmedBytes(), QByteArray("10800000"));
     }
 
     void modelBandVersion()
     {
-        AppState s;
-        s.WorkData = zeroRecord();
+        Sample s;
+        s.config = zeroRecord();
         SetBandFromIndex(s.band, 48);
         s.band.modelName = QStringLiteral("LX904P");
         encode(s);
         QCOMPARE(at(s, 5104, 16).toHex(), hex("4C583930345000 30 56313030 FFFFFFFF").toHex());
-        QCOMPARE(s.WorkData.ModelInfo.ModelName.raw(), QByteArray("LX904P "));
-        QCOMPARE(int(s.WorkData.ModelInfo.BandIdx), 48);
+        QCOMPARE(s.config.ModelInfo.ModelName.raw(), QByteArray("LX904P "));
+        QCOMPARE(int(s.config.ModelInfo.BandIdx), 48);
 
-        AppState d;
-        d.RomImage = s.RomImage;
-        DecodeImage(d);
-        QCOMPARE(d.WorkData.ModelInfo.ModelName.raw(), QByteArray("LX904P\0", 7));
-        QCOMPARE(int(d.WorkData.ModelInfo.BandIdx), 48);
-        QCOMPARE(d.band.modelName, QStringLiteral("LX904P"));
-        QCOMPARE(d.band.BandText, QStringLiteral("400 - 470 MHz"));
-        QCOMPARE(d.band.BandLow, 400.0);
-        QCOMPARE(d.band.BandHigh, 470.0);
-        QCOMPARE(d.radioInfo.InfoModel, QStringLiteral("LX904P"));
-        QCOMPARE(int(d.radioInfo.InfoBandIdx), 48);
+        Sample d;
+        d.image = s.image;
+        decode(d);
+        QCOMPARE(d.config.ModelInfo.ModelName.raw(), QByteArray("LX904P\0", 7));
+        QCOMPARE(int(d.config.ModelInfo.BandIdx), 48);
     }
 
     void sevenCharacterModelNameHasNoTerminator()
     {
-        AppState s;
-        s.WorkData = zeroRecord();
+        Sample s;
+        s.config = zeroRecord();
         s.band.modelName = QStringLiteral("ABCDEFG");
         encode(s);
         QCOMPARE(at(s, 5104, 7), QByteArray("ABCDEFG"));
-        AppState d;
-        d.RomImage = s.RomImage;
-        DecodeImage(d);
-        QCOMPARE(d.WorkData.ModelInfo.ModelName.raw(), QByteArray("ABCDEFG"));
-        QCOMPARE(d.band.modelName, QStringLiteral("ABCDEFG"));
+        Sample d;
+        d.image = s.image;
+        decode(d);
+        QCOMPARE(d.config.ModelInfo.ModelName.raw(), QByteArray("ABCDEFG"));
+        QCOMPARE(d.config.ModelInfo.ModelName.trimmedBytes(), QByteArray("ABCDEFG"));
         // Reading stops at 0xFF as well as 0x00.
         setAt(d, 5104, hex("4142FF43"));
-        DecodeImage(d);
-        QCOMPARE(d.band.modelName, QStringLiteral("AB"));
+        decode(d);
+        QCOMPARE(d.config.ModelInfo.ModelName.trimmedBytes(), QByteArray("AB"));
     }
 
     void unknownBandIndexKeepsLimits()
     {
-        AppState s;
-        s.WorkData = zeroRecord();
+        Sample s;
+        s.config = zeroRecord();
         SetBandFromIndex(s.band, 2);
-        s.RomImage.fill(0xFF);
-        s.RomImage[5111] = 7;
-        DecodeImage(s);
-        QCOMPARE(s.band.BandText, QString());
+        s.image.fill(0xFF);
+        s.image[5111] = 7;
+        decode(s);
+        QCOMPARE(int(s.config.ModelInfo.BandIdx), 7);
+        // A band that kept the unknown index writes it back unchanged, not as band 0.
+        SetBandFromIndex(s.band, s.config.ModelInfo.BandIdx);
         QCOMPARE(s.band.unknownIndex, 7);
-        QCOMPARE(s.band.BandLow, 150.0);
-        QCOMPARE(s.band.BandHigh, 174.0);
-        QCOMPARE(int(s.WorkData.ModelInfo.BandIdx), 7);
-        QCOMPARE(int(s.radioInfo.InfoBandIdx), 7);
-        // ... and is written back unchanged, not as band 0.
         encode(s);
-        QCOMPARE(int(s.RomImage[5111]), 7);
-        // A known index afterwards replaces it.
-        s.RomImage[5111] = 53;
-        DecodeImage(s);
-        QCOMPARE(s.band.unknownIndex, -1);
-        QCOMPARE(s.band.BandLow, 450.0);
+        QCOMPARE(int(s.image[5111]), 7);
+        QCOMPARE(int(s.config.ModelInfo.BandIdx), 7);
     }
 
     void optFeat_data()
@@ -918,18 +921,18 @@ private slots:
         QFETCH(int, addr);
         QFETCH(int, expected);
         QFETCH(int, decoded);
-        AppState s;
-        s.WorkData = zeroRecord();
-        s.WorkData.opt().BeepVolume = -1;  // stored as 0, so the 12 bytes start all 0
-        s.WorkData.opt().*optField(field) = Int(value);
+        Sample s;
+        s.config = zeroRecord();
+        s.config.opt().BeepVolume = -1;  // stored as 0, so the 12 bytes start all 0
+        s.config.opt().*optField(field) = Int(value);
         encode(s);
         QByteArray want(12, '\0');
         want[addr - 4272] = char(expected);
         QCOMPARE(at(s, 4272, 12).toHex(), want.toHex());
-        AppState d;
-        d.RomImage = s.RomImage;
-        DecodeImage(d);
-        QCOMPARE(int(d.WorkData.opt().*optField(field)), decoded);
+        Sample d;
+        d.image = s.image;
+        decode(d);
+        QCOMPARE(int(d.config.opt().*optField(field)), decoded);
     }
 
     void totAndBeepVolumeDecoding_data()
@@ -947,29 +950,29 @@ private slots:
     {
         QFETCH(int, totByte);
         QFETCH(int, tot);
-        AppState s;
-        s.RomImage.fill(0xFF);
-        s.RomImage[4278] = Byte(totByte);
-        s.RomImage[4274] = 0xF8;  // bits 2-0 = 0
-        DecodeImage(s);
-        QCOMPARE(int(s.WorkData.opt().Tot), tot);
-        QCOMPARE(int(s.WorkData.opt().BeepVolume), -1);
+        Sample s;
+        s.image.fill(0xFF);
+        s.image[4278] = Byte(totByte);
+        s.image[4274] = 0xF8;  // bits 2-0 = 0
+        decode(s);
+        QCOMPARE(int(s.config.opt().Tot), tot);
+        QCOMPARE(int(s.config.opt().BeepVolume), -1);
     }
 
     void powerOnText()
     {
-        AppState s;
-        s.WorkData = zeroRecord();
-        s.WorkData.opt().PowerOnText.setWithNul(QByteArray("HELLO"));
+        Sample s;
+        s.config = zeroRecord();
+        s.config.opt().PowerOnText.setWithNul(QByteArray("HELLO"));
         encode(s);
         QCOMPARE(at(s, 4640, 12).toHex(), hex("48454C4C4F20202020202020").toHex());
-        AppState d;
-        d.RomImage = s.RomImage;
-        DecodeImage(d);
-        QCOMPARE(d.WorkData.opt().PowerOnText.raw(), QByteArray("HELLO       "));  // taken as it is
-        QCOMPARE(d.WorkData.opt().PowerOnText.trimmedBytes(), QByteArray("HELLO"));
+        Sample d;
+        d.image = s.image;
+        decode(d);
+        QCOMPARE(d.config.opt().PowerOnText.raw(), QByteArray("HELLO       "));  // taken as it is
+        QCOMPARE(d.config.opt().PowerOnText.trimmedBytes(), QByteArray("HELLO"));
         // 12 characters fill the field.
-        s.WorkData.opt().PowerOnText.set("ABCDEFGHIJKL");
+        s.config.opt().PowerOnText.set("ABCDEFGHIJKL");
         encode(s);
         QCOMPARE(at(s, 4640, 12), QByteArray("ABCDEFGHIJKL"));
     }
@@ -1003,17 +1006,17 @@ private slots:
         QFETCH(int, addr);
         QFETCH(int, expected);
         QFETCH(int, decoded);
-        AppState s;
-        s.WorkData = zeroRecord();
-        s.WorkData.dtmf().*dtmfField(field) = Int(value);
+        Sample s;
+        s.config = zeroRecord();
+        s.config.dtmf().*dtmfField(field) = Int(value);
         encode(s);
         QByteArray want(8, '\0');
         want[addr - 4608] = char(expected);
         QCOMPARE(at(s, 4608, 8).toHex(), want.toHex());
-        AppState d;
-        d.RomImage = s.RomImage;
-        DecodeImage(d);
-        QCOMPARE(int(d.WorkData.dtmf().*dtmfField(field)), decoded);
+        Sample d;
+        d.image = s.image;
+        decode(d);
+        QCOMPARE(int(d.config.dtmf().*dtmfField(field)), decoded);
     }
 
     void dtmfCodes_data()
@@ -1044,98 +1047,94 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(int, decodedLen);
         QFETCH(QByteArray, decoded);
-        AppState s;
-        s.WorkData = zeroRecord();
-        DtmfCode *c = allDtmfCodes(s.WorkData.dtmf())[std::size_t(slot)];
+        Sample s;
+        s.config = zeroRecord();
+        DtmfCode *c = allDtmfCodes(s.config.dtmf())[std::size_t(slot)];
         c->CodeLen = Int(len);
         c->Digits.set(digits);
         encode(s);
         QCOMPARE(at(s, addr, 9).toHex(), bytes.toHex());
         QCOMPARE(at(s, addr + 9, 7), QByteArray(7, '\0'));
-        AppState d;
-        d.RomImage = s.RomImage;
-        DecodeImage(d);
-        const DtmfCode *e = allDtmfCodes(d.WorkData.dtmf())[std::size_t(slot)];
+        Sample d;
+        d.image = s.image;
+        decode(d);
+        const DtmfCode *e = allDtmfCodes(d.config.dtmf())[std::size_t(slot)];
         QCOMPARE(int(e->CodeLen), decodedLen);
         QCOMPARE(e->Digits.trimmedBytes(), decoded);
     }
 
     void dtmfLengthByteFFIsEmpty()
     {
-        AppState s;
-        s.RomImage.fill(0xFF);
-        DecodeImage(s);
-        for (const DtmfCode *c : allDtmfCodes(s.WorkData.dtmf())) {
+        Sample s;
+        s.image.fill(0xFF);
+        decode(s);
+        for (const DtmfCode *c : allDtmfCodes(s.config.dtmf())) {
             QCOMPARE(int(c->CodeLen), 0);
             QCOMPARE(c->Digits.trimmedBytes(), QByteArray());
         }
-        s.RomImage[4352 + 8] = 17;
-        s.RomImage[4368 + 8] = 16;
-        DecodeImage(s);
-        QCOMPARE(int(s.WorkData.dtmf().Code[0].CodeLen), 0);
-        QCOMPARE(s.WorkData.dtmf().Code[1].Digits.trimmedBytes(), QByteArray(16, '#'));
+        s.image[4352 + 8] = 17;
+        s.image[4368 + 8] = 16;
+        decode(s);
+        QCOMPARE(int(s.config.dtmf().Code[0].CodeLen), 0);
+        QCOMPARE(s.config.dtmf().Code[1].Digits.trimmedBytes(), QByteArray(16, '#'));
     }
 
     void message()
     {
-        AppState s;
-        s.WorkData = zeroRecord();
-        s.WorkData.msg().MsgLine[0].setWithNul(QByteArray("HELLO"));
-        s.WorkData.msg().MsgLine[1].set("0123456789ABCDEF");
-        s.WorkData.msg().MsgLine[3].set("A B");
+        Sample s;
+        s.config = zeroRecord();
+        s.config.msg().MsgLine[0].setWithNul(QByteArray("HELLO"));
+        s.config.msg().MsgLine[1].set("0123456789ABCDEF");
+        s.config.msg().MsgLine[3].set("A B");
         encode(s);
         QCOMPARE(at(s, 4784, 16).toHex(), hex("48454C4C4F0000000000000000000000").toHex());
         QCOMPARE(at(s, 4800, 16), QByteArray("0123456789ABCDEF"));
         QCOMPARE(at(s, 4816, 16), QByteArray(16, '\0'));
         QCOMPARE(at(s, 4832, 16), QByteArray("A B").leftJustified(16, '\0'));
-        AppState d;
-        d.RomImage = s.RomImage;
-        DecodeImage(d);
-        QCOMPARE(d.WorkData.msg().MsgLine[0].raw(), QByteArray("HELLO\0          ", 16));
-        QCOMPARE(d.WorkData.msg().MsgLine[1].raw(), QByteArray("0123456789ABCDEF"));
-        QCOMPARE(d.WorkData.msg().MsgLine[3].trimmedBytes(), QByteArray("A B"));
+        Sample d;
+        d.image = s.image;
+        decode(d);
+        QCOMPARE(d.config.msg().MsgLine[0].raw(), QByteArray("HELLO\0          ", 16));
+        QCOMPARE(d.config.msg().MsgLine[1].raw(), QByteArray("0123456789ABCDEF"));
+        QCOMPARE(d.config.msg().MsgLine[3].trimmedBytes(), QByteArray("A B"));
         // Reading stops at the first 0xFF; trailing blanks are cut.
         setAt(d, 4784, hex("414220FF4243"));
         setAt(d, 4800, QByteArray("XY    ").leftJustified(16, ' '));
-        DecodeImage(d);
-        QCOMPARE(d.WorkData.msg().MsgLine[0].trimmedBytes(), QByteArray("AB"));
-        QCOMPARE(d.WorkData.msg().MsgLine[1].raw(), QByteArray("XY\0             ", 16));
+        decode(d);
+        QCOMPARE(d.config.msg().MsgLine[0].trimmedBytes(), QByteArray("AB"));
+        QCOMPARE(d.config.msg().MsgLine[1].raw(), QByteArray("XY\0             ", 16));
     }
 
     void featureFlags()
     {
-        AppState s;
-        s.RomImage.fill(0xFF);
-        s.RomImage[5116] = 0x01;
-        DecodeImage(s);
-        QCOMPARE(int(s.radioFeatureBits), 1);
-        QCOMPARE(s.featureFlags, (std::array<Byte, 4>{0, 0, 0, 1}));
-        s.RomImage[5116] = 0x00;
-        DecodeImage(s);
-        QCOMPARE(int(s.radioFeatureBits), 0);
-        QCOMPARE(s.featureFlags, (std::array<Byte, 4>{0, 0, 0, 1}));  // flag 3 stays 1
-        s.RomImage[5116] = 0xF8;  // only bits 3..0 count
-        DecodeImage(s);
-        QCOMPARE(int(s.radioFeatureBits), 8);
-        QCOMPARE(s.featureFlags, (std::array<Byte, 4>{1, 0, 0, 1}));
-        s.RomImage[5116] = 0x06;
-        DecodeImage(s);
-        QCOMPARE(s.featureFlags, (std::array<Byte, 4>{1, 1, 1, 1}));
+        Sample s;
+        s.image.fill(0xFF);
+        s.image[5116] = 0x01;
+        decode(s);
+        QCOMPARE(int(s.featureBits), 1);
+        s.image[5116] = 0x00;
+        decode(s);
+        QCOMPARE(int(s.featureBits), 0);
+        s.image[5116] = 0xF8;  // only bits 3..0 count
+        decode(s);
+        QCOMPARE(int(s.featureBits), 8);
+        s.image[5116] = 0x06;
+        decode(s);
+        QCOMPARE(int(s.featureBits), 6);
     }
 
     void bytesLeftZeroFFOrUntouched()
     {
-        AppState s;
-        s.WorkData = zeroRecord();
-        s.WorkData.ChCount = 1;
-        s.WorkData.Ch[0] = channel(129);
-        for (FmChannel &f : s.WorkData.RadioFre)
+        Sample s;
+        s.config = zeroRecord();
+        s.config.ChCount = 1;
+        s.config.Ch[0] = channel(129);
+        for (FmChannel &f : s.config.RadioFre)
             f.FmEmpty = 1;
-        s.RomImage.fill(0xAB);  // whatever the caller left
-        EncodeImage(s);
+        encode(s);
         auto all = [&](int from, int to, int v) {
             for (int a = from; a < to; ++a)
-                if (s.RomImage[std::size_t(a)] != v)
+                if (s.image[std::size_t(a)] != v)
                     return false;
             return true;
         };
@@ -1147,19 +1146,19 @@ private slots:
         QVERIFY(all(4616, 4640, 0));
         QVERIFY(all(4652, 4784, 0));
         QVERIFY(all(4848, 5088, 0));
-        QVERIFY(all(5088, 5104, 0xAB));     // no step sets these
-        QVERIFY(all(5116, 5120, 0xAB));
+        QVERIFY(all(5088, 5104, 0xFF));     // no field owns these: erased
+        QVERIFY(all(5116, 5120, 0xFF));
     }
 
     void decodeKeepsFieldsWithoutAPlace()
     {
-        AppState s;
+        Sample s;
         Gen g(7);
         g.otherFields(s);
-        const Configuration before = s.WorkData;
-        s.RomImage.fill(0x00);
-        DecodeImage(s);
-        const Configuration &w = s.WorkData;
+        const Configuration before = s.config;
+        s.image.fill(0x00);
+        decode(s);
+        const Configuration &w = s.config;
         QCOMPARE(w.Version, before.Version);
         QVERIFY(w.TestFre == before.TestFre);
         QCOMPARE(w.dtmf().AutoAnswer, before.dtmf().AutoAnswer);
@@ -1170,24 +1169,25 @@ private slots:
         QCOMPARE(int(w.ChCount), 129);  // all present in an all-0 image
     }
 
-    void encodeChangesOnlyTheImageAndNormalisedFields()
+    void encodeSeesTheRecordAsTheRadioWillHoldIt()
     {
-        AppState s;
+        Sample s;
         Gen g(11);
         g.imageFields(s);
         g.otherFields(s);
-        s.WorkData.Ch[0].RxStep625 = 3;
-        s.WorkData.Ch[0].ChEmpty = 1;
-        Configuration expected = s.WorkData;
+        s.config.Ch[0].RxStep625 = 3;
+        s.config.Ch[0].ChEmpty = 1;
+        Configuration expected = s.config;
         expected.Ch[0].RxStep625 = 0;
         expected.Ch[0].ChEmpty = 0;
         expected.ModelInfo.ModelName.set(s.band.modelName);
         expected.ModelInfo.BandIdx = Int(s.band.index());
-        const BandState band = s.band;
-        encode(s);
-        QVERIFY(s.WorkData == expected);
-        QCOMPARE(s.band.index(), band.index());
-        QCOMPARE(s.band.modelName, band.modelName);
+        Configuration normalised = s.config;
+        codec::normaliseForImage(normalised, s.band);
+        QVERIFY(normalised == expected);
+        // The image of a record is that of its normalised form (a step flag of 3
+        // would otherwise count in 6.25 kHz steps).
+        QCOMPARE(codec::encode(s.config, s.band), codec::encode(normalised, s.band));
     }
 
     // ---- round trips ----
@@ -1196,41 +1196,40 @@ private slots:
     {
         for (quint32 seed = 1; seed <= 300; ++seed) {
             Gen g(seed);
-            AppState original;
-            original.WorkData = zeroRecord();
+            Sample original;
+            original.config = zeroRecord();
             g.imageFields(original);
             g.otherFields(original);
             encode(original);  // normalises ChEmpty and ModelInfo as a write would
-            const Configuration expected = original.WorkData;
+            const Configuration expected = original.config;
 
             // Decode into a different configuration whose fields without an image
             // place are those of the original.
             Gen other(seed + 100000);
-            AppState d;
-            d.WorkData = zeroRecord();
+            Sample d;
+            d.config = zeroRecord();
             other.imageFields(d);
             other.otherFields(d);
-            other.copyOtherFields(expected, d.WorkData);
-            d.RomImage = original.RomImage;
-            DecodeImage(d);
+            other.copyOtherFields(expected, d.config);
+            d.image = original.image;
+            decode(d);
 
-            QCOMPARE(d.band.modelName, original.band.modelName);
-            QCOMPARE(d.band.index(), original.band.index());
-            QCOMPARE(d.band.BandText, original.band.BandText);
-            QCOMPARE(d.WorkData.ModelInfo.ModelName.text(), expected.ModelInfo.ModelName.text());
-            QCOMPARE(d.WorkData.ModelInfo.BandIdx, expected.ModelInfo.BandIdx);
+            QCOMPARE(d.config.ModelInfo.ModelName.text(), expected.ModelInfo.ModelName.text());
+            QCOMPARE(d.config.ModelInfo.BandIdx, expected.ModelInfo.BandIdx);
 
             AppState cmp;
             cmp.FileData = expected;
-            cmp.WorkData = d.WorkData;
+            cmp.WorkData = d.config;
             cmp.WorkData.ModelInfo = expected.ModelInfo;  // raw form differs: NUL vs blank padding
             if (IsModified(cmp))
                 QFAIL(qPrintable(QStringLiteral("seed %1: decoded configuration differs").arg(seed)));
 
-            // Decode then encode gives back the same bytes.
-            const auto image = d.RomImage;
+            // Decode then encode for the band the image names gives back the same bytes.
+            SetBandFromIndex(d.band, d.config.ModelInfo.BandIdx);
+            d.band.modelName = QString::fromLatin1(d.config.ModelInfo.ModelName.trimmedBytes());
+            const auto image = d.image;
             encode(d);
-            if (d.RomImage != image)
+            if (d.image != image)
                 QFAIL(qPrintable(QStringLiteral("seed %1: re-encoded image differs").arg(seed)));
         }
     }
@@ -1241,12 +1240,10 @@ private slots:
         AppState s;
         dir.init(s);
         SetBandFromIndex(s.band, 48);
-        s.RomImage.fill(0xFF);
-        EncodeImage(s);
+        const codec::Image image = codec::encode(s.WorkData, s.band);
         AppState d;
         dir.init(d);
-        d.RomImage = s.RomImage;
-        DecodeImage(d);
+        d.WorkData = codec::decode(image, d.WorkData).config;
         d.FileData = s.WorkData;
         d.WorkData.ModelInfo = d.FileData.ModelInfo;
         // Unused FM channels have 0 bytes, so they come back as "00000000"

@@ -25,7 +25,7 @@ private slots:
     {
         QFETCH(double, in);
         QFETCH(double, out);
-        QCOMPARE(StepRadio(in), out);
+        QCOMPARE(snapToFmRaster(in), out);
     }
 
     void check_data()
@@ -48,8 +48,8 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, normal);
         QFETCH(QString, stored);
-        QCOMPARE(CheckRadioFre(typed), normal);
-        QCOMPARE(GetSaveRadioFreData(normal), stored);
+        QCOMPARE(normalizeFmEntry(typed), normal);
+        QCOMPARE(fmStoredText(normal), stored);
     }
 
     void saveData_data()
@@ -64,7 +64,7 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(QString, stored);
-        QCOMPARE(GetSaveRadioFreData(text), stored);
+        QCOMPARE(fmStoredText(text), stored);
     }
 
     void commit_data()

@@ -32,8 +32,8 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(int, value);
         QFETCH(QString, shown);
-        QCOMPARE(TestDataBoxValue(typed), value);
-        QCOMPARE(TestDataBoxText(typed), shown);
+        QCOMPARE(testDataBoxValue(typed), value);
+        QCOMPARE(testDataBoxText(typed), shown);
     }
 
     void saveTarget_data()
@@ -58,13 +58,13 @@ private slots:
         const QString path = dir.filePath(name);
         if (existingSize >= 0)
             QVERIFY(lx::test::writeBytes(path, QByteArray(existingSize, 'x')));
-        QCOMPARE(TedSaveTargetSafe(path), safe);
+        QCOMPARE(tedSaveTargetSafe(path), safe);
     }
 
     void folderIsNoTarget()
     {
         QTemporaryDir dir;
-        QVERIFY(!TedSaveTargetSafe(dir.path()));
+        QVERIFY(!tedSaveTargetSafe(dir.path()));
     }
 
     void proposal_data()
@@ -79,7 +79,7 @@ private slots:
     {
         QFETCH(QString, dat);
         QFETCH(QString, ted);
-        QCOMPARE(TedSaveProposal(dat), ted);
+        QCOMPARE(tedSaveProposal(dat), ted);
     }
 };
 

@@ -547,12 +547,14 @@ private slots:
     {
         state.port.comPort = 3;
         w->Change_Language();
-        QCOMPARE(w->findChild<QLabel *>(QStringLiteral("Panels(3)"))->text(), state.LangText(12008) + "3");
+        // Port 3 is the on-board /dev/ttyS2 here, which a machine may not have.
+        QCOMPARE(w->findChild<QLabel *>(QStringLiteral("Panels(3)"))->text(),
+                 QFileInfo::exists(QStringLiteral("/dev/ttyS2")) ? QStringLiteral("Port: /dev/ttyS2")
+                                                                 : QStringLiteral("Port: none chosen"));
         QCOMPARE(w->findChild<QLabel *>(QStringLiteral("Panels(2)"))->text(), QStringLiteral("LX-904P[245 - 246 MHz]"));
         state.port.comDevice = QStringLiteral("/dev/ttyUSB0");
         w->Change_Language();
-        QCOMPARE(w->findChild<QLabel *>(QStringLiteral("Panels(3)"))->text(),
-                 state.LangText(22001) + QStringLiteral(": /dev/ttyUSB0"));
+        QCOMPARE(w->findChild<QLabel *>(QStringLiteral("Panels(3)"))->text(), QStringLiteral("Port: /dev/ttyUSB0"));
     }
 
     void languageChangeRelabelsTheMenus()

@@ -555,7 +555,7 @@ private:
             return {};
         for (int i = 0; i < TestDataDialog::kBoxes; ++i) {
             const auto *b = testData_->findChild<QLineEdit *>(arrayName("Text1", i));
-            if (b->text() != TestDataBoxText(b->text()))
+            if (b->text() != testDataBoxText(b->text()))
                 return QStringLiteral("test data box %1 shows \"%2\"").arg(i).arg(b->text());
         }
         return {};

@@ -32,9 +32,8 @@ QByteArray imageNamed(const TestAppDir &app, const QString &name)
     AppState s;
     app.init(s);
     s.WorkData.Ch[0].ChName.set(name.toLatin1().constData());
-    s.RomImage.fill(0xFF);
-    EncodeImage(s);
-    return QByteArray(reinterpret_cast<const char *>(s.RomImage.data()), kRomSize);
+    const codec::Image image = codec::encode(s.WorkData, s.band);
+    return QByteArray(reinterpret_cast<const char *>(image.data()), kRomSize);
 }
 
 // The name of the first channel of an image, or of a data file.
@@ -44,9 +43,9 @@ QString nameInImage(const TestAppDir &app, const QByteArray &image)
         return QStringLiteral("<no image>");
     AppState s;
     app.init(s);
-    std::copy(image.begin(), image.end(), s.RomImage.begin());
-    DecodeImage(s);
-    return s.WorkData.Ch[0].ChName.text();
+    codec::Image bytes;
+    std::copy(image.begin(), image.end(), bytes.begin());
+    return codec::decode(bytes, s.WorkData).config.Ch[0].ChName.text();
 }
 QString nameInDat(const TestAppDir &app, const QString &path)
 {

@@ -221,9 +221,8 @@ void TestCliSim::writeLeavesTheEncodedImage()
     AppState loaded;
     app_.init(loaded);
     QCOMPARE(LoadDataFile(loaded, dat, nullptr), LoadOutcome::Loaded);
-    loaded.RomImage.fill(0xFF);
-    EncodeImage(loaded);
-    const QByteArray encoded(reinterpret_cast<const char *>(loaded.RomImage.data()), kRomSize);
+    const codec::Image image = codec::encode(loaded.WorkData, loaded.band);
+    const QByteArray encoded(reinterpret_cast<const char *>(image.data()), kRomSize);
 
     const QString saved = tmp_.filePath(QStringLiteral("saved.bin"));
     QFile::remove(saved);

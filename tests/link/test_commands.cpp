@@ -3,7 +3,7 @@
 
 #include "linkrig.h"
 
-#include "codec/image_codec.h"
+#include "link/workimage.h"
 #include "link/commands.h"
 #include "link/infoimage.h"
 
@@ -24,9 +24,7 @@ std::array<Byte, kRomSize> radioImageWithNamedChannel(const TestAppDir &dir, con
     Channel ch = other.WorkData.Ch[0];
     ch.ChName.set(name);
     other.WorkData.Ch[0] = ch;
-    other.RomImage.fill(0xFF);
-    EncodeImage(other);
-    return other.RomImage;
+    return codec::encode(other.WorkData, other.band);
 }
 
 QByteArray logBytes(const AppState &s)
@@ -91,8 +89,7 @@ void TestCommands::readDecodesRightAfterTheTransfer()
     QCOMPARE(rig.ended, (QList<QPair<int, bool>>{{kTransferRead, true}}));
     AppState expected;
     rig.dir.init(expected);
-    std::copy(image.begin(), image.end(), expected.RomImage.begin());
-    DecodeImage(expected);
+    applyDecoded(expected, codec::decode(image, expected.WorkData));
     QVERIFY(rig.s.WorkData == expected.WorkData);
     QCOMPARE(rig.s.WorkData.Ch[0].ChName.text(), QStringLiteral("RADIO1"));
     QCOMPARE(rig.s.doc.filePath, QStringLiteral("new.dat"));
@@ -182,12 +179,11 @@ void TestCommands::writeCommitsEncodesLogsAndSends()
     rig.dir.init(expected);
     expected.WorkData = rig.s.WorkData;
     QCOMPARE(expected.WorkData.Ch[0].ChName.text(), QStringLiteral("TYPED"));
-    expected.RomImage.fill(0xFF);
-    EncodeImage(expected);
+    const codec::Image encoded = codec::encode(expected.WorkData, expected.band);
     // The log holds the image as encoded from the configuration...
-    QCOMPARE(logBytes(rig.s), imageBytes(expected.RomImage));
+    QCOMPARE(logBytes(rig.s), imageBytes(encoded));
     // ...and the radio holds it with its own identification bytes.
-    const auto inRadio = rig.expectedAfterWrite(expected.RomImage);
+    const auto inRadio = rig.expectedAfterWrite(encoded);
     QVERIFY(sameBytes(rig.radio.image.data(), inRadio.data(), kRomSize));
 }
 

@@ -55,9 +55,7 @@ struct BackupFixture {
     BackupFixture()
     {
         dir.init(s);
-        s.RomImage.fill(0xFF);
-        EncodeImage(s);
-        image = s.RomImage;
+        image = codec::encode(s.WorkData, s.band);
     }
     QString folder() const { return backupsFolder(s); }
     QByteArray raw() const { return QByteArray(reinterpret_cast<const char *>(image.data()), kRomSize); }
@@ -119,9 +117,8 @@ private slots:
         AppState other;
         rig.dir.init(other);
         other.WorkData.Ch[0].ChName.set("KEPT1");
-        other.RomImage.fill(0xFF);
-        EncodeImage(other);
-        std::copy(other.RomImage.begin(), other.RomImage.end(), rig.radio.image.begin());
+        const codec::Image encoded = codec::encode(other.WorkData, other.band);
+        std::copy(encoded.begin(), encoded.end(), rig.radio.image.begin());
 
         QStringList kept;
         for (int round = 0; round < 2; ++round) {

@@ -181,6 +181,12 @@ void TestConversions::clampToBand_data()
     QTest::newRow("high edge") << "470" << "470.00000" << false;
     QTest::newRow("above") << "480" << "470.00000" << true;
     QTest::newRow("below") << "399.99999" << "400.00000" << true;
+    // Judged by the value the record keeps, not by the digits typed.
+    QTest::newRow("rounds onto the low edge") << "399.999996" << "400.00000" << false;
+    QTest::newRow("rounds onto the high edge") << "470.000004" << "470.00000" << false;
+    QTest::newRow("exact half rounds up") << "435.100005" << "435.10001" << false;
+    QTest::newRow("exponent") << "4.351e2" << "435.10000" << false;
+    QTest::newRow("signed inside") << "+435.1" << "435.10000" << false;
     QTest::newRow("text") << "abc" << "400.00000" << true;
     QTest::newRow("empty") << "" << "400.00000" << true;
 }

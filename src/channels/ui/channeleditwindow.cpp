@@ -86,13 +86,7 @@ QString frequencyPattern(const QString &text)
 {
     if (!isNumeric(text))
         return text;
-    QString s = fixed5(numberOf(text));
-    const bool neg = s.startsWith(QLatin1Char('-'));
-    if (neg)
-        s.remove(0, 1);
-    while (s.indexOf(QLatin1Char('.')) < 3)
-        s.prepend(QLatin1Char('0'));
-    return neg ? QLatin1Char('-') + s : s;
+    return numericFrequency(text)->paddedText(3);
 }
 
 ChannelEditWindow::ChannelEditWindow(MainWindow &main, QWidget *parent) : QWidget(parent), main_(main)

@@ -38,12 +38,7 @@ QString patternWith(const QString &text, int intDigits)
     const QString t = text.trimmed();
     if (t.isEmpty() || !isNumeric(t))
         return text;
-    const double v = numberOf(t);
-    QString s = fixed5(std::fabs(v));
-    const int dot = s.indexOf(QLatin1Char('.'));
-    if (dot < intDigits)
-        s.prepend(QString(intDigits - dot, QLatin1Char('0')));
-    return v < 0 ? QLatin1Char('-') + s : s;
+    return numericFrequency(t)->paddedText(intDigits);
 }
 
 } // namespace

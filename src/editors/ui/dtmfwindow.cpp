@@ -23,12 +23,51 @@ namespace lx {
 
 namespace {
 
-// Language ids of the labels of Combo1(0..4) and Combo2(0..5), and of Text1(0..3).
-constexpr std::array<int, 5> kCombo1Labels{18005, 18006, 18007, 18008, 18009};
-constexpr std::array<int, 6> kCombo2Labels{18010, 18011, 18012, 18013, 18014, 18015};
-constexpr std::array<int, 4> kText1Labels{18016, 18017, 18018, 18019};
+enum class Page { Encode, Decode, Outside };
 
-QLineEdit *codeBox(QWidget *parent, const QString &name)
+// Every list of the window: the setting it chooses, its object name, its
+// label's object name and caption, and the page it stands on.
+struct ListControl {
+    DtmfList setting;
+    const char *object;
+    const char *label;
+    int index;
+    int captionId;
+    Page page;
+};
+constexpr ListControl kListControls[kDtmfListCount] = {
+    {DtmfList::Rate, "Combo1", "Label1", 0, 18005, Page::Encode},
+    {DtmfList::FirstDigitTime, "Combo1", "Label1", 1, 18006, Page::Encode},
+    {DtmfList::FirstDigitDelay, "Combo1", "Label1", 2, 18007, Page::Encode},
+    {DtmfList::StarHashTime, "Combo1", "Label1", 3, 18008, Page::Encode},
+    {DtmfList::DKey, "Combo1", "Label1", 4, 18009, Page::Encode},
+    {DtmfList::Signal, "Combo2", "Label2", 0, 18010, Page::Decode},
+    {DtmfList::CallAlert, "Combo2", "Label2", 1, 18011, Page::Decode},
+    // Stands outside the tabs and is never shown.
+    {DtmfList::AutoAnswer, "Combo2", "Label2", 2, 18012, Page::Outside},
+    {DtmfList::Separator, "Combo2", "Label2", 3, 18013, Page::Decode},
+    {DtmfList::GroupCode, "Combo2", "Label2", 4, 18014, Page::Decode},
+    {DtmfList::AutoResetTime, "Combo2", "Label2", 5, 18015, Page::Decode},
+};
+
+// The boxes of the named codes: Text1(i) with Label3(i).
+struct CodeControl {
+    DtmfNamedCode code;
+    int index;
+    int captionId;
+    Page page;
+};
+constexpr CodeControl kCodeControls[kDtmfNamedCodeCount] = {
+    {DtmfNamedCode::PttIdBot, 0, 18016, Page::Encode},
+    {DtmfNamedCode::PttIdEot, 1, 18017, Page::Encode},
+    {DtmfNamedCode::Stun, 2, 18018, Page::Decode},
+    {DtmfNamedCode::Kill, 3, 18019, Page::Decode},
+};
+
+constexpr std::array<DtmfTiming, 4> kTimings{DtmfTiming::Rate, DtmfTiming::FirstDigitTime,
+                                             DtmfTiming::FirstDigitDelay, DtmfTiming::StarHashTime};
+
+QLineEdit *newCodeBox(QWidget *parent, const QString &name)
 {
     auto *e = new QLineEdit(parent);
     e->setObjectName(name);
@@ -40,7 +79,7 @@ QLineEdit *codeBox(QWidget *parent, const QString &name)
     return e;
 }
 
-QComboBox *pickList(QWidget *parent, const QString &name)
+QComboBox *newPickList(QWidget *parent, const QString &name)
 {
     auto *c = new QComboBox(parent);
     c->setObjectName(name);
@@ -50,7 +89,7 @@ QComboBox *pickList(QWidget *parent, const QString &name)
     return c;
 }
 
-QLabel *label(QWidget *parent, const QString &name)
+QLabel *newLabel(QWidget *parent, const QString &name)
 {
     auto *l = new QLabel(parent);
     l->setObjectName(name);
@@ -69,16 +108,6 @@ void setEntries(QComboBox *c, const QStringList &entries)
     c->setCurrentIndex(at < entries.size() ? at : -1);
 }
 
-DtmfCode &text1Code(DtmfSettings &d, int k)
-{
-    switch (k) {
-    case 0: return d.PttIdBot;
-    case 1: return d.PttIdEot;
-    case 2: return d.StunCode;
-    default: return d.KillCode;
-    }
-}
-
 } // namespace
 
 DtmfWindow::DtmfWindow(MainWindow &main, QWidget *parent)
@@ -95,70 +124,67 @@ DtmfWindow::DtmfWindow(MainWindow &main, QWidget *parent)
     tabs_->addTab(encode, QString());
     tabs_->addTab(decode, QString());
     tabs_->addTab(dial, QString());
+    auto pageWidget = [&](Page p) -> QWidget * {
+        return p == Page::Encode ? encode : p == Page::Decode ? decode : static_cast<QWidget *>(this);
+    };
 
-    for (int k = 0; k < 5; ++k) {
-        combo1_[k] = pickList(encode, arrayName("Combo1", k));
-        label1_[k] = label(encode, arrayName("Label1", k));
-        connect(combo1_[k], &QComboBox::currentIndexChanged, this, [this, k](int i) { storeCombo1(k, i); });
+    for (const ListControl &l : kListControls) {
+        QWidget *page = pageWidget(l.page);
+        QComboBox *c = newPickList(page, arrayName(l.object, l.index));
+        lists_[std::size_t(l.setting)] = c;
+        listLabels_[std::size_t(l.setting)] = newLabel(page, arrayName(l.label, l.index));
+        connect(c, &QComboBox::currentIndexChanged, this, [this, which = l.setting](int i) { storeList(which, i); });
+        if (l.page == Page::Outside) {
+            c->hide();
+            listLabels_[std::size_t(l.setting)]->hide();
+        }
     }
-    for (int k = 0; k < 6; ++k) {
-        // Combo2(2) stands outside the tabs and is never shown.
-        QWidget *page = k == 2 ? static_cast<QWidget *>(this) : decode;
-        combo2_[k] = pickList(page, arrayName("Combo2", k));
-        label2_[k] = label(page, arrayName("Label2", k));
-        connect(combo2_[k], &QComboBox::currentIndexChanged, this, [this, k](int i) { storeCombo2(k, i); });
-    }
-    combo2_[2]->hide();
-    label2_[2]->hide();
 
-    check1_ = new QCheckBox(encode);
-    check1_->setObjectName(QStringLiteral("Check1"));
-    smalleditors::enterMovesFocus(check1_);
-    connect(check1_, &QCheckBox::toggled, this,
+    sidetone_ = new QCheckBox(encode);
+    sidetone_->setObjectName(QStringLiteral("Check1"));
+    smalleditors::enterMovesFocus(sidetone_);
+    connect(sidetone_, &QCheckBox::toggled, this,
             [this](bool on) { state_.WorkData.dtmf().Sidetone = on ? 1 : 0; });
 
-    for (int k = 0; k < 4; ++k) {
-        QWidget *page = k < 2 ? encode : decode;
-        text1_[k] = codeBox(page, arrayName("Text1", k));
-        label3_[k] = label(page, arrayName("Label3", k));
-        connect(text1_[k], &QLineEdit::textChanged, this, [this, k] { storeText1(k); });
+    for (const CodeControl &k : kCodeControls) {
+        QWidget *page = pageWidget(k.page);
+        codeBoxes_[std::size_t(k.code)] = newCodeBox(page, arrayName("Text1", k.index));
+        codeLabels_[std::size_t(k.code)] = newLabel(page, arrayName("Label3", k.index));
+        connect(codeBox(k.code), &QLineEdit::textChanged, this, [this, which = k.code] { storeNamedCode(which); });
     }
     for (int i = 0; i < kDtmfCodes; ++i) {
-        text2_[i] = codeBox(dial, arrayName("Text2", i));
-        label4_[i] = label(dial, arrayName("Label4", i));
-        connect(text2_[i], &QLineEdit::textChanged, this, [this, i] { storeText2(i); });
+        autoDialBoxes_[i] = newCodeBox(dial, arrayName("Text2", i));
+        autoDialLabels_[i] = newLabel(dial, arrayName("Label4", i));
+        connect(autoDialBoxes_[i], &QLineEdit::textChanged, this, [this, i] { storeAutoDial(i); });
     }
 
-    auto *g1 = new QGridLayout(encode);
-    for (int k = 0; k < 5; ++k) {
-        g1->addWidget(label1_[k], k, 0);
-        g1->addWidget(combo1_[k], k, 1);
-    }
-    g1->addWidget(check1_, 5, 1);
-    for (int k = 0; k < 2; ++k) {
-        g1->addWidget(label3_[k], 6 + k, 0);
-        g1->addWidget(text1_[k], 6 + k, 1);
-    }
-    g1->setRowStretch(8, 1);
+    // Each page lists its pick lists, then (encode) the sidetone, then its code boxes.
+    auto *encodeGrid = new QGridLayout(encode);
+    auto *decodeGrid = new QGridLayout(decode);
+    int encodeRow = 0;
+    int decodeRow = 0;
+    auto place = [&](Page p, QLabel *label, QWidget *control) {
+        if (p == Page::Outside)
+            return;
+        QGridLayout *g = p == Page::Encode ? encodeGrid : decodeGrid;
+        int &row = p == Page::Encode ? encodeRow : decodeRow;
+        g->addWidget(label, row, 0);
+        g->addWidget(control, row++, 1);
+    };
+    for (const ListControl &l : kListControls)
+        place(l.page, listLabels_[std::size_t(l.setting)], list(l.setting));
+    encodeGrid->addWidget(sidetone_, encodeRow++, 1);
+    for (const CodeControl &k : kCodeControls)
+        place(k.page, codeLabels_[std::size_t(k.code)], codeBox(k.code));
+    encodeGrid->setRowStretch(encodeRow, 1);
+    decodeGrid->setRowStretch(decodeRow, 1);
 
-    auto *g2 = new QGridLayout(decode);
-    int row = 0;
-    for (int k : {0, 1, 3, 4, 5}) {
-        g2->addWidget(label2_[k], row, 0);
-        g2->addWidget(combo2_[k], row++, 1);
-    }
-    for (int k = 2; k < 4; ++k) {
-        g2->addWidget(label3_[k], row, 0);
-        g2->addWidget(text1_[k], row++, 1);
-    }
-    g2->setRowStretch(row, 1);
-
-    auto *g3 = new QGridLayout(dial);
+    auto *dialGrid = new QGridLayout(dial);
     for (int i = 0; i < kDtmfCodes; ++i) {
-        g3->addWidget(label4_[i], i % 8, (i / 8) * 2);
-        g3->addWidget(text2_[i], i % 8, (i / 8) * 2 + 1);
+        dialGrid->addWidget(autoDialLabels_[i], i % 8, (i / 8) * 2);
+        dialGrid->addWidget(autoDialBoxes_[i], i % 8, (i / 8) * 2 + 1);
     }
-    for (auto *g : {g1, g2, g3})
+    for (auto *g : {encodeGrid, decodeGrid, dialGrid})
         g->setHorizontalSpacing(twips(100));
 
     auto *close = new QPushButton(this);
@@ -176,37 +202,35 @@ DtmfWindow::DtmfWindow(MainWindow &main, QWidget *parent)
     layout->addWidget(tabs_);
     layout->addLayout(buttons);
 
-    buildLists();
-    Change_Language();
-    showData();
+    fillTimingLists();
+    retranslate();
+    showRecord();
 }
 
-void DtmfWindow::buildLists()
+void DtmfWindow::fillTimingLists()
 {
-    for (int k = 0; k < 4; ++k) {
+    for (int k = 0; k < int(kTimings.size()); ++k) {
         QStringList e;
-        for (int ms : dtmfTimingEntries(DtmfTiming(k)))
+        for (int ms : dtmfTimingEntries(kTimings[k]))
             e << QString::number(ms);
-        setEntries(combo1_[k], e);
+        setEntries(lists_[std::size_t(k)], e);
     }
-    setEntries(combo2_[3], dtmfSeparatorEntries());
+    setEntries(list(DtmfList::Separator), dtmfSeparatorEntries());
 }
 
-void DtmfWindow::Change_Language()
+void DtmfWindow::retranslate()
 {
     const AppState &s = state_;
     setWindowTitle(s.LangText(18000));
     for (int t = 0; t < 3; ++t)
         tabs_->setTabText(t, s.LangText(18002 + t));
-    for (int k = 0; k < 5; ++k)
-        label1_[k]->setText(s.LangText(kCombo1Labels[k]));
-    for (int k = 0; k < 6; ++k)
-        label2_[k]->setText(s.LangText(kCombo2Labels[k]));
-    for (int k = 0; k < 4; ++k)
-        label3_[k]->setText(s.LangText(kText1Labels[k]));
+    for (const ListControl &l : kListControls)
+        listLabels_[std::size_t(l.setting)]->setText(s.LangText(l.captionId));
+    for (const CodeControl &k : kCodeControls)
+        codeLabels_[std::size_t(k.code)]->setText(s.LangText(k.captionId));
     for (int i = 0; i < kDtmfCodes; ++i)
-        label4_[i]->setText(QString::number(i + 1));
-    check1_->setText(s.LangText(18030));
+        autoDialLabels_[i]->setText(QString::number(i + 1));
+    sidetone_->setText(s.LangText(18030));
 
     const auto seconds = [](int from, int to) {
         QStringList e;
@@ -214,82 +238,73 @@ void DtmfWindow::Change_Language()
             e << QStringLiteral("%1s").arg(n);
         return e;
     };
-    setEntries(combo1_[4], QStringList{s.LangText(18040)} + seconds(1, 16));
-    setEntries(combo2_[0], {s.LangText(18041), s.LangText(18042)});
-    setEntries(combo2_[1], {s.LangText(18043), s.LangText(18044), s.LangText(18045)});
-    setEntries(combo2_[2], {s.LangText(18046), s.LangText(18047), s.LangText(18048)});
-    setEntries(combo2_[4], QStringList{s.LangText(18043)} + QStringList{"A", "B", "C", "D", "*", "#"});
-    setEntries(combo2_[5], QStringList{s.LangText(18043)} + seconds(1, 15));
+    setEntries(list(DtmfList::DKey), QStringList{s.LangText(18040)} + seconds(1, 16));
+    setEntries(list(DtmfList::Signal), {s.LangText(18041), s.LangText(18042)});
+    setEntries(list(DtmfList::CallAlert), {s.LangText(18043), s.LangText(18044), s.LangText(18045)});
+    setEntries(list(DtmfList::AutoAnswer), {s.LangText(18046), s.LangText(18047), s.LangText(18048)});
+    setEntries(list(DtmfList::GroupCode), QStringList{s.LangText(18043)} + QStringList{"A", "B", "C", "D", "*", "#"});
+    setEntries(list(DtmfList::AutoResetTime), QStringList{s.LangText(18043)} + seconds(1, 15));
     SetCommonCaptions(this, s, CommonButtons::CloseHelp);
 }
 
-void DtmfWindow::showData()
+void DtmfWindow::showRecord()
 {
     // Showing stores nothing: only the user's choices and typing reach the
     // record (a value a list cannot show is shown as an entry of its own).
     const DtmfSettings &d = state_.WorkData.dtmf();
 
     const std::array<Int, 4> timing{d.DtmfRate, d.FirstDigitTime, d.FirstDigitDelay, d.StarHashTime};
-    for (int k = 0; k < 5; ++k) {
-        const QSignalBlocker block(combo1_[k]);
-        if (k < 4) {
-            // The timing lists show milliseconds; so does their stored entry.
-            const int ms = timing[k] * kDtmfTimeUnitMs;
-            selectOrShowStored(combo1_[k], dtmfTimingEntries(DtmfTiming(k)).indexOf(ms), ms, state_);
-        } else {
-            selectOrShowStored(combo1_[k], d.DKey, d.DKey, state_);
-        }
+    for (int k = 0; k < int(kTimings.size()); ++k) {
+        QComboBox *c = lists_[std::size_t(k)];
+        const QSignalBlocker block(c);
+        // The timing lists show milliseconds; so does their stored entry.
+        const int ms = timing[k] * kDtmfTimeUnitMs;
+        selectOrShowStored(c, dtmfTimingEntries(kTimings[k]).indexOf(ms), ms, state_);
     }
-    const std::array<Int, 6> lists{d.DtmfSignal, d.CallAlert, d.AutoAnswer, d.SepCode, d.GroupCode, d.AutoResetTime};
-    for (int k = 0; k < 6; ++k) {
-        const QSignalBlocker block(combo2_[k]);
-        selectOrShowStored(combo2_[k], lists[k], lists[k], state_);
+    const std::pair<DtmfList, Int> indexed[] = {
+        {DtmfList::DKey, d.DKey},           {DtmfList::Signal, d.DtmfSignal},       {DtmfList::CallAlert, d.CallAlert},
+        {DtmfList::AutoAnswer, d.AutoAnswer}, {DtmfList::Separator, d.SepCode},     {DtmfList::GroupCode, d.GroupCode},
+        {DtmfList::AutoResetTime, d.AutoResetTime},
+    };
+    for (const auto &[which, value] : indexed) {
+        const QSignalBlocker block(list(which));
+        selectOrShowStored(list(which), value, value, state_);
     }
-    combo2_[2]->setEnabled(combo2_[1]->currentIndex() == 2);
+    list(DtmfList::AutoAnswer)->setEnabled(list(DtmfList::CallAlert)->currentIndex() == 2);
     {
-        const QSignalBlocker block(check1_);
-        check1_->setChecked(d.Sidetone == 1);
+        const QSignalBlocker block(sidetone_);
+        sidetone_->setChecked(d.Sidetone == 1);
     }
-    DtmfSettings copy = d;
-    for (int k = 0; k < 4; ++k) {
-        const QSignalBlocker block(text1_[k]);
-        text1_[k]->setText(dtmfCodeText(text1Code(copy, k)));
+    for (const CodeControl &k : kCodeControls) {
+        const QSignalBlocker block(codeBox(k.code));
+        codeBox(k.code)->setText(dtmfCodeText(namedCode(d, k.code)));
     }
     for (int i = 0; i < kDtmfCodes; ++i) {
-        const QSignalBlocker block(text2_[i]);
-        text2_[i]->setText(dtmfCodeText(d.Code[i]));
+        const QSignalBlocker block(autoDialBoxes_[i]);
+        autoDialBoxes_[i]->setText(dtmfCodeText(d.Code[i]));
     }
 }
 
-void DtmfWindow::storeCombo1(int k, int index)
+void DtmfWindow::storeList(DtmfList which, int index)
 {
-    if (index < 0 || keepStored(combo1_[k], index))
+    if (index < 0 || keepStored(list(which), index))
         return;
     DtmfSettings &d = state_.WorkData.dtmf();
-    switch (k) {
-    case 0: d.DtmfRate = dtmfTimingValue(DtmfTiming::Rate, index); break;
-    case 1: d.FirstDigitTime = dtmfTimingValue(DtmfTiming::FirstDigitTime, index); break;
-    case 2: d.FirstDigitDelay = dtmfTimingValue(DtmfTiming::FirstDigitDelay, index); break;
-    case 3: d.StarHashTime = dtmfTimingValue(DtmfTiming::StarHashTime, index); break;
-    default: d.DKey = Int(index); break;
-    }
-}
-
-void DtmfWindow::storeCombo2(int k, int index)
-{
-    if (index < 0 || keepStored(combo2_[k], index))
-        return;
-    DtmfSettings &d = state_.WorkData.dtmf();
-    switch (k) {
-    case 0: d.DtmfSignal = Int(index); break;
-    case 1:
+    switch (which) {
+    case DtmfList::Rate: d.DtmfRate = dtmfTimingValue(DtmfTiming::Rate, index); break;
+    case DtmfList::FirstDigitTime: d.FirstDigitTime = dtmfTimingValue(DtmfTiming::FirstDigitTime, index); break;
+    case DtmfList::FirstDigitDelay: d.FirstDigitDelay = dtmfTimingValue(DtmfTiming::FirstDigitDelay, index); break;
+    case DtmfList::StarHashTime: d.StarHashTime = dtmfTimingValue(DtmfTiming::StarHashTime, index); break;
+    case DtmfList::DKey: d.DKey = Int(index); break;
+    case DtmfList::Signal: d.DtmfSignal = Int(index); break;
+    case DtmfList::CallAlert:
         d.CallAlert = Int(index);
-        combo2_[2]->setEnabled(index == 2);
+        list(DtmfList::AutoAnswer)->setEnabled(index == 2);
         break;
-    case 2: d.AutoAnswer = Int(index); break;
-    case 3: d.SepCode = Int(index); break;
-    case 4: d.GroupCode = Int(index); break;
-    default: d.AutoResetTime = Int(index); break;
+    case DtmfList::AutoAnswer: d.AutoAnswer = Int(index); break;
+    case DtmfList::Separator: d.SepCode = Int(index); break;
+    case DtmfList::GroupCode: d.GroupCode = Int(index); break;
+    case DtmfList::AutoResetTime: d.AutoResetTime = Int(index); break;
     }
 }
 
@@ -303,16 +318,14 @@ bool DtmfWindow::keepStored(QComboBox *c, int index)
     return false;
 }
 
-void DtmfWindow::storeText1(int k)
+void DtmfWindow::storeNamedCode(DtmfNamedCode which)
 {
-    const QString t = text1_[k]->text();
-    storeDtmfCode(text1Code(state_.WorkData.dtmf(), k), t);
+    storeDtmfCode(namedCode(state_.WorkData.dtmf(), which), codeBox(which)->text());
 }
 
-void DtmfWindow::storeText2(int i)
+void DtmfWindow::storeAutoDial(int memory)
 {
-    const QString t = text2_[i]->text();
-    storeDtmfCode(state_.WorkData.dtmf().Code[i], t);
+    storeDtmfCode(state_.WorkData.dtmf().Code[std::size_t(memory)], autoDialBoxes_[std::size_t(memory)]->text());
     refreshChannelEditCalls();
 }
 

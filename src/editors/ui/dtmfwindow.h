@@ -2,6 +2,7 @@
 // The DTMF settings window: encoder timing, decoder options, the PTT-ID, stun
 // and kill codes and the 16 auto-dial codes. Every change is stored at once.
 
+#include "editors/dtmfrules.h"
 #include "shell/ui/editorwindow.h"
 
 #include <QWidget>
@@ -28,32 +29,31 @@ public:
     // Every change is already in the record.
     void commitPendingInput() override {}
     // Captions and list texts in the current language; selections are kept.
-    void Change_Language();
+    void retranslate();
 
 private:
-    void buildLists();
-    void showData();
-    void storeCombo1(int k, int index);
-    void storeCombo2(int k, int index);
+    void fillTimingLists();
+    void showRecord();
+    void storeList(DtmfList which, int index);
     // True when `index` is the stored entry; otherwise drops that entry.
     bool keepStored(QComboBox *c, int index);
-    void storeText1(int k);
-    void storeText2(int i);
+    void storeNamedCode(DtmfNamedCode which);
+    void storeAutoDial(int memory);
     // The channel edit window's auto-dial list follows the used codes.
     void refreshChannelEditCalls();
+    QComboBox *list(DtmfList which) const { return lists_[std::size_t(which)]; }
+    QLineEdit *codeBox(DtmfNamedCode which) const { return codeBoxes_[std::size_t(which)]; }
 
     MainWindow &main_;
     AppState &state_;
     QTabWidget *tabs_ = nullptr;
-    std::array<QComboBox *, 5> combo1_{};
-    std::array<QLabel *, 5> label1_{};
-    std::array<QComboBox *, 6> combo2_{};
-    std::array<QLabel *, 6> label2_{};
-    QCheckBox *check1_ = nullptr;
-    std::array<QLineEdit *, 4> text1_{};
-    std::array<QLabel *, 4> label3_{};
-    std::array<QLineEdit *, 16> text2_{};
-    std::array<QLabel *, 16> label4_{};
+    std::array<QComboBox *, kDtmfListCount> lists_{};         // by DtmfList
+    std::array<QLabel *, kDtmfListCount> listLabels_{};
+    QCheckBox *sidetone_ = nullptr;
+    std::array<QLineEdit *, kDtmfNamedCodeCount> codeBoxes_{};  // by DtmfNamedCode
+    std::array<QLabel *, kDtmfNamedCodeCount> codeLabels_{};
+    std::array<QLineEdit *, kDtmfCodes> autoDialBoxes_{};      // memories 1..16
+    std::array<QLabel *, kDtmfCodes> autoDialLabels_{};
     QPushButton *help_ = nullptr;
 };
 

@@ -65,15 +65,15 @@ FmRadioWindow::FmRadioWindow(MainWindow &main, QWidget *parent) : QWidget(parent
                            + grid_->verticalScrollBar()->sizeHint().width());
     grid_->setMinimumHeight(kGridRows * twips(kRowHeight) + 2 * grid_->frameWidth());
 
-    edit_ = new QLineEdit(grid_->viewport());
-    edit_->setObjectName(QStringLiteral("Text1"));
-    makeToolTextBox(edit_);   // also: no context menu on the right button
-    setInputKind(edit_, InputKind::Frequency);
-    edit_->setMaxLength(kFmEditMaxLen);
-    edit_->setAlignment(Qt::AlignCenter);
-    edit_->setFrame(false);
-    edit_->hide();
-    edit_->installEventFilter(this);
+    cellEditor_ = new QLineEdit(grid_->viewport());
+    cellEditor_->setObjectName(QStringLiteral("Text1"));
+    makeToolTextBox(cellEditor_);   // also: no context menu on the right button
+    setInputKind(cellEditor_, InputKind::Frequency);
+    cellEditor_->setMaxLength(kFmEditMaxLen);
+    cellEditor_->setAlignment(Qt::AlignCenter);
+    cellEditor_->setFrame(false);
+    cellEditor_->hide();
+    cellEditor_->installEventFilter(this);
 
     connect(grid_, &QTableWidget::currentCellChanged, this,
             [this](int row, int col, int, int) { enterCell(row, col); });
@@ -96,17 +96,17 @@ FmRadioWindow::FmRadioWindow(MainWindow &main, QWidget *parent) : QWidget(parent
     layout->addWidget(grid_, 1);
     layout->addLayout(buttons);
 
-    Change_Language();
+    retranslate();
     fillFrequencies();
 }
 
 FmRadioWindow::~FmRadioWindow()
 {
     // The box may still lose its focus while it is destroyed; nothing is committed then.
-    edit_->removeEventFilter(this);
+    cellEditor_->removeEventFilter(this);
 }
 
-void FmRadioWindow::Change_Language()
+void FmRadioWindow::retranslate()
 {
     setWindowTitle(state_.LangText(17000));
     grid_->item(0, 0)->setText(state_.LangText(17001));
@@ -125,13 +125,13 @@ void FmRadioWindow::commitCell()
 {
     // Only what the user typed: passing through a cell or closing the window
     // never rewrites a stored frequency.
-    if (editRow_ <= 0 || editCol_ <= 0 || !edit_->isModified())
+    if (editRow_ <= 0 || editCol_ <= 0 || !cellEditor_->isModified())
         return;
-    const QString shown = commitFmEntry(state_.WorkData, editRow_ - 1, edit_->text());
+    const QString shown = commitFmEntry(state_.WorkData, editRow_ - 1, cellEditor_->text());
     grid_->item(editRow_, editCol_)->setText(shown);
     // The box stays over the cell: it shows what was stored, not what was typed.
-    edit_->setText(fmEditText(shown));
-    edit_->setModified(false);
+    cellEditor_->setText(fmEditText(shown));
+    cellEditor_->setModified(false);
     MainChannelViews views(main_);
     ChannelContext cx = channelContext(main_, views);
     RecheckChannelDependents(cx);
@@ -148,18 +148,18 @@ void FmRadioWindow::enterCell(int row, int col)
     editCol_ = col;
     if (grid_->currentRow() != row || grid_->currentColumn() != col)
         grid_->setCurrentCell(row, col);
-    edit_->setText(fmEditText(grid_->item(row, col)->text()));
+    cellEditor_->setText(fmEditText(grid_->item(row, col)->text()));
     placeEditor();
-    edit_->show();
-    edit_->setFocus();
-    edit_->selectAll();
+    cellEditor_->show();
+    cellEditor_->setFocus();
+    cellEditor_->selectAll();
     entering_ = false;
 }
 
 void FmRadioWindow::placeEditor()
 {
     if (editRow_ > 0 && editCol_ > 0)
-        edit_->setGeometry(grid_->visualRect(grid_->model()->index(editRow_, editCol_)));
+        cellEditor_->setGeometry(grid_->visualRect(grid_->model()->index(editRow_, editCol_)));
 }
 
 void FmRadioWindow::nextRow()
@@ -174,7 +174,7 @@ void FmRadioWindow::nextRow()
 
 bool FmRadioWindow::eventFilter(QObject *obj, QEvent *ev)
 {
-    if (obj == edit_) {
+    if (obj == cellEditor_) {
         if (ev->type() == QEvent::KeyPress) {
             auto *k = static_cast<QKeyEvent *>(ev);
             if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {

@@ -23,7 +23,7 @@ public:
 
     // Commits the entry of the box (the remembered cell), if one was opened.
     void commitPendingInput() override { commitCell(); }
-    void Change_Language();
+    void retranslate();
 
     // The cell the edit box was last opened on; (0, 0) before the first.
     int editRow() const { return editRow_; }
@@ -43,7 +43,7 @@ private:
     MainWindow &main_;
     AppState &state_;
     QTableWidget *grid_ = nullptr;   // MSFlexGrid1: row 0 and column 0 fixed
-    QLineEdit *edit_ = nullptr;      // Text1
+    QLineEdit *cellEditor_ = nullptr;  // Text1
     int editRow_ = 0;
     int editCol_ = 0;
     bool entering_ = false;

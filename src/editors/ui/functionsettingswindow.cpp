@@ -23,11 +23,18 @@ namespace {
 
 // Lists and check boxes the radio does not use: held out of view, still loaded
 // and stored.
-constexpr int kHiddenCombos[] = {2, 7, 15, 26, 27, 28};
-constexpr int kHiddenChecks[] = {1, 2, 3, 5, 6};
+constexpr int kIdScanMode = 15;
+constexpr int kIdWireClone = settingIdOfCheck(1);
+constexpr int kIdFactoryMode = settingIdOfCheck(2);
+constexpr int kIdWhisper = settingIdOfCheck(3);
+constexpr int kIdNoSigTailElim = settingIdOfCheck(4);
+constexpr int kIdInitOp = settingIdOfCheck(6);
+constexpr int kIdAlarmKey = settingIdOfCheck(7);
+constexpr int kHiddenLists[] = {IdPriorityCh, IdSignalRelation, kIdScanMode, IdPf1Long, IdPf1Short, IdPf2Key};
+constexpr int kHiddenChecks[] = {kIdWireClone, kIdFactoryMode, kIdWhisper, IdFmCheck, kIdInitOp};
 
-// The shown settings, top to bottom, in the two columns of the window. A
-// negative number is Check1(-n - 1).
+// The shown settings, top to bottom, in the two columns of the window, as
+// Combo1 numbers; a negative number is Check1(-n - 1).
 constexpr int kLeftColumn[] = {1, 0, 9, 11, 6, 8, 3, 30, 13, 14, 17, 18, 29, 5, 4, 10};
 constexpr int kRightColumn[] = {19, 21, 22, 23, 24, 25, -1, 16, 20, 12};
 
@@ -46,14 +53,14 @@ FunctionSettingsWindow::FunctionSettingsWindow(AppState &state, QWidget *parent)
     setObjectName(QStringLiteral("FrmOptFeatures"));
     buildControls();
     layoutControls();
-    Change_Language();
+    retranslate();
 
     // Opening only shows the record: a value a list cannot show appears as an
     // entry of its own, and only the user's choice of another entry stores.
     fillChannelLists();
-    ShowOptFeat();
+    showRecord();
     showChannelControls(channelControlsOnOpen(state_.WorkData));
-    checks_[7]->setEnabled(true);
+    check(kIdAlarmKey)->setEnabled(true);
 }
 
 FunctionSettings &FunctionSettingsWindow::opt() { return state_.WorkData.opt(); }
@@ -69,16 +76,16 @@ void FunctionSettingsWindow::buildControls()
         c->setCurrentIndex(-1);  // a list starts with no selection
         c->installEventFilter(this);
         wheelNeverChooses(c);
-        combos_[i] = c;
+        lists_[i] = c;
         connect(c, &QComboBox::currentIndexChanged, this, [this, i] {
             if (!filling_)
-                SaveOptFeat(settingIdOfCombo(i));
+                storeSetting(settingIdOfCombo(i));
         });
         if (labelTextId(i) != 0) {
-            labels_[i] = new QLabel(this);
-            labels_[i]->setObjectName(arrayName("Label1", i));
-            labels_[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            labels_[i]->setBuddy(c);
+            listLabels_[i] = new QLabel(this);
+            listLabels_[i]->setObjectName(arrayName("Label1", i));
+            listLabels_[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            listLabels_[i]->setBuddy(c);
         }
     }
     for (int j = 0; j < kCheckCount; ++j) {
@@ -88,12 +95,12 @@ void FunctionSettingsWindow::buildControls()
         checks_[j] = b;
         connect(b, &QCheckBox::toggled, this, [this, j] {
             if (!filling_)
-                SaveOptFeat(settingIdOfCheck(j));
+                storeSetting(settingIdOfCheck(j));
         });
     }
-    label2_ = new QLabel(this);
-    label2_->setObjectName(QStringLiteral("Label2"));
-    label2_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    powerOnLabel_ = new QLabel(this);
+    powerOnLabel_->setObjectName(QStringLiteral("Label2"));
+    powerOnLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     for (int i = 0; i < kPowerOnBoxes; ++i) {
         auto *t = new QLineEdit(this);
         t->setObjectName(arrayName("Text1", i));
@@ -103,8 +110,8 @@ void FunctionSettingsWindow::buildControls()
         t->setAlignment(Qt::AlignCenter);
         t->setFixedWidth(twips(360));
         t->installEventFilter(this);
-        boxes_[i] = t;
-        connect(t, &QLineEdit::textEdited, this, [this] { SaveOptFeat(IdPowerOnText); });
+        powerOnBoxes_[i] = t;
+        connect(t, &QLineEdit::textEdited, this, [this] { storeSetting(IdPowerOnText); });
     }
     close_ = new QPushButton(this);
     close_->setObjectName(QStringLiteral("CommandClose"));
@@ -114,20 +121,20 @@ void FunctionSettingsWindow::buildControls()
     help_->setObjectName(QStringLiteral("CommandHelp"));
     help_->hide();
 
-    for (int i : kHiddenCombos) {
-        combos_[i]->hide();
-        labels_[i]->hide();
+    for (int id : kHiddenLists) {
+        list(id)->hide();
+        listLabels_[std::size_t(comboOfSettingId(id))]->hide();
     }
-    combos_[IdPf1Long]->setEnabled(false);
-    combos_[IdPf1Short]->setEnabled(false);
-    for (int j : kHiddenChecks)
-        checks_[j]->hide();
-    combos_[30]->hide();
+    list(IdPf1Long)->setEnabled(false);
+    list(IdPf1Short)->setEnabled(false);
+    for (int id : kHiddenChecks)
+        check(id)->hide();
+    list(IdChDispSub)->hide();
     // The window keeps room for the list that only some display modes show,
     // so showing it never squeezes the others.
-    QSizePolicy keep = combos_[30]->sizePolicy();
+    QSizePolicy keep = list(IdChDispSub)->sizePolicy();
     keep.setRetainSizeWhenHidden(true);
-    combos_[30]->setSizePolicy(keep);
+    list(IdChDispSub)->setSizePolicy(keep);
 }
 
 void FunctionSettingsWindow::layoutControls()
@@ -140,9 +147,9 @@ void FunctionSettingsWindow::layoutControls()
             grid->addWidget(checks_[-n - 1], row, col + 1);
             return;
         }
-        if (labels_[n])
-            grid->addWidget(labels_[n], row, col);
-        grid->addWidget(combos_[n], row, col + 1);
+        if (listLabels_[n])
+            grid->addWidget(listLabels_[n], row, col);
+        grid->addWidget(lists_[n], row, col + 1);
     };
     int row = 0;
     for (int n : kLeftColumn)
@@ -156,12 +163,12 @@ void FunctionSettingsWindow::layoutControls()
     auto *chars = new QGridLayout;
     chars->setSpacing(twips(45));
     for (int i = 0; i < kPowerOnBoxes; ++i)
-        chars->addWidget(boxes_[i], i / 6, i % 6);
-    grid->addWidget(label2_, row, 3);
+        chars->addWidget(powerOnBoxes_[i], i / 6, i % 6);
+    grid->addWidget(powerOnLabel_, row, 3);
     grid->addLayout(chars, row, 4, 2, 1);
     row += 2;
-    grid->addWidget(checks_[7], row++, 4);
-    grid->addWidget(checks_[4], row++, 4);
+    grid->addWidget(check(kIdAlarmKey), row++, 4);
+    grid->addWidget(check(kIdNoSigTailElim), row++, 4);
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -174,23 +181,23 @@ void FunctionSettingsWindow::layoutControls()
     outer->addLayout(buttons);
 }
 
-void FunctionSettingsWindow::Change_Language()
+void FunctionSettingsWindow::retranslate()
 {
     const bool was = filling_;
     filling_ = true;
     setWindowTitle(state_.LangText(16000));
     for (int i = 0; i < kComboCount; ++i) {
-        if (labels_[i])
-            labels_[i]->setText(state_.LangText(labelTextId(i)));
+        if (listLabels_[i])
+            listLabels_[i]->setText(state_.LangText(labelTextId(i)));
         const QList<EntryText> entries = fixedEntries(i);
-        for (int k = 0; k < entries.size() && k < combos_[i]->count(); ++k)
-            combos_[i]->setItemText(k, entries[k].langId ? state_.LangText(entries[k].langId) : entries[k].literal);
+        for (int k = 0; k < entries.size() && k < lists_[i]->count(); ++k)
+            lists_[i]->setItemText(k, entries[k].langId ? state_.LangText(entries[k].langId) : entries[k].literal);
     }
-    if (combos_[IdPriorityCh]->count() > 0)
-        combos_[IdPriorityCh]->setItemText(0, state_.LangText(14013));
+    if (list(IdPriorityCh)->count() > 0)
+        list(IdPriorityCh)->setItemText(0, state_.LangText(14013));
     for (int j = 0; j < kCheckCount; ++j)
         checks_[j]->setText(state_.LangText(checkCaptionId(j)));
-    label2_->setText(state_.LangText(16039));
+    powerOnLabel_->setText(state_.LangText(16039));
     SetCommonCaptions(this, state_, CommonButtons::CloseHelp);
     filling_ = was;
 }
@@ -200,18 +207,18 @@ void FunctionSettingsWindow::fillChannelLists()
     const bool was = filling_;
     filling_ = true;
     const Configuration &d = state_.WorkData;
-    QComboBox *prio = combos_[IdPriorityCh];
+    QComboBox *prio = list(IdPriorityCh);
     dropStoredEntry(prio);
     prio->clear();
     prio->addItem(state_.LangText(14013), 0);
     for (int ch : priorityChoices(d))
         prio->addItem(QString::number(ch), ch);
-    QComboBox *cur = combos_[IdCurCh];
+    QComboBox *cur = list(IdCurCh);
     dropStoredEntry(cur);
     cur->clear();
     for (int ch : currentChannelChoices(d))
         cur->addItem(QString::number(ch), ch);
-    QComboBox *fm = combos_[IdCurFmCh];
+    QComboBox *fm = list(IdCurFmCh);
     dropStoredEntry(fm);
     fm->clear();
     for (int ch : fmChannelChoices(d))
@@ -222,7 +229,7 @@ void FunctionSettingsWindow::fillChannelLists()
     filling_ = was;
 }
 
-void FunctionSettingsWindow::ShowOptFeat()
+void FunctionSettingsWindow::showRecord()
 {
     filling_ = true;
     const FunctionSettings &o = opt();
@@ -230,7 +237,7 @@ void FunctionSettingsWindow::ShowOptFeat()
         const int id = settingIdOfCombo(i);
         if (isChannelList(i) || !fieldOf(id))
             continue;
-        showValue(combos_[i], id, o.*fieldOf(id));
+        showValue(lists_[i], id, o.*fieldOf(id));
     }
     for (int j = 0; j < kCheckCount; ++j) {
         const Int value = j == 5 ? o.FmEnable : o.*fieldOf(settingIdOfCheck(j));
@@ -250,18 +257,18 @@ void FunctionSettingsWindow::showValue(QComboBox *c, int settingId, int value)
 
 void FunctionSettingsWindow::showChannelControls(const ChannelControls &c)
 {
-    combos_[IdCurCh]->setEnabled(c.curCh);
-    combos_[IdRadioWorkMode]->setEnabled(c.workMode);
-    combos_[IdCurFmCh]->setEnabled(c.fmCh);
-    combos_[IdFmWorkMode]->setEnabled(c.fmWorkMode);
+    list(IdCurCh)->setEnabled(c.curCh);
+    list(IdRadioWorkMode)->setEnabled(c.workMode);
+    list(IdCurFmCh)->setEnabled(c.fmCh);
+    list(IdFmWorkMode)->setEnabled(c.fmWorkMode);
 }
 
 void FunctionSettingsWindow::showDisplayModeDependents()
 {
     filling_ = true;
     const FunctionSettings &o = opt();
-    QComboBox *work = combos_[IdRadioWorkMode];
-    QComboBox *sub = combos_[30];
+    QComboBox *work = list(IdRadioWorkMode);
+    QComboBox *sub = list(IdChDispSub);
     showValue(work, IdRadioWorkMode, o.RadioWorkMode);
     showValue(sub, IdChDispSub, o.ChDispSub);
     const bool channelDisplay = o.ChDispMode == 1;
@@ -274,27 +281,27 @@ void FunctionSettingsWindow::showPowerOnBoxes()
 {
     const QStringList t = powerOnBoxes(opt());
     for (int i = 0; i < kPowerOnBoxes; ++i)
-        boxes_[i]->setText(t[i]);
+        powerOnBoxes_[i]->setText(t[i]);
 }
 
 void FunctionSettingsWindow::updatePowerOnBoxesEnabled()
 {
     // Editable only while the power-on display shows the text; the text itself
     // stays in the record either way.
-    const bool on = combos_[IdPowerOnDisp]->currentIndex() == kPowerOnTextEntry;
-    for (QLineEdit *b : boxes_) {
+    const bool on = list(IdPowerOnDisp)->currentIndex() == kPowerOnTextEntry;
+    for (QLineEdit *b : powerOnBoxes_) {
         b->setEnabled(on);
         b->setBackgroundRole(on ? QPalette::Base : QPalette::Window);
         b->setAutoFillBackground(!on);
     }
 }
 
-void FunctionSettingsWindow::SaveOptFeat(int id)
+void FunctionSettingsWindow::storeSetting(int id)
 {
     FunctionSettings &o = opt();
     if (id == IdPowerOnText) {
         QStringList t;
-        for (const QLineEdit *b : boxes_)
+        for (const QLineEdit *b : powerOnBoxes_)
             t << b->text();
         o.PowerOnText.set(powerOnTextFromBoxes(t));
         return;
@@ -307,7 +314,7 @@ void FunctionSettingsWindow::SaveOptFeat(int id)
     const int combo = id <= 28 ? id : id - 17;
     if (combo < 0 || combo >= kComboCount)
         return;
-    QComboBox *c = combos_[combo];
+    QComboBox *c = lists_[combo];
     const int pos = c->currentIndex();
     if (pos < 0 || !fieldOf(id) || isStoredEntry(c, pos))
         return;  // the stored entry stands for what the record already holds
@@ -334,40 +341,40 @@ void FunctionSettingsWindow::SaveOptFeat(int id)
     }
 }
 
-void FunctionSettingsWindow::ReshowByCh()
+void FunctionSettingsWindow::rebuildChannelLists()
 {
     ChannelControls before;
-    before.curCh = combos_[IdCurCh]->isEnabled();
-    before.workMode = combos_[IdRadioWorkMode]->isEnabled();
-    before.fmCh = combos_[IdCurFmCh]->isEnabled();
-    before.fmWorkMode = combos_[IdFmWorkMode]->isEnabled();
+    before.curCh = list(IdCurCh)->isEnabled();
+    before.workMode = list(IdRadioWorkMode)->isEnabled();
+    before.fmCh = list(IdCurFmCh)->isEnabled();
+    before.fmWorkMode = list(IdFmWorkMode)->isEnabled();
 
     settleChannels(state_.WorkData);
     fillChannelLists();
     filling_ = true;
     const FunctionSettings &o = opt();
-    showValue(combos_[IdRadioWorkMode], IdRadioWorkMode, o.RadioWorkMode);
-    showValue(combos_[IdFmWorkMode], IdFmWorkMode, o.FmWorkMode);
+    showValue(list(IdRadioWorkMode), IdRadioWorkMode, o.RadioWorkMode);
+    showValue(list(IdFmWorkMode), IdFmWorkMode, o.FmWorkMode);
     filling_ = false;
     showChannelControls(channelControlsAfterChange(state_.WorkData, before));
 }
 
-void FunctionSettingsWindow::powerOnKey(int box, const QString &typed)
+void FunctionSettingsWindow::typePowerOnChar(int box, const QString &typed)
 {
-    boxes_[box]->setText(typed);
-    SaveOptFeat(IdPowerOnText);
-    QWidget *next = box < kPowerOnBoxes - 1 && !boxes_[box + 1]->isHidden() ? static_cast<QWidget *>(boxes_[box + 1])
-                                                                            : checks_[7];
+    powerOnBoxes_[box]->setText(typed);
+    storeSetting(IdPowerOnText);
+    QWidget *next = box < kPowerOnBoxes - 1 && !powerOnBoxes_[box + 1]->isHidden() ? static_cast<QWidget *>(powerOnBoxes_[box + 1])
+                                                                            : check(kIdAlarmKey);
     next->setFocus(Qt::TabFocusReason);
 }
 
 bool FunctionSettingsWindow::eventFilter(QObject *obj, QEvent *ev)
 {
     for (int i = 0; i < kPowerOnBoxes; ++i) {
-        if (obj != boxes_[i])
+        if (obj != powerOnBoxes_[i])
             continue;
         if (ev->type() == QEvent::FocusIn) {
-            QMetaObject::invokeMethod(boxes_[i], &QLineEdit::selectAll, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(powerOnBoxes_[i], &QLineEdit::selectAll, Qt::QueuedConnection);
             return false;
         }
         if (ev->type() != QEvent::KeyPress)
@@ -395,7 +402,7 @@ bool FunctionSettingsWindow::eventFilter(QObject *obj, QEvent *ev)
         // moves on; anything else (blank, punctuation, clipboard keys, codes
         // above 127) is dropped and the focus stays.
         if (typed.size() == 1 && acceptsPowerOnChar(typed[0]))
-            powerOnKey(i, typed);
+            typePowerOnChar(i, typed);
         return true;
     }
     if (isEnter(ev) && (qobject_cast<QComboBox *>(obj) || qobject_cast<QCheckBox *>(obj))) {

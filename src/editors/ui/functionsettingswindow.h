@@ -28,14 +28,15 @@ public:
 
     // Rebuilds the three channel lists from the present channels and FM
     // channels and moves the settings that name a missing channel.
-    void ReshowByCh() override;
+    void rebuildChannelLists();
+    void ReshowByCh() override { rebuildChannelLists(); }
     // Every change is stored as it happens: nothing waits to be committed.
     void commitPendingInput() override {}
     // Re-applies every caption and list text in the current language.
-    void Change_Language();
+    void retranslate();
 
     // Stores one setting from its control (setting ids of optfeat::SettingId).
-    void SaveOptFeat(int id);
+    void storeSetting(int id);
 
 protected:
     bool eventFilter(QObject *obj, QEvent *ev) override;
@@ -44,23 +45,28 @@ private:
     void buildControls();
     void layoutControls();
     void fillChannelLists();
-    void ShowOptFeat();
+    void showRecord();
     // Selects the entry standing for `value`, or shows it as a stored entry.
     void showValue(QComboBox *c, int settingId, int value);
     void showChannelControls(const optfeat::ChannelControls &c);
     void showDisplayModeDependents();
     void showPowerOnBoxes();
     void updatePowerOnBoxesEnabled();
-    void powerOnKey(int box, const QString &typed);
+    void typePowerOnChar(int box, const QString &typed);
+    // The list and the check box that show a setting.
+    QComboBox *list(int settingId) const { return lists_[std::size_t(optfeat::comboOfSettingId(settingId))]; }
+    QCheckBox *check(int settingId) const { return checks_[std::size_t(settingId - optfeat::IdFirstCheck)]; }
     void closeWindow();
     FunctionSettings &opt();
 
     AppState &state_;
-    std::array<QComboBox *, optfeat::kComboCount> combos_{};
-    std::array<QLabel *, optfeat::kComboCount> labels_{};  // Label1(i); none for Combo1(30)
+    // The settings' controls, in the order of their object names (Combo1(i),
+    // Label1(i), Check1(j)); list() and check() find them by setting id.
+    std::array<QComboBox *, optfeat::kComboCount> lists_{};
+    std::array<QLabel *, optfeat::kComboCount> listLabels_{};  // none for the display sub-choice
     std::array<QCheckBox *, optfeat::kCheckCount> checks_{};
-    std::array<QLineEdit *, optfeat::kPowerOnBoxes> boxes_{};
-    QLabel *label2_ = nullptr;
+    std::array<QLineEdit *, optfeat::kPowerOnBoxes> powerOnBoxes_{};
+    QLabel *powerOnLabel_ = nullptr;
     QPushButton *close_ = nullptr;
     QPushButton *help_ = nullptr;
     bool filling_ = false;  // the window's own selections are not user changes

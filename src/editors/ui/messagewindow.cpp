@@ -18,7 +18,7 @@ namespace lx {
 
 MessageWindow::MessageWindow(MainWindow &main, QWidget *parent) : QWidget(parent), state_(main.state())
 {
-    static_assert(std::tuple_size_v<decltype(text1_)> == kMsgLines);
+    static_assert(std::tuple_size_v<decltype(lineBoxes_)> == kMsgLines);
     setObjectName(QLatin1String(win::EmbMsg));
 
     auto *layout = new QVBoxLayout(this);
@@ -29,7 +29,7 @@ MessageWindow::MessageWindow(MainWindow &main, QWidget *parent) : QWidget(parent
         auto *label = new QLabel(this);
         label->setObjectName(arrayName("Label1", i));
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        labels_[std::size_t(i)] = label;
+        lineLabels_[std::size_t(i)] = label;
         auto *e = new QLineEdit(this);
         label->setBuddy(e);
         e->setObjectName(arrayName("Text1", i));
@@ -45,7 +45,7 @@ MessageWindow::MessageWindow(MainWindow &main, QWidget *parent) : QWidget(parent
             e->setText(msgLineText(state_.WorkData.msg().MsgLine[std::size_t(i)]));
         }
         connect(e, &QLineEdit::textChanged, this, [this, i] { storeLine(i); });
-        text1_[std::size_t(i)] = e;
+        lineBoxes_[std::size_t(i)] = e;
         lines->addWidget(label, i, 0);
         lines->addWidget(e, i, 1);
     }
@@ -63,20 +63,20 @@ MessageWindow::MessageWindow(MainWindow &main, QWidget *parent) : QWidget(parent
     layout->addStretch();
     layout->addLayout(buttons);
 
-    Change_Language();
+    retranslate();
 }
 
-void MessageWindow::Change_Language()
+void MessageWindow::retranslate()
 {
     setWindowTitle(state_.LangText(20000));
     for (int i = 0; i < kMsgLines; ++i)
-        labels_[std::size_t(i)]->setText(state_.LangText(28403).arg(i + 1));
+        lineLabels_[std::size_t(i)]->setText(state_.LangText(28403).arg(i + 1));
     SetCommonCaptions(this, state_, CommonButtons::CloseHelp);
 }
 
 void MessageWindow::storeLine(int i)
 {
-    storeMsgLine(state_.WorkData.msg().MsgLine[std::size_t(i)], text1_[std::size_t(i)]->text());
+    storeMsgLine(state_.WorkData.msg().MsgLine[std::size_t(i)], lineBoxes_[std::size_t(i)]->text());
 }
 
 } // namespace lx

@@ -23,14 +23,14 @@ public:
 
     // Every change is already in the record.
     void commitPendingInput() override {}
-    void Change_Language();
+    void retranslate();
 
 private:
     void storeLine(int i);
 
     AppState &state_;
-    std::array<QLineEdit *, 4> text1_{};
-    std::array<QLabel *, 4> labels_{};  // Label1(i): which display line each box is
+    std::array<QLineEdit *, 4> lineBoxes_{};  // Text1(i): display line i + 1
+    std::array<QLabel *, 4> lineLabels_{};
 };
 
 } // namespace lx

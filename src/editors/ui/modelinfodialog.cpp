@@ -20,63 +20,63 @@ ModelInfoDialog::ModelInfoDialog(MainWindow &main, QWidget *parent)
     setObjectName(QLatin1String(win::ModelInfo));
     const AppState &s = main_.state();
 
-    for (int i = 0; i < 2; ++i) {
-        labels_[i] = new QLabel(this);
-        labels_[i]->setObjectName(arrayName("Label1", i));
-    }
-    combo1_ = new QComboBox(this);
-    combo1_->setObjectName(QStringLiteral("Combo1"));
-    combo2_ = new QComboBox(this);
-    combo2_->setObjectName(QStringLiteral("Combo2"));
-    labels_[0]->setBuddy(combo1_);
-    labels_[1]->setBuddy(combo2_);
+    modelLabel_ = new QLabel(this);
+    modelLabel_->setObjectName(arrayName("Label1", 0));
+    bandLabel_ = new QLabel(this);
+    bandLabel_->setObjectName(arrayName("Label1", 1));
+    modelList_ = new QComboBox(this);
+    modelList_->setObjectName(QStringLiteral("Combo1"));
+    bandList_ = new QComboBox(this);
+    bandList_->setObjectName(QStringLiteral("Combo2"));
+    modelLabel_->setBuddy(modelList_);
+    bandLabel_->setBuddy(bandList_);
 
-    combo1_->addItem(kModelShown);
+    modelList_->addItem(kModelShown);
     const QString shownModel = ModelDisplayName(s.band.modelName);
-    const int model = combo1_->findText(shownModel);
+    const int model = modelList_->findText(shownModel);
     if (model >= 0 || shownModel.trimmed().isEmpty())
-        combo1_->setCurrentIndex(std::max(0, model));
+        modelList_->setCurrentIndex(std::max(0, model));
     else
-        showStoredEntry(combo1_, s.LangText(28400).arg(shownModel));
+        showStoredEntry(modelList_, s.LangText(28400).arg(shownModel));
     fillBands();
-    for (QComboBox *c : {combo1_, combo2_})
+    for (QComboBox *c : {modelList_, bandList_})
         c->installEventFilter(this);
 
     auto *buttons = addOkCancelRow(this, s);
     auto *grid = new QGridLayout(this);
-    grid->addWidget(labels_[0], 0, 0);
-    grid->addWidget(combo1_, 0, 1);
-    grid->addWidget(labels_[1], 1, 0);
-    grid->addWidget(combo2_, 1, 1);
+    grid->addWidget(modelLabel_, 0, 0);
+    grid->addWidget(modelList_, 0, 1);
+    grid->addWidget(bandLabel_, 1, 0);
+    grid->addWidget(bandList_, 1, 1);
     grid->addLayout(buttons, 2, 0, 1, 2);
     grid->setColumnStretch(1, 1);
     setMinimumWidth(twips(4800));
-    Change_Language();
+    retranslate();
 }
 
-void ModelInfoDialog::Change_Language()
+void ModelInfoDialog::retranslate()
 {
     const AppState &s = main_.state();
     setWindowTitle(s.LangText(13000));
-    labels_[0]->setText(s.LangText(13001));
-    labels_[1]->setText(s.LangText(13002));
+    modelLabel_->setText(s.LangText(13001));
+    bandLabel_->setText(s.LangText(13002));
     SetCommonCaptions(this, s, CommonButtons::OkCancel);
 }
 
 void ModelInfoDialog::fillBands()
 {
-    dropStoredEntry(combo2_);
-    combo2_->clear();
-    const bool storedModel = isStoredEntry(combo1_, combo1_->currentIndex());
-    if (storedModel || ModelStoredName(combo1_->currentText()) == kModelStored)
-        combo2_->addItems(BandListTexts());
-    combo2_->setCurrentIndex(combo2_->count() > 0 ? 0 : -1);
+    dropStoredEntry(bandList_);
+    bandList_->clear();
+    const bool storedModel = isStoredEntry(modelList_, modelList_->currentIndex());
+    if (storedModel || ModelStoredName(modelList_->currentText()) == kModelStored)
+        bandList_->addItems(BandListTexts());
+    bandList_->setCurrentIndex(bandList_->count() > 0 ? 0 : -1);
     const QString bandText = main_.state().band.BandText;
-    const int band = combo2_->findText(bandText);
+    const int band = bandList_->findText(bandText);
     if (band >= 0)
-        combo2_->setCurrentIndex(band);
-    else if (combo2_->count() > 0 && !bandText.trimmed().isEmpty())
-        showStoredEntry(combo2_, main_.state().LangText(28400).arg(bandText));
+        bandList_->setCurrentIndex(band);
+    else if (bandList_->count() > 0 && !bandText.trimmed().isEmpty())
+        showStoredEntry(bandList_, main_.state().LangText(28400).arg(bandText));
 }
 
 Prompt ModelInfoDialog::bandChangeQuestion(const QString &band) const
@@ -96,7 +96,7 @@ Prompt ModelInfoDialog::bandChangeQuestion(const QString &band) const
 bool ModelInfoDialog::eventFilter(QObject *obj, QEvent *ev)
 {
     // Enter in a list moves on as Tab does.
-    if ((obj == combo1_ || obj == combo2_) && ev->type() == QEvent::KeyPress) {
+    if ((obj == modelList_ || obj == bandList_) && ev->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(ev)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             focusNextChild();
@@ -111,8 +111,8 @@ void ModelInfoDialog::accept()
     AppState &s = main_.state();
     // A stored entry stands for what the configuration already holds.
     const QString model =
-        isStoredEntry(combo1_, combo1_->currentIndex()) ? s.band.modelName : ModelStoredName(combo1_->currentText());
-    const QString band = isStoredEntry(combo2_, combo2_->currentIndex()) ? s.band.BandText : combo2_->currentText();
+        isStoredEntry(modelList_, modelList_->currentIndex()) ? s.band.modelName : ModelStoredName(modelList_->currentText());
+    const QString band = isStoredEntry(bandList_, bandList_->currentIndex()) ? s.band.BandText : bandList_->currentText();
     const bool changed = model != s.band.modelName || band != s.band.BandText;
     // Without a band to choose there is nothing a new configuration could be built for.
     if (changed && !band.isEmpty() && main_.ui().prompt().ask(bandChangeQuestion(band)) == Answer::Ok) {

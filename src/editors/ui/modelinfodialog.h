@@ -19,7 +19,7 @@ class ModelInfoDialog : public QDialog {
 public:
     explicit ModelInfoDialog(MainWindow &main, QWidget *parent = nullptr);
 
-    void Change_Language();
+    void retranslate();
 
 public slots:
     void accept() override;
@@ -33,9 +33,10 @@ private:
     Prompt bandChangeQuestion(const QString &band) const;
 
     MainWindow &main_;
-    QLabel *labels_[2] = {};
-    QComboBox *combo1_ = nullptr;  // model
-    QComboBox *combo2_ = nullptr;  // band
+    QLabel *modelLabel_ = nullptr;
+    QLabel *bandLabel_ = nullptr;
+    QComboBox *modelList_ = nullptr;
+    QComboBox *bandList_ = nullptr;
 };
 
 } // namespace lx

@@ -23,9 +23,27 @@ namespace {
 
 constexpr int kReasonLen = 96;
 
-// Caption ids of Label1(0)..Label1(13).
-constexpr int kLabel1Ids[14] = {21005, 21006, 21007, 21008, 21009, 21011, 21010,
-                                21012, 21003, 21004, 21013, 21014, 21015, 21016};
+// Each caption Label1(i): its text, and the control it names (-1 a list, -2
+// the note under the repair reason).
+struct Caption {
+    int captionId;
+    int box;
+};
+constexpr Caption kCaptions[14] = {
+    {21005, -1},                             // Label1(0): the model list
+    {21006, -1},                             // Label1(1): the band list
+    {21007, RadioInfoWindow::SerialNo},      {21008, RadioInfoWindow::FactoryDate},
+    {21009, RadioInfoWindow::RepairDate},    {21011, RadioInfoWindow::RepairReason},
+    {21010, RadioInfoWindow::Version},       {21012, -2},
+    {21003, RadioInfoWindow::BatchNo},       {21004, RadioInfoWindow::CustomerCode},
+    {21013, RadioInfoWindow::DealerCode},    {21014, RadioInfoWindow::StockInDate},
+    {21015, RadioInfoWindow::SaleDate},      {21016, RadioInfoWindow::HandledBy},
+};
+constexpr int kModelCaption = 0;
+constexpr int kBandCaption = 1;
+constexpr int kReasonNote = 7;
+
+bool inDealerFrame(int box) { return box >= RadioInfoWindow::DealerCode; }
 
 QLabel *rightLabel(QWidget *parent, const QString &name)
 {
@@ -42,71 +60,80 @@ RadioInfoWindow::RadioInfoWindow(const AppState &state, QWidget *parent) : QWidg
 {
     setObjectName(QLatin1String(win::RadioInfo));
 
-    frame_ = new QGroupBox(this);
-    frame_->setObjectName(QStringLiteral("Frame1"));
-    for (int i = 0; i < int(label1_.size()); ++i)
-        label1_[i] = rightLabel(i >= 10 ? static_cast<QWidget *>(frame_) : this, arrayName("Label1", i));
-    label2_ = rightLabel(this, QStringLiteral("Label2"));
-    label1_[7]->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    dealerFrame_ = new QGroupBox(this);
+    dealerFrame_->setObjectName(QStringLiteral("Frame1"));
+    for (int i = 0; i < int(captions_.size()); ++i) {
+        QWidget *parent = inDealerFrame(kCaptions[i].box) ? static_cast<QWidget *>(dealerFrame_) : this;
+        captions_[i] = rightLabel(parent, arrayName("Label1", i));
+    }
+    salesAreaCaption_ = rightLabel(this, QStringLiteral("Label2"));
+    captions_[kReasonNote]->setAlignment(Qt::AlignRight | Qt::AlignTop);
 
-    model_ = new QComboBox(this);
-    model_->setObjectName(arrayName("Combo1", 0));
-    band_ = new QComboBox(this);
-    band_->setObjectName(arrayName("Combo1", 1));
-    band_->addItems(BandListTexts());
+    modelList_ = new QComboBox(this);
+    modelList_->setObjectName(arrayName("Combo1", 0));
+    bandList_ = new QComboBox(this);
+    bandList_->setObjectName(arrayName("Combo1", 1));
+    bandList_->addItems(BandListTexts());
 
     for (int i = 0; i < kBoxes; ++i) {
-        if (i == kRepairReason)
+        if (i == RepairReason)
             continue;
-        auto *e = new QLineEdit(i >= 8 ? static_cast<QWidget *>(frame_) : this);
+        auto *e = new QLineEdit(inDealerFrame(i) ? static_cast<QWidget *>(dealerFrame_) : this);
         e->setObjectName(arrayName("Text1", i));
         makeToolTextBox(e);
-        e->setMaxLength(i == 0 ? 4 : 16);
-        text1_[i] = e;
+        e->setMaxLength(i == SalesArea ? 4 : 16);
+        boxes_[i] = e;
     }
-    reason_ = new QPlainTextEdit(this);
-    reason_->setObjectName(arrayName("Text1", kRepairReason));
-    reason_->setTabChangesFocus(true);
-    reason_->setFixedHeight(twips(900));
-    connect(reason_, &QPlainTextEdit::textChanged, this, [this] {
-        const QString t = reason_->toPlainText();
+    repairReason_ = new QPlainTextEdit(this);
+    repairReason_->setObjectName(arrayName("Text1", RepairReason));
+    repairReason_->setTabChangesFocus(true);
+    repairReason_->setFixedHeight(twips(900));
+    connect(repairReason_, &QPlainTextEdit::textChanged, this, [this] {
+        const QString t = repairReason_->toPlainText();
         if (t.size() > kReasonLen)
-            reason_->setPlainText(t.left(kReasonLen));
+            repairReason_->setPlainText(t.left(kReasonLen));
     });
     // The version is the configuration's, not the radio's: it looks set apart.
-    QPalette pal = text1_[5]->palette();
+    QPalette pal = box(Version)->palette();
     pal.setColor(QPalette::Base, palette().color(QPalette::Window));
-    text1_[5]->setPalette(pal);
+    box(Version)->setPalette(pal);
 
     auto *grid = new QGridLayout;
     grid->setHorizontalSpacing(twips(50));
-    auto put = [grid](QLabel *l, QWidget *box, int row, int col) {
+    auto put = [grid](QLabel *l, QWidget *control, int row, int col) {
         grid->addWidget(l, row, col * 2);
-        grid->addWidget(box, row, col * 2 + 1);
+        grid->addWidget(control, row, col * 2 + 1);
     };
-    put(label1_[0], model_, 0, 0);
-    put(label1_[1], band_, 1, 0);
-    put(label2_, text1_[0], 2, 0);
-    put(label1_[8], text1_[6], 3, 0);
-    put(label1_[9], text1_[7], 4, 0);
-    put(label1_[2], text1_[1], 0, 1);
-    put(label1_[3], text1_[2], 1, 1);
-    put(label1_[4], text1_[3], 2, 1);
-    put(label1_[6], text1_[5], 3, 1);
-    grid->addWidget(label1_[5], 5, 0);
-    grid->addWidget(label1_[7], 6, 0);
-    grid->addWidget(reason_, 5, 1, 2, 3);
+    auto captionOf = [this](int b) {
+        for (int i = 0; i < int(captions_.size()); ++i)
+            if (kCaptions[i].box == b)
+                return captions_[i];
+        return static_cast<QLabel *>(nullptr);
+    };
+    put(captions_[kModelCaption], modelList_, 0, 0);
+    put(captions_[kBandCaption], bandList_, 1, 0);
+    put(salesAreaCaption_, box(SalesArea), 2, 0);
+    put(captionOf(BatchNo), box(BatchNo), 3, 0);
+    put(captionOf(CustomerCode), box(CustomerCode), 4, 0);
+    put(captionOf(SerialNo), box(SerialNo), 0, 1);
+    put(captionOf(FactoryDate), box(FactoryDate), 1, 1);
+    put(captionOf(RepairDate), box(RepairDate), 2, 1);
+    put(captionOf(Version), box(Version), 3, 1);
+    grid->addWidget(captionOf(RepairReason), 5, 0);
+    grid->addWidget(captions_[kReasonNote], 6, 0);
+    grid->addWidget(repairReason_, 5, 1, 2, 3);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
 
-    auto *fgrid = new QGridLayout(frame_);
-    fgrid->setHorizontalSpacing(twips(50));
-    for (int i = 0; i < 4; ++i) {
-        fgrid->addWidget(label1_[10 + i], i / 2, (i % 2) * 2);
-        fgrid->addWidget(text1_[8 + i], i / 2, (i % 2) * 2 + 1);
+    auto *frameGrid = new QGridLayout(dealerFrame_);
+    frameGrid->setHorizontalSpacing(twips(50));
+    for (int b : {DealerCode, StockInDate, SaleDate, HandledBy}) {
+        const int i = b - DealerCode;
+        frameGrid->addWidget(captionOf(b), i / 2, (i % 2) * 2);
+        frameGrid->addWidget(box(Box(b)), i / 2, (i % 2) * 2 + 1);
     }
-    fgrid->setColumnStretch(1, 1);
-    fgrid->setColumnStretch(3, 1);
+    frameGrid->setColumnStretch(1, 1);
+    frameGrid->setColumnStretch(3, 1);
 
     auto *close = new QPushButton(this);
     close->setObjectName(QStringLiteral("CommandClose"));
@@ -122,48 +149,48 @@ RadioInfoWindow::RadioInfoWindow(const AppState &state, QWidget *parent) : QWidg
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(grid);
-    layout->addWidget(frame_);
+    layout->addWidget(dealerFrame_);
     layout->addLayout(buttons);
 
-    Change_Language();
-    ShowByData();
+    retranslate();
+    showRecord();
 }
 
-void RadioInfoWindow::Change_Language()
+void RadioInfoWindow::retranslate()
 {
     setWindowTitle(state_.LangText(21000));
-    frame_->setTitle(state_.LangText(21001));
-    label2_->setText(state_.LangText(21002));
-    for (int i = 0; i < int(label1_.size()); ++i)
-        label1_[i]->setText(state_.LangText(kLabel1Ids[i]));
+    dealerFrame_->setTitle(state_.LangText(21001));
+    salesAreaCaption_->setText(state_.LangText(21002));
+    for (int i = 0; i < int(captions_.size()); ++i)
+        captions_[i]->setText(state_.LangText(kCaptions[i].captionId));
     SetCommonCaptions(this, state_, CommonButtons::CloseHelp);
 }
 
-void RadioInfoWindow::ShowByData()
+void RadioInfoWindow::showRecord()
 {
     const RadioInfoData &r = state_.radioInfo;
-    model_->clear();
-    model_->addItem(r.InfoModel);
-    model_->setCurrentIndex(0);
+    modelList_->clear();
+    modelList_->addItem(r.InfoModel);
+    modelList_->setCurrentIndex(0);
     // A band code the table does not know shows as the code itself.
     const QString bandText = BandTextOf(r.InfoBandIdx);
-    selectOrShowStored(band_, bandText.isEmpty() ? -1 : band_->findText(bandText), r.InfoBandIdx, state_);
+    selectOrShowStored(bandList_, bandText.isEmpty() ? -1 : bandList_->findText(bandText), r.InfoBandIdx, state_);
 
     // The radio's texts are in the code page of the PC that programmed it.
     const bool chinese = state_.language.number == 2;
     auto shown = [chinese](const QByteArray &bytes) { return DecodeRadioText(bytes, chinese); };
-    text1_[0]->setText(shown(r.SalesArea.toLatin1()));
-    text1_[1]->setText(shown(r.SerialNo.trimmedBytes()));
-    text1_[2]->setText(shown(r.FactoryDate.trimmedBytes()));
-    text1_[3]->setText(shown(r.RepairDate.trimmedBytes()));
-    reason_->setPlainText(shown(r.RepairReason.trimmedBytes()));
-    text1_[5]->setText(r.VersionText);
-    text1_[6]->setText(shown(r.BatchNo.trimmedBytes()));
-    text1_[7]->setText(shown(r.CustomerCode.trimmedBytes()));
-    text1_[8]->setText(shown(r.DealerCode.trimmedBytes()));
-    text1_[9]->setText(shown(r.StockInDate.trimmedBytes()));
-    text1_[10]->setText(shown(r.SaleDate.trimmedBytes()));
-    text1_[11]->setText(shown(r.HandledBy.trimmedBytes()));
+    box(SalesArea)->setText(shown(r.SalesArea.toLatin1()));
+    box(SerialNo)->setText(shown(r.SerialNo.trimmedBytes()));
+    box(FactoryDate)->setText(shown(r.FactoryDate.trimmedBytes()));
+    box(RepairDate)->setText(shown(r.RepairDate.trimmedBytes()));
+    repairReason_->setPlainText(shown(r.RepairReason.trimmedBytes()));
+    box(Version)->setText(r.VersionText);
+    box(BatchNo)->setText(shown(r.BatchNo.trimmedBytes()));
+    box(CustomerCode)->setText(shown(r.CustomerCode.trimmedBytes()));
+    box(DealerCode)->setText(shown(r.DealerCode.trimmedBytes()));
+    box(StockInDate)->setText(shown(r.StockInDate.trimmedBytes()));
+    box(SaleDate)->setText(shown(r.SaleDate.trimmedBytes()));
+    box(HandledBy)->setText(shown(r.HandledBy.trimmedBytes()));
 }
 
 void RadioInfoWindow::closeWindow()

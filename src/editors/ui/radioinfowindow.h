@@ -24,23 +24,38 @@ public:
     explicit RadioInfoWindow(const AppState &state, QWidget *parent = nullptr);
 
     // Fills every control from the radio information record.
-    void ShowByData();
-    void Change_Language();
+    void showRecord();
+    void retranslate();
 
-    static constexpr int kBoxes = 12;      // Text1(0)..Text1(11)
-    static constexpr int kRepairReason = 4;  // the one box of several lines
+    // The text boxes, Text1(0)..Text1(11) in this order.
+    enum Box {
+        SalesArea,
+        SerialNo,
+        FactoryDate,
+        RepairDate,
+        RepairReason,  // the one box of several lines
+        Version,
+        BatchNo,
+        CustomerCode,
+        DealerCode,
+        StockInDate,
+        SaleDate,
+        HandledBy,
+    };
+    static constexpr int kBoxes = 12;
 
 private:
     void closeWindow();
+    QLineEdit *box(Box b) const { return boxes_[std::size_t(b)]; }
 
     const AppState &state_;
-    std::array<QLabel *, 14> label1_{};
-    QLabel *label2_ = nullptr;
-    std::array<QLineEdit *, kBoxes> text1_{};  // null at kRepairReason
-    QPlainTextEdit *reason_ = nullptr;
-    QComboBox *model_ = nullptr;  // Combo1(0)
-    QComboBox *band_ = nullptr;   // Combo1(1)
-    QGroupBox *frame_ = nullptr;
+    std::array<QLabel *, 14> captions_{};      // Label1(i), see kCaptions
+    QLabel *salesAreaCaption_ = nullptr;       // Label2
+    std::array<QLineEdit *, kBoxes> boxes_{};  // by Box; null at RepairReason
+    QPlainTextEdit *repairReason_ = nullptr;
+    QComboBox *modelList_ = nullptr;
+    QComboBox *bandList_ = nullptr;
+    QGroupBox *dealerFrame_ = nullptr;
 };
 
 } // namespace lx

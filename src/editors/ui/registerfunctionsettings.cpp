@@ -4,7 +4,7 @@
 
 namespace lx {
 
-void registerOptFeatures(MainWindow &main)
+void registerFunctionSettings(MainWindow &main)
 {
     main.registerWindow(QLatin1String(win::OptFeatures), [](MainWindow &m) { return new FunctionSettingsWindow(m.state()); });
 }

@@ -6,6 +6,6 @@ namespace lx {
 
 class MainWindow;
 
-void registerOptFeatures(MainWindow &main);
+void registerFunctionSettings(MainWindow &main);
 
 } // namespace lx

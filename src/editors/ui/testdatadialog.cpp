@@ -49,7 +49,7 @@ TestDataDialog::TestDataDialog(AppState &state, UiServices &ui, QWidget *parent)
         label->setBuddy(box);
         connect(box, &QLineEdit::textChanged, this, [box](const QString &t) {
             // Leading zeros go and an emptied box shows 0 at once.
-            const QString shown = TestDataBoxText(t);
+            const QString shown = testDataBoxText(t);
             if (shown != t)
                 box->setText(shown);
         });
@@ -77,11 +77,11 @@ TestDataDialog::TestDataDialog(AppState &state, UiServices &ui, QWidget *parent)
     layout->addLayout(grid);
     layout->addLayout(row);
 
-    Change_Language();
+    retranslate();
     showCopy();
 }
 
-void TestDataDialog::Change_Language()
+void TestDataDialog::retranslate()
 {
     // These few texts follow the language number, not the language files.
     const bool chinese = state_.language.number == 2;
@@ -106,7 +106,7 @@ void TestDataDialog::showCopy()
 void TestDataDialog::takeBoxes()
 {
     for (int i = 0; i < kBoxes; ++i)
-        copy_[std::size_t(i)] = Byte(TestDataBoxValue(boxes_[i]->text()));
+        copy_[std::size_t(i)] = Byte(testDataBoxValue(boxes_[i]->text()));
 }
 
 QString TestDataDialog::dataFilePath() const
@@ -129,12 +129,12 @@ void TestDataDialog::loadFile()
 void TestDataDialog::saveFile()
 {
     takeBoxes();
-    const QString path = TedSavePath(ui_.saveFileName(this, TedSaveProposal(dataFilePath()), fileFilter()));
+    const QString path = tedSavePath(ui_.saveFileName(this, tedSaveProposal(dataFilePath()), fileFilter()));
     if (path.isEmpty())
         return;
     const bool chinese = state_.language.number == 2;
     // Never over a data file: its first 16 bytes would be replaced.
-    if (!TedSaveTargetSafe(path)) {
+    if (!tedSaveTargetSafe(path)) {
         Prompt p;
         p.text = chinese ? QStringLiteral("测试数据未保存：该文件是数据文件或长于16字节的其他文件，"
                                           "保存会覆盖它的开头。请选择以 .ted 结尾的文件名。")

@@ -24,7 +24,7 @@ public:
 
     static constexpr int kBoxes = 11;  // bytes 0..10; the rest pass through
 
-    void Change_Language();
+    void retranslate();
     const TestDataRec &workingCopy() const { return copy_; }
 
 public slots:

@@ -778,10 +778,7 @@ void MainWindow::Change_Language()
     actions_.value(QStringLiteral("mnuEditUndo"))->setText(state_.LangText(10213));
     actions_.value(QStringLiteral("mnuEditRedo"))->setText(state_.LangText(10214));
     recentMenu_->setTitle(state_.LangText(10020));
-    // A chosen device has no number: it is named by its path.
-    const QString device = state_.port.comDevice.trimmed();
-    panels_[2]->setText(device.isEmpty() ? state_.LangText(12008) + QString::number(state_.port.comPort)
-                                         : state_.LangText(22001) + QStringLiteral(": ") + device);
+    panels_[2]->setText(PortDialog::statusText(state_));
     panels_[1]->setText(ModelDisplayName(state_.band.modelName) + QLatin1Char('[') + state_.band.BandText
                         + QLatin1Char(']'));
     updateCommandStates();

@@ -5,6 +5,7 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -62,6 +63,17 @@ PortDialog::PortDialog(AppState &state, QWidget *parent, Discover discover)
     hint_->setWordWrap(true);
     hint_->hide();
     grid->addWidget(hint_, 6, 0, 1, 4);
+    find_ = new QPushButton(state_.LangText(29606), frame);
+    find_->setObjectName(QStringLiteral("CommandFind"));
+    find_->setAutoDefault(false);
+    connect(find_, &QPushButton::clicked, this, &PortDialog::findRadio);
+    found_ = new QLabel(frame);
+    found_->setObjectName(QStringLiteral("LabelFound"));
+    found_->setTextFormat(Qt::PlainText);
+    found_->setWordWrap(true);
+    found_->hide();
+    grid->addWidget(find_, 7, 0);
+    grid->addWidget(found_, 7, 1, 1, 3);
 
     auto *label = new QLabel(state_.language.number == 2 ? QStringLiteral("握手协议") : QStringLiteral("Handshaking"),
                              this);
@@ -98,6 +110,87 @@ PortDialog::PortDialog(AppState &state, QWidget *parent, Discover discover)
     connect(timer_, &QTimer::timeout, this, &PortDialog::rescan);
     connect(this, &QDialog::finished, timer_, &QTimer::stop);
     timer_->start();
+
+    findTargets_ = [](const QString &chosen) {
+        return link::probeTargets(link::presentPorts(), chosen.isEmpty() ? QStringList{} : QStringList{chosen});
+    };
+}
+
+// A search still running ends with "END" on every port it opened.
+PortDialog::~PortDialog() = default;
+
+QString PortDialog::statusText(const AppState &s)
+{
+    const QString device = link::portDeviceName(s.port);
+#ifndef Q_OS_WIN
+    // The numbered port stands for an on-board port here: on a machine that
+    // has none, nothing is chosen.
+    if (s.port.comDevice.trimmed().isEmpty() && !QFileInfo::exists(device))
+        return s.LangText(29610);
+#endif
+    return s.LangText(29609).arg(device);
+}
+
+bool PortDialog::finding() const
+{
+    return detector_ && detector_->running();
+}
+
+void PortDialog::findRadio()
+{
+    if (finding())
+        return;
+    const QString typed = typed_->text().trimmed();
+    const QString chosen = !typed.isEmpty() ? typed : devices_->currentData().toString();
+    const QStringList targets = findTargets_ ? findTargets_(chosen) : QStringList{};
+    found_->show();
+    if (targets.isEmpty()) {
+        found_->setText(state_.LangText(29613));
+        return;
+    }
+    found_->setText(state_.LangText(29607));
+    find_->setEnabled(false);
+    detector_ = std::make_unique<link::PortDetector>(timers_);
+    // The detector must outlive its own callback: the result is shown from the
+    // event loop, not from inside the probe.
+    detector_->finished = [this] { QMetaObject::invokeMethod(this, &PortDialog::showFound, Qt::QueuedConnection); };
+    detector_->start(targets, flow_->currentIndex());
+}
+
+void PortDialog::showFound()
+{
+    if (!detector_ || detector_->running())
+        return;
+    find_->setEnabled(true);
+    QStringList lines;
+    QString first;
+    for (const link::ProbeResult &r : detector_->results()) {
+        lines << link::probeText(state_, r);
+        if (first.isEmpty() && r.outcome == link::ProbeOutcome::Radio)
+            first = r.device;
+    }
+    if (first.isEmpty())
+        lines.prepend(state_.LangText(29608));
+    else
+        selectDevice(first);
+    found_->setText(lines.join(QLatin1Char('\n')));
+}
+
+void PortDialog::selectDevice(const QString &device)
+{
+    PortSettings numbered;
+    numbered.comPort = numberedPort();
+    if (device == link::portDeviceName(numbered)) {
+        typed_->clear();
+        devices_->setCurrentIndex(0);
+    } else if (const int i = devices_->findData(device); i > 0) {
+        typed_->clear();
+        devices_->setCurrentIndex(i);
+    } else {
+        // A pseudo-terminal or another device the list does not show.
+        typed_->setText(device);
+    }
+    updateHint();
 }
 
 void PortDialog::rescan()

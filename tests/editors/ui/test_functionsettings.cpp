@@ -101,7 +101,7 @@ private slots:
         fx.start();
         fx.makeMain();
         main->registerWindow(QLatin1String(win::ChannelTable), [](MainWindow &) { return new Placeholder; });
-        registerOptFeatures(*main);
+        registerFunctionSettings(*main);
         main->load();
         setChannels(state.WorkData, {3, 5, 9}, {1, 4});
         opt().CurCh = 5;
@@ -215,7 +215,7 @@ private slots:
 
         state.language.number = 2;
         state.language.fileName = languageFileName(2);
-        w->Change_Language();
+        w->retranslate();
         QVERIFY(state.LangText(16044) != QStringLiteral("Orange"));
         QCOMPARE(combo(w, 4)->currentText(), state.LangText(16044));
         QCOMPARE(control<QLabel>(w, "Label1", 12)->text(), state.LangText(16013));
@@ -346,7 +346,7 @@ private slots:
         QVERIFY(w);
         // The current channel goes: the lowest one left takes its place.
         setChannels(state.WorkData, {9, 3}, {4});
-        w->ReshowByCh();
+        w->rebuildChannelLists();
         QCOMPARE(opt().CurCh, Int(3));
         QCOMPARE(itemTexts(combo(w, 17)), (QStringList{"3", "9"}));
         QCOMPARE(combo(w, 17)->currentText(), QStringLiteral("3"));
@@ -355,7 +355,7 @@ private slots:
         // Nothing left: the lists hold only what the record still names, and the
         // work modes drop to their first entry.
         setChannels(state.WorkData, {}, {});
-        w->ReshowByCh();
+        w->rebuildChannelLists();
         QCOMPARE(itemTexts(combo(w, 17)), QStringList{stored(opt().CurCh)});
         QCOMPARE(itemTexts(combo(w, 18)), QStringList{stored(opt().CurFmCh)});
         QVERIFY(!combo(w, 17)->isEnabled() && !combo(w, 13)->isEnabled());
@@ -367,7 +367,7 @@ private slots:
 
         // Channels come back: the lists open up again.
         setChannels(state.WorkData, {2}, {6, 7});
-        w->ReshowByCh();
+        w->rebuildChannelLists();
         QCOMPARE(opt().CurCh, Int(2));
         QCOMPARE(opt().CurFmCh, Int(6));
         QVERIFY(combo(w, 17)->isEnabled() && combo(w, 13)->isEnabled());

@@ -1,0 +1,54 @@
+#include "cli/cli.h"
+#include "cli/linkrun.h"
+#include "link/detect.h"
+#include "link/timer.h"
+#include "model/terminaltext.h"
+
+#include <QEventLoop>
+
+namespace lx::cli {
+
+// Probes every USB serial device and each named port at once and prints one
+// line per port: the radio that answered, or why none did.
+static int runDetect(Context &c)
+{
+    const Args a(c.args, {QStringLiteral("--port")}, {});
+    if (!a.ok())
+        return usageError(c, a.error());
+    if (!a.positional().isEmpty())
+        return usageError(c, QStringLiteral("detect takes no file: %1").arg(a.positional().first()));
+    QStringList named;
+    for (const QString &p : a.values(QStringLiteral("--port"))) {
+        if (p.trimmed().isEmpty())
+            return usageError(c, QStringLiteral("--port needs a device"));
+        named << p;
+    }
+    initState(c.state, c.state.paths);
+
+    const QStringList targets = link::probeTargets(link::presentPorts(), named);
+    if (targets.isEmpty()) {
+        c.err << c.state.LangText(link::kMsgProbeNoPorts) << Qt::endl;
+        return ExitFailed;
+    }
+    link::QtTimerSource timers;
+    link::PortDetector detector(timers);
+    QEventLoop loop;
+    detector.finished = [&] { QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection); };
+    detector.start(targets, c.state.port.handshaking);
+    if (detector.running())
+        loop.exec();
+    for (const link::ProbeResult &r : detector.results())
+        c.out << terminalSafe(link::probeText(c.state, r)) << '\n';
+    return detector.found() ? ExitOk : ExitFailed;
+}
+
+static Registrar reg("detect",
+                     "detect [--port DEV ...] [--lang en|zh]\n"
+                     "  looks for radios on every USB serial device present and on each port named, all at once,\n"
+                     "  with the identification alone (nothing is read or written); prints one line per port:\n"
+                     "  the model, band and version that answered, or why none did (no answer, busy, permission\n"
+                     "  denied). Exit status 0 when at least one radio answered\n"
+                     "  --port DEV    also probe DEV (a pseudo-terminal or on-board port is probed only when named)",
+                     runDetect, makeLinkApplication);
+
+} // namespace lx::cli
