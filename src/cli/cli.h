@@ -39,7 +39,8 @@ int cliTextId(int id);
 // One argument of a command, declared once: the parser reads it and the help
 // shows it from this declaration.
 struct Option {
-    enum Occurs { Optional, Required, Repeated };  // Repeated: at least once
+    // Repeated: at least once; a last positional Repeated takes any number, none too.
+    enum Occurs { Optional, Required, Repeated };
     QString name;   // "--port", "-o"; a positional argument has no dash: "IN.dat"
     QString value;  // the name of the option's value ("DEV"); empty for a flag
     // Further lines continue the description, kept as written beneath its first.

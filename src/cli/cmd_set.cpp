@@ -7,8 +7,6 @@
 #include "exchange/channelcsv.h"
 #include "state/fileio.h"
 
-#include <QPair>
-
 #include <set>
 
 namespace lx::cli {
@@ -29,40 +27,22 @@ struct Assignment {
 
 static int runSet(Context &c)
 {
-    // START and STEP of --fill are two values, and a step may be negative.
-    QStringList args = c.args;
-    std::optional<QPair<QString, QString>> fill;
-    if (const int i = args.indexOf(QStringLiteral("--fill")); i >= 0) {
-        if (i + 2 >= args.size())
-            return usageError(c, QStringLiteral("--fill needs START and STEP (MHz)"));
-        fill = qMakePair(args[i + 1], args[i + 2]);
-        args.remove(i, 3);
-        if (args.contains(QStringLiteral("--fill")))
-            return usageError(c, QStringLiteral("--fill is given twice"));
-    }
-    Args a(args,
-           {QStringLiteral("-o"), QStringLiteral("--channels"), QStringLiteral("--lang"), QStringLiteral("--copy-to"),
-            QStringLiteral("--move-to")},
-           {QStringLiteral("--partial"), QStringLiteral("--sort-by-frequency"), QStringLiteral("--delete"),
-            QStringLiteral("--close-gaps"), QStringLiteral("--insert")});
-    if (!a.ok())
-        return usageError(c, a.error());
-    const QString lang = a.value(QStringLiteral("--lang")).value_or(QString());
-    if (!lang.isEmpty() && lang != QLatin1String("en") && lang != QLatin1String("zh"))
-        return usageError(c, QStringLiteral("--lang takes en or zh, not %1").arg(lang));
-    const auto out = a.value(QStringLiteral("-o"));
-    if (!out || a.positional().isEmpty())
-        return usageError(c);
+    const Args &a = c.args;
     const QString in = a.positional().first();
+    const QString out = *a.value(QStringLiteral("-o"));
     const bool sort = a.flag(QStringLiteral("--sort-by-frequency"));
     const bool remove = a.flag(QStringLiteral("--delete"));
+    const auto fillStart = a.value(QStringLiteral("--fill"));
+    const auto fillStep = a.value(QStringLiteral("--step"));
     const auto copyTo = a.value(QStringLiteral("--copy-to"));
     const auto moveTo = a.value(QStringLiteral("--move-to"));
     const QStringList assignments = a.positional().mid(1);
-    const bool onChannels = !assignments.isEmpty() || fill || remove || copyTo || moveTo;
+    const bool onChannels = !assignments.isEmpty() || fillStart || remove || copyTo || moveTo;
     if (!onChannels && !sort)
         return usageError(c, QStringLiteral("nothing to do: give FIELD=VALUE, --fill, --delete, --copy-to, "
                                             "--move-to or --sort-by-frequency"));
+    if (bool(fillStart) != bool(fillStep))
+        return usageError(c, QStringLiteral("--fill START and --step STEP go together"));
     if (copyTo && moveTo)
         return usageError(c, QStringLiteral("--copy-to and --move-to exclude each other"));
     if (remove && (copyTo || moveTo))
@@ -81,9 +61,9 @@ static int runSet(Context &c)
             return usageError(c, QStringLiteral("--%1-to takes one channel, not %2").arg(copyTo ? "copy" : "move", *t));
         target = one.first();
     }
-    if (!checkOutputs(c, {*out}, {in}))
+    if (!checkOutputs(c, {out}, {in}))
         return ExitUsage;
-    initState(c.state, c.state.paths, lang);
+    initState(c.state, c.state.paths);
 
     // Every assignment is read before anything changes.
     QList<Assignment> wanted;
@@ -117,8 +97,8 @@ static int runSet(Context &c)
         changed.insert(r.changed.begin(), r.changed.end());
     };
     // A filled row is a channel that the fields then apply to.
-    if (fill)
-        take(FillFrequencies(cx, channels, fill->first, fill->second));
+    if (fillStart)
+        take(FillFrequencies(cx, channels, *fillStart, *fillStep));
     for (const Assignment &w : wanted)
         take(SetFieldForChannels(cx, channels, w.field.fieldId, FieldValue(w.field.value)));
     if (remove)
@@ -134,7 +114,7 @@ static int runSet(Context &c)
     if (sort)
         take(SortChannelsByFrequency(cx));
 
-    QTextStream &report = isStdoutName(*out) ? c.err : c.out;
+    QTextStream &report = isStdoutName(out) ? c.err : c.out;
     for (const ChannelRefusal &r : refused)
         c.err << RefusalText(s, r) << "\n";
     report << s.LangText(kMultiSummary).arg(changed.size()).arg(refused.size()) << Qt::endl;
@@ -144,29 +124,40 @@ static int runSet(Context &c)
               << Qt::endl;
         return ExitFailed;
     }
-    return saveDat(c, *out) ? ExitOk : ExitFailed;
+    return saveDat(c, out) ? ExitOk : ExitFailed;
 }
 
-static Registrar regSet(
-    "set",
-    (
-        "set IN.dat -o OUT.dat --channels LIST [FIELD=VALUE ...] [--fill START STEP] [--delete [--close-gaps]]\n"
-        "    [--copy-to CH | --move-to CH [--insert]] [--sort-by-frequency] [--partial] [--lang en|zh]\n"
-        "  changes several channels at once, through the same rules as an edit in the channel table\n"
-        "  --channels LIST      the channels: numbers and ranges, and VFO, for example 1-20,25,VFO\n"
-        "  FIELD=VALUE          sets one field on every listed channel in use; FIELD is a column of the\n"
-        "                       CSV table (any case) and VALUE a cell of it, for example Power=Low,\n"
-        "                       Bandwidth=12.5, Skip=S, cToneFreq=88.5, RxDtcsCode=023R, BusyLock=Carrier\n"
-        "  --fill START STEP    the listed channels receive on START, START+STEP, ... MHz, each keeping its shift\n"
-        "                       (first, so the fields then apply to a row it made a channel)\n"
-        "  --delete             empties the listed channels; --close-gaps moves the channels below up\n"
-        "  --copy-to CH         copies the listed channels (first to last, unlisted rows as gaps) to CH on;\n"
-        "                       --insert moves the channels there down instead of writing over them\n"
-        "  --move-to CH         the same, and the listed channels are emptied first\n"
-        "  --sort-by-frequency  the used channels take their numbers in order of receive frequency (last)\n"
-        "  --partial            write the file when some channels refused a change (else nothing is written)\n"
-        "  A channel that cannot take a value (a frequency outside the band, a name on the VFO slot) is\n"
-        "  named with the reason and left as it was; exit 1 then unless --partial."),
-    runSet);
+static Registrar regSet({
+    .name = "set",
+    .about = "changes several channels at once, through the same rules as an edit in the channel table;\n"
+             "a channel that cannot take a value (a frequency outside the band, a name on the VFO slot)\n"
+             "is named with the reason and left as it was",
+    .options = {{.name = "IN.dat"},
+                {.name = "-o", .value = "OUT.dat", .help = "the data file to write (- for standard output)",
+                 .occurs = Option::Required},
+                {.name = "--channels", .value = "LIST",
+                 .help = "the channels: numbers and ranges, and VFO, for example 1-20,25,VFO"},
+                {.name = "FIELD=VALUE", .occurs = Option::Repeated},
+                {.name = "--fill", .value = "START",
+                 .help = "the listed channels receive on START, START+STEP, ... MHz, each keeping\n"
+                         "its shift (first, so the fields then apply to a row it made a channel)"},
+                {.name = "--step", .value = "STEP", .help = "the step of --fill in MHz (may be negative)"},
+                {.name = "--delete", .help = "empties the listed channels"},
+                {.name = "--close-gaps", .help = "with --delete: the channels below move up"},
+                {.name = "--copy-to", .value = "CH",
+                 .help = "copies the listed channels (first to last, unlisted rows as gaps) to CH on"},
+                {.name = "--move-to", .value = "CH", .help = "the same, and the listed channels are emptied first",
+                 .orPrevious = true},
+                {.name = "--insert", .help = "with --copy-to or --move-to: the channels there move down instead\n"
+                                             "of being written over"},
+                {.name = "--sort-by-frequency",
+                 .help = "the used channels take their numbers in order of receive frequency (last)"},
+                {.name = "--partial",
+                 .help = "write the file when some channels refused a change (else nothing is written)"}},
+    .notes = "FIELD=VALUE sets one field on every listed channel in use: FIELD is a column of the CSV\n"
+             "table that export writes (any case) and VALUE a cell of it, for example Power=Low,\n"
+             "Bandwidth=12.5, Skip=S, cToneFreq=88.5, RxDtcsCode=023R, BusyLock=Carrier, Name=CALL1.",
+    .run = runSet,
+});
 
 } // namespace lx::cli

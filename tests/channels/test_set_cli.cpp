@@ -40,21 +40,24 @@ private slots:
         QTest::addColumn<QString>("csv");          // a line the export of OUT holds
 
         QTest::newRow("fill")
-            << QStringList{"--channels", "1-3", "--fill", "430", "0.025"} << 0 << true << ""
+            << QStringList{"--channels", "1-3", "--fill", "430", "--step", "0.025"} << 0 << true << ""
             << "3,,430.050000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,NFM,5.00,,Low,,,,,,430.050000,12.5,Off,Off,Off,"
                "Scrambler,0,Off,Off,Off,Off,Off,0,000";
         QTest::newRow("fill downwards past the band: refused, nothing written")
-            << QStringList{"--channels", "1-2", "--fill", "400.05", "-0.1"} << 1 << false
+            << QStringList{"--channels", "1-2", "--fill", "400.05", "--step", "-0.1"} << 1 << false
             << "Channel 2: 399.95000 MHz is outside the band 400 - 470 MHz." << "";
         QTest::newRow("the same with --partial keeps the good row")
-            << QStringList{"--channels", "1-2", "--fill", "400.05", "-0.1", "--partial"} << 0 << true
+            << QStringList{"--channels", "1-2", "--fill", "400.05", "--step", "-0.1", "--partial"} << 0 << true
             << "Channel 2: 399.95000 MHz is outside the band 400 - 470 MHz." << "1,,400.050000,";
         QTest::newRow("a name the VFO slot cannot take")
-            << QStringList{"--channels", "1-4,VFO", "--fill", "440", "1", "power=HIGH", "name=ab"} << 1 << false
+            << QStringList{"--channels", "1-4,VFO", "--fill", "440", "--step", "1", "power=HIGH", "name=ab"} << 1 << false
             << "Channel VFO: The VFO slot has no name." << "";
         QTest::newRow("several fields, chinese")
-            << QStringList{"--channels", "1,2", "--fill", "440", "1", "Power=High", "cToneFreq=88.5", "Skip=S", "--lang", "zh"}
+            << QStringList{"--channels", "1,2", "--fill", "440", "--step", "1", "Power=High", "cToneFreq=88.5", "Skip=S", "--lang", "zh"}
             << 0 << true << "" << "2,,441.000000,,0.000000,TSQL,88.5,88.5,023,NN,023,Tone->Tone,NFM,5.00,S,High,";
+        QTest::newRow("sort alone, no field") << QStringList{"--sort-by-frequency"} << 0 << true << "" << "1,,";
+        QTest::newRow("fill without a step") << QStringList{"--channels", "1", "--fill", "430"} << 2 << false
+                                             << "--fill START and --step STEP go together" << "";
         QTest::newRow("unknown column") << QStringList{"--channels", "1", "Colour=red"} << 2 << false
                                         << "Unknown column \"Colour\"" << "";
         QTest::newRow("a column of no single field") << QStringList{"--channels", "1", "Duplex=+"} << 2 << false

@@ -86,7 +86,7 @@ private slots:
         const QString blank = path(QStringLiteral("blank.dat"));
         QCOMPARE(lx::test::runCli(app.appDir(), {"new", "--band", "48", "-o", blank}).code, 0);
         const auto r = lx::test::runCli(app.appDir(), {"set", blank, "-o", base_, "--channels", "1-6,9,VFO",
-                                                       "--fill", "445", "-0.3", "cToneFreq=88.5"});
+                                                       "--fill", "445", "--step", "-0.3", "cToneFreq=88.5"});
         QVERIFY2(r.code == 0, qPrintable(r.err));
     }
 
@@ -126,8 +126,8 @@ private slots:
         QTest::newRow("transmit frequency") << "set 2-3 2 441.5" << QStringList{"--channels", "2-3", "TxFreq=441.5"} << 1 << 0;
         QTest::newRow("sort") << "sort" << QStringList{"--sort-by-frequency"} << 1 << 0;
         QTest::newRow("fill, past the band")
-            << "fill 1-9 469.9 0.05" << QStringList{"--channels", "1-9", "--fill", "469.9", "0.05", "--partial"} << 1 << 6;
-        QTest::newRow("fill") << "fill 2,4,7 430 0.0125" << QStringList{"--channels", "2,4,7", "--fill", "430", "0.0125"} << 1 << 0;
+            << "fill 1-9 469.9 0.05" << QStringList{"--channels", "1-9", "--fill", "469.9", "--step", "0.05", "--partial"} << 1 << 6;
+        QTest::newRow("fill") << "fill 2,4,7 430 0.0125" << QStringList{"--channels", "2,4,7", "--fill", "430", "--step", "0.0125"} << 1 << 0;
         QTest::newRow("delete, closing the gaps")
             << "delete 2-4 11" << QStringList{"--channels", "2-4", "--delete", "--close-gaps"} << 1 << 0;
         QTest::newRow("delete, clearing") << "delete 1,3,5 10" << QStringList{"--channels", "1,3,5", "--delete"} << 1 << 0;
