@@ -12,11 +12,7 @@ namespace lx::cli {
 // line per port: the radio that answered, or why none did.
 static int runDetect(Context &c)
 {
-    const Args a(c.args, {QStringLiteral("--port")}, {});
-    if (!a.ok())
-        return usageError(c, a.error());
-    if (!a.positional().isEmpty())
-        return usageError(c, QStringLiteral("detect takes no file: %1").arg(a.positional().first()));
+    const Args &a = c.args;
     QStringList named;
     for (const QString &p : a.values(QStringLiteral("--port"))) {
         if (p.trimmed().isEmpty())
@@ -42,13 +38,16 @@ static int runDetect(Context &c)
     return detector.found() ? ExitOk : ExitFailed;
 }
 
-static Registrar reg("detect",
-                     "detect [--port DEV ...] [--lang en|zh]\n"
-                     "  looks for radios on every USB serial device present and on each port named, all at once,\n"
-                     "  with the identification alone (nothing is read or written); prints one line per port:\n"
-                     "  the model, band and version that answered, or why none did (no answer, busy, permission\n"
-                     "  denied). Exit status 0 when at least one radio answered\n"
-                     "  --port DEV    also probe DEV (a pseudo-terminal or on-board port is probed only when named)",
-                     runDetect, makeLinkApplication);
+static Registrar reg({
+    .name = "detect",
+    .about = "looks for radios on every USB serial device present and on each port named, all at once,\n"
+             "with the identification alone (nothing is read or written); prints one line per port:\n"
+             "the model, band and version that answered, or why none did (no answer, busy, permission\n"
+             "denied). Exit status 0 when at least one radio answered",
+    .options = {{.name = "--port", .value = "DEV",
+                 .help = "also probe DEV (a pseudo-terminal or on-board port is probed only when named)"}},
+    .run = runDetect,
+    .makeApp = makeLinkApplication,
+});
 
 } // namespace lx::cli
