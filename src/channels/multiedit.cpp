@@ -69,6 +69,10 @@ struct Collector final : UserPrompt {
 
 ChannelRefusal refusalOf(int channel, const Prompt &p)
 {
+    // The band warning of a single edit says the limit was used instead;
+    // here the channel is left as it was.
+    if (p.id == kMsgOutOfBand)
+        return {channel, kMultiBandRefused, {}, {}};
     return {channel, p.text.isEmpty() ? p.id : 0, {}, p.text};
 }
 
@@ -85,14 +89,10 @@ QList<int> differing(const Configuration &a, const Configuration &b)
 void announce(ChannelContext &cx, const MultiEditResult &r)
 {
     if (r.renumbered) {
-        if (cx.views)
-            cx.views->refreshAllChannels();
         emit cx.state.notifier().channelsRenumbered();
         return;
     }
     for (int ch : r.changed) {
-        if (cx.views)
-            cx.views->refreshChannel(ch);
         emit cx.state.notifier().channelChanged(ch);
     }
 }
@@ -176,6 +176,8 @@ QString RefusalText(const AppState &s, const ChannelRefusal &r)
         for (const QString &a : r.args)
             reason = reason.arg(a);
     }
+    if (r.channel == 0)
+        return reason;
     const QString ch = r.channel == kVfoChannel ? QStringLiteral("VFO") : QString::number(r.channel);
     return s.LangText(kMultiReportLine).arg(ch, reason);
 }

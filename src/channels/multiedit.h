@@ -38,6 +38,7 @@ constexpr int kMultiPastEnd = 29803;      // a copied channel would land past ch
 constexpr int kMultiBlockIntoVfo = 29804; // several channels pasted at the VFO slot
 constexpr int kMultiBadStart = 29805;     // start or step is not a frequency
 constexpr int kMultiSummary = 29806;      // "%1 channels changed, %2 left as they were."
+constexpr int kMultiBandRefused = 29807;  // the write-back would have clamped a frequency to the band
 
 // "1-20,25,VFO" (blanks allowed, any case) as ascending channel numbers
 // 1..129 without repeats; nothing with the reason for a bad list.

@@ -111,7 +111,9 @@ Args::Args(const QStringList &args, const QList<Option> &options)
     for (const Option &o : options)
         if (o.positional())
             wanted << &o;
-    if (positional_.size() > wanted.size()) {
+    // A last positional declared Repeated takes the rest, also none.
+    const bool rest = !wanted.isEmpty() && wanted.last()->occurs == Option::Repeated;
+    if (positional_.size() > wanted.size() && !rest) {
         error_ = QStringLiteral("unexpected argument %1").arg(positional_.at(wanted.size()));
         return;
     }
@@ -122,7 +124,7 @@ Args::Args(const QStringList &args, const QList<Option> &options)
         error_ = QStringLiteral("%1 is needed").arg(o.value.isEmpty() ? o.name : o.name + QLatin1Char(' ') + o.value);
         return;
     }
-    if (positional_.size() < wanted.size())
+    if (positional_.size() < wanted.size() - (rest ? 1 : 0))
         error_ = QStringLiteral("%1 is needed").arg(wanted.at(positional_.size())->name);
 }
 
@@ -174,7 +176,9 @@ QString optionSynopsis(const QList<Option> &options)
 {
     QStringList parts;
     for (const Option &o : options) {
-        if (o.positional() || o.occurs == Option::Required) {
+        if (o.positional() && o.occurs == Option::Repeated) {
+            parts << QStringLiteral("[%1 ...]").arg(o.name);
+        } else if (o.positional() || o.occurs == Option::Required) {
             parts << spelled(o);
         } else if (o.occurs == Option::Repeated) {
             parts << spelled(o) + QStringLiteral(" [%1 ...]").arg(spelled(o));

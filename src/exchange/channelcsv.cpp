@@ -683,6 +683,106 @@ int ImportPlan::count(ImportRow::Kind k) const
     return int(std::count_if(rows.begin(), rows.end(), [k](const ImportRow &r) { return r.kind == k; }));
 }
 
+QStringList settableChannelColumns()
+{
+    QStringList c = {kFrequency, kTxFreq, kName, kRTone, kCTone, kDtcs, kRxDtcs, kMode, kSkip, kPower};
+    for (const ExtraField &f : extraFields())
+        c.append(QString::fromLatin1(f.column));
+    c.append(kIdCode);
+    return c;
+}
+
+bool ChannelFieldOfCell(const QString &column, const QString &cell, CellField &field, Message &why)
+{
+    const auto named = [&](const QString &c) { return column.trimmed().compare(c, Qt::CaseInsensitive) == 0; };
+    const QString col = column.trimmed();
+    const QString t = cell.trimmed();
+    const auto put = [&](int id, const QString &v) {
+        field = {id, v};
+        return true;
+    };
+    const auto refuse = [&](const Message &m) {
+        why = m;
+        return false;
+    };
+    if (named(kFrequency) || named(kTxFreq)) {
+        const auto units = unitsOf(t);
+        if (!units)
+            return refuse({kImpBadFrequency, {col, t}});
+        return put(named(kFrequency) ? FieldRxFre : FieldTxFre, mhzPattern3(*units));
+    }
+    if (named(kName)) {
+        const QString asked = unneutralised(t);
+        QString name;
+        for (const QChar c : asked)
+            if (const QChar k = inputChar(InputKind::Name, c); !k.isNull())
+                name += k;
+        // Capitals for small letters, as the radio shows them; nothing dropped.
+        if (name.compare(asked, Qt::CaseInsensitive) != 0 || name.size() > 8)
+            return refuse(bad(col, t));
+        return put(FieldChName, name);
+    }
+    const bool off = t.isEmpty() || t.compare(QLatin1String("Off"), Qt::CaseInsensitive) == 0;
+    if (named(kRTone) || named(kCTone)) {
+        const int id = named(kRTone) ? FieldEncode : FieldDecode;
+        if (off)
+            return put(id, QStringLiteral("0"));
+        const auto code = ctcssCode(t);
+        return code ? put(id, QString::number(*code)) : refuse({kImpBadTone, {col, t}});
+    }
+    if (named(kDtcs) || named(kRxDtcs)) {
+        const int id = named(kDtcs) ? FieldEncode : FieldDecode;
+        if (off)
+            return put(id, QStringLiteral("0"));
+        // The polarity may follow the code as DtcsPolarity writes it: N or R.
+        QChar pol = QLatin1Char('N');
+        QString digits = t.toUpper();
+        if (digits.endsWith(QLatin1Char('N')) || digits.endsWith(QLatin1Char('R'))) {
+            pol = digits.back();
+            digits.chop(1);
+        }
+        const auto code = dcsCode(digits, pol);
+        return code ? put(id, QString::number(*code)) : refuse({kImpBadDcs, {col, t}});
+    }
+    if (named(kMode)) {
+        if (t.compare(QLatin1String("NFM"), Qt::CaseInsensitive) == 0)
+            return put(FieldWN, QStringLiteral("0"));
+        if (t.compare(QLatin1String("FM"), Qt::CaseInsensitive) == 0)
+            return put(FieldWN, QStringLiteral("2"));
+        return refuse({kImpBadMode, {t}});
+    }
+    if (named(kSkip)) {
+        if (t.isEmpty())
+            return put(FieldScanSkip, QStringLiteral("0"));
+        if (t.compare(QLatin1String("S"), Qt::CaseInsensitive) == 0)
+            return put(FieldScanSkip, QStringLiteral("1"));
+        return refuse(bad(col, t));
+    }
+    if (named(kPower)) {
+        // Watts name a level only against the other rows of a file.
+        if (t.compare(QLatin1String("Low"), Qt::CaseInsensitive) == 0)
+            return put(FieldTxPower, QStringLiteral("0"));
+        if (t.compare(QLatin1String("High"), Qt::CaseInsensitive) == 0)
+            return put(FieldTxPower, QStringLiteral("1"));
+        return refuse(bad(col, t));
+    }
+    for (const ExtraField &f : extraFields()) {
+        if (!named(QString::fromLatin1(f.column)))
+            continue;
+        const auto v = t.isEmpty() ? std::optional<int>() : valueOf(t, f.words, f.lo, f.hi);
+        return v ? put(f.fieldId, QString::number(*v)) : refuse(bad(col, t));
+    }
+    if (named(kIdCode)) {
+        static const QRegularExpression idRe(QStringLiteral("^[0-9]{0,6}$"));
+        const QString code = unneutralised(t);
+        return idRe.match(code).hasMatch() ? put(FieldIdCode, code) : refuse(bad(col, t));
+    }
+    const QStringList all = standardChannelColumns() + extraChannelColumns();
+    const bool known = std::any_of(all.begin(), all.end(), [&](const QString &c) { return named(c); });
+    return refuse({known ? kCellNotSettable : kCellUnknownColumn,
+                   {col, settableChannelColumns().join(QStringLiteral(", "))}});
+}
+
 ImportPlan PlanChannelImport(const QByteArray &csv, const AppState &s, ChannelWriter &writer,
                              const ImportOptions &options)
 {

@@ -72,6 +72,18 @@ ImportPlan PlanChannelImport(const QByteArray &csv, const AppState &s, ChannelWr
 // Puts the planned configuration in place of the working one.
 void ApplyChannelImport(AppState &s, const ImportPlan &plan);
 
+// One column of the table and a cell's text as the channel field it sets and
+// the value the write-back takes, read as an import reads that cell. False,
+// with the reason, for an unknown column, one that sets no single field
+// (Location, Duplex, Tone...), or a cell the column cannot hold.
+struct CellField {
+    int fieldId = 0;
+    QString value;
+};
+bool ChannelFieldOfCell(const QString &column, const QString &cell, CellField &field, Message &why);
+// The columns ChannelFieldOfCell takes.
+QStringList settableChannelColumns();
+
 // The report, one line per row, in the language of `text`.
 QString ImportReportText(const ImportPlan &plan, const TextLookup &text);
 
@@ -112,5 +124,7 @@ constexpr int kImpOfferRenumber = txt::kSomeLocationsAreOutside;
 constexpr int kImpOfferAsNumbered = txt::kIfTheFileCounts;
 constexpr int kImpFilledNote = txt::kRowsWithoutALocation;
 constexpr int kImpWattLevel = txt::kW;
+constexpr int kCellUnknownColumn = 29820;
+constexpr int kCellNotSettable = 29821;
 
 } // namespace lx::exchange

@@ -117,7 +117,7 @@ private slots:
         QTest::newRow("a value outside the list is refused everywhere")
             << "1-3" << int(FieldWN) << "7" << "" << "1:0 2:0 3:0";
         QTest::newRow("a frequency the band would clamp is refused")
-            << "1,2" << int(FieldRxFre) << "500" << "" << "1:9021 2:9021";
+            << "1,2" << int(FieldRxFre) << "500" << "" << "1:29807 2:29807";
         QTest::newRow("a frequency creates the missing channel as one edit does")
             << "4" << int(FieldRxFre) << "435.5" << "4" << "";
         QTest::newRow("the value already stored changes nothing")

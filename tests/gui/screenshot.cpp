@@ -1,13 +1,20 @@
 // Saves a picture of the main window with the channel table and the channel
 // edit window, for the documentation:
-//   lx_gui_screenshot --lang 1|2 [--window NAME] [--stored] [--screen] [--import F.csv] -o FILE.png
+//   lx_gui_screenshot --lang 1|2 [--window NAME] [--stored] [--screen] [--import F.csv]
+//                     [--select LIST [--set-dialog]] -o FILE.png
 // --stored gives channel 1 an auto-dial memory its list cannot offer (10, a
 // code without digits); --screen takes the whole screen, to show the fit;
-// --import takes File > Import Channels with F.csv and pictures its report.
+// --import takes File > Import Channels with F.csv and pictures its report;
+// --select selects rows of the table (1-4,VFO), and --set-dialog then pictures
+// the "Set for selected..." dialog instead of the window.
 // Run it under a display (xvfb-run -a) so the desktop's fonts and style are used.
 // Nothing is opened: the radio commands are attached but never run.
 
 #include "guifixture.h"
+#include "channels/multiedit.h"
+#include "channels/ui/channeltablewindow.h"
+#include "channels/ui/multieditui.h"
+#include "channels/ui/setforselecteddialog.h"
 #include "state/appstate.h"
 #include "state/datafile.h"
 #include "shell/startup.h"
@@ -37,7 +44,10 @@ int main(int argc, char **argv)
     const QCommandLineOption screen(QStringLiteral("screen"), QStringLiteral("Take the whole screen."));
     const QCommandLineOption import(QStringLiteral("import"), QStringLiteral("Picture the import report of FILE."),
                                     QStringLiteral("FILE"));
-    p.addOptions({lang, out, editor, stored, screen, import});
+    const QCommandLineOption select(QStringLiteral("select"), QStringLiteral("Select these rows of the table."),
+                                    QStringLiteral("LIST"));
+    const QCommandLineOption setDialog(QStringLiteral("set-dialog"), QStringLiteral("Picture \"Set for selected...\"."));
+    p.addOptions({lang, out, editor, stored, screen, import, select, setDialog});
     p.addHelpOption();
     p.process(app);
     if (!p.isSet(out))
@@ -80,6 +90,32 @@ int main(int argc, char **argv)
         sub->move(qMax(0, area.width() - sub->width()), qMax(0, area.height() - sub->height()));
     }
     int status = 1;
+    auto *table = qobject_cast<lx::ChannelTableWindow *>(w.childByName(lx::kChannelTableWindow));
+    if (p.isSet(select) && table) {
+        QList<int> rows;
+        QString why;
+        if (!lx::ParseChannelList(p.value(select), rows, why))
+            return 2;
+        lx::selectChannels(*table, rows);
+        table->gridWidget()->setFocus();
+    }
+    if (p.isSet(setDialog)) {
+        ui.onDialog = [&](QDialog &d) {
+            if (auto *set = qobject_cast<lx::SetForSelectedDialog *>(&d))
+                set->choose(lx::FieldTxPower, QStringLiteral("1"));
+            d.show();
+            QTest::qWait(300);
+            status = d.grab().save(p.value(out), "PNG") ? 0 : 1;
+            d.reject();
+            return d.result();
+        };
+        QAction *a = w.findChild<QAction *>(QStringLiteral("MnuCHSetSelected"));
+        if (!a)
+            return 1;
+        QTest::qWait(300);
+        a->trigger();
+        return status;
+    }
     if (p.isSet(import)) {
         ui.openPaths << p.value(import);
         ui.onDialog = [&](QDialog &d) {

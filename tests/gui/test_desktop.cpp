@@ -54,7 +54,7 @@ Channel channel(int no)
 
 // A child window that follows the record: it shows the first message line
 // and redraws when the configuration is replaced.
-class MessageLineView : public QLabel, public FollowsRecord {
+class MessageLineView : public QLabel {
 public:
     explicit MessageLineView(AppState &s)
     {

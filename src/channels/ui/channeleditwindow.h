@@ -37,7 +37,7 @@ void fitBusyLockToChoices(Channel &ch);
 // not a number passes unchanged.
 QString frequencyPattern(const QString &text);
 
-class ChannelEditWindow : public QWidget, public EditorInput, public FollowsRecord {
+class ChannelEditWindow : public QWidget, public EditorInput {
     Q_OBJECT
 public:
     // Shows the cursor's channel, or channel 1 while no table is open.

@@ -26,6 +26,7 @@
 #include <QTimer>
 #include <QToolTip>
 
+#include <algorithm>
 #include <cmath>
 
 namespace lx {
@@ -203,6 +204,14 @@ ChannelTableWindow::~ChannelTableWindow()
     cursor_.tableClosed();
 }
 
+bool ChannelTableWindow::keepsSelection(int row) const
+{
+    const QModelIndexList sel = grid_->selectionModel()->selectedIndexes();
+    const bool inside = std::any_of(sel.begin(), sel.end(), [row](const QModelIndex &i) { return i.row() == row; });
+    const bool several = std::any_of(sel.begin(), sel.end(), [&sel](const QModelIndex &i) { return i.row() != sel.first().row(); });
+    return inside && several;
+}
+
 // ---- building ------------------------------------------------------------
 
 void ChannelTableWindow::InitShowGrid()
@@ -210,7 +219,7 @@ void ChannelTableWindow::InitShowGrid()
     grid_ = new ChannelGrid(kRows, kColumns, this);
     grid_->setObjectName(QStringLiteral("MSFlexGrid1"));
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid_->setSelectionMode(QAbstractItemView::ExtendedSelection);  // several rows for the block commands
     grid_->setSelectionBehavior(QAbstractItemView::SelectItems);
     grid_->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     grid_->setTabKeyNavigation(false);
@@ -237,7 +246,9 @@ void ChannelTableWindow::InitShowGrid()
         if (r < 0)
             return;
         grid_->setFocus();
-        grid_->setCurrentCell(r, c < 0 ? grid_->currentColumn() : c);
+        // A click inside a selection of several rows keeps it for the menu's commands.
+        if (!keepsSelection(r))
+            grid_->setCurrentCell(r, c < 0 ? grid_->currentColumn() : c);
         if (auto *menu = main_.findChild<QMenu *>(QStringLiteral("MnuCHEdit")))
             menu->popup(grid_->viewport()->mapToGlobal(pos));
     });

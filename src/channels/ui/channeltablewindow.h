@@ -73,7 +73,7 @@ private:
 
 // It follows the record notifier: a changed channel redraws its row, a
 // renumbering or a replaced configuration every row.
-class ChannelTableWindow : public QWidget, public EditorInput, public FollowsRecord {
+class ChannelTableWindow : public QWidget, public EditorInput {
     Q_OBJECT
 public:
     ChannelTableWindow(MainWindow &main, ChannelCursor &cursor, QWidget *parent = nullptr);
@@ -110,6 +110,9 @@ public:
     void setTopRow(int row);
     int editRow() const { return editRow_; }
     int editCol() const { return editCol_; }
+    // For the commands on several selected rows.
+    QTableWidget *gridWidget() const { return grid_; }
+    QStringList columnList(int col) const { return listFor(col); }
 
 protected:
     bool eventFilter(QObject *obj, QEvent *ev) override;
@@ -149,6 +152,7 @@ private:
     void onSubWindowActivated(QWidget *activeWidget);
     void updateVisibleRows();
     void showMenuState(int row);
+    bool keepsSelection(int row) const;  // row (0-based) lies in a selection of several rows
 
     MainWindow &main_;
     AppState &state_;

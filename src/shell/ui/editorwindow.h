@@ -14,16 +14,3 @@ public:
 };
 
 } // namespace lx
-
-namespace lx {
-
-// A child window that redraws itself from the record on the record notifier's
-// signals. When the whole configuration is replaced in place (undo, redo) it
-// stays open as it is; a window without this mark is closed and opened again
-// where it was, which loads it from the record.
-class FollowsRecord {
-public:
-    virtual ~FollowsRecord() = default;
-};
-
-} // namespace lx

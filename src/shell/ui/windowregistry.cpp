@@ -112,34 +112,9 @@ void WindowRegistry::commitOpenEditors()
 
 void WindowRegistry::redrawInPlace(const std::function<void()> &announce)
 {
-    struct Reopen {
-        QString name;
-        QRect geometry;
-        bool maximized;
-    };
-    QList<Reopen> reopen;
-    QMdiSubWindow *active = area_.activeSubWindow();
-    const QString activeName = active && active->widget() ? active->widget()->objectName() : QString();
-    for (QMdiSubWindow *sub : openSubWindows()) {
-        if (dynamic_cast<FollowsRecord *>(sub->widget()))
-            continue;
-        reopen.append({sub->widget() ? sub->widget()->objectName() : QString(), sub->geometry(), sub->isMaximized()});
-        sub->close();
-    }
+    // Every child follows the record notifier, so the announcement alone
+    // redraws them where they are, focus and scroll positions kept.
     announce();
-    for (const Reopen &r : reopen) {
-        QWidget *w = open(r.name);
-        auto *sub = w ? qobject_cast<QMdiSubWindow *>(w->parentWidget()) : nullptr;
-        if (!sub)
-            continue;
-        if (r.maximized)
-            sub->showMaximized();
-        else
-            sub->setGeometry(r.geometry);
-    }
-    if (QWidget *w = child(activeName))
-        if (auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget()))
-            area_.setActiveSubWindow(sub);
 }
 
 void WindowRegistry::fitIntoArea(QMdiSubWindow *sub, bool natural)

@@ -43,9 +43,8 @@ public:
     // Asks every open child to commit a value still being typed.
     void commitOpenEditors();
 
-    // After the configuration was replaced in place: `announce` runs between
-    // closing the windows that do not follow the record and opening them
-    // again where they were; the followers stay as they are.
+    // After the configuration was replaced in place (undo, redo): every open
+    // window stays as it is and redraws on what `announce` emits.
     void redrawInPlace(const std::function<void()> &announce);
 
     void fitIntoArea(QMdiSubWindow *sub, bool natural);
