@@ -3,6 +3,7 @@
 #include "state/appstate.h"
 
 #include <QRegularExpression>
+#include <QSignalBlocker>
 
 #include <algorithm>
 #include <cmath>
@@ -97,6 +98,26 @@ void announce(ChannelContext &cx, const MultiEditResult &r)
     }
 }
 
+// The single commits a many-channel command is made of stay quiet; the
+// command announces its result once, when it is whole, and the settings that
+// named a channel when the write-back moved them.
+class QuietCommits {
+public:
+    explicit QuietCommits(AppState &s) : s_(s), settings_(s.WorkData.FunData), blocker_(&s.notifier()) {}
+    void finish(ChannelContext &cx, const MultiEditResult &r)
+    {
+        blocker_.unblock();
+        announce(cx, r);
+        if (s_.WorkData.FunData != settings_)
+            emit s_.notifier().settingsChanged();
+    }
+
+private:
+    AppState &s_;
+    const FunctionData settings_;
+    QSignalBlocker blocker_;
+};
+
 std::int64_t unitsOf(double mhz)
 {
     return std::llround(mhz * kUnitsPerMhz);
@@ -188,6 +209,7 @@ MultiEditResult SetFieldForChannels(ChannelContext &cx, const QList<int> &channe
     MultiEditResult r;
     Configuration &d = cx.state.WorkData;
     UserPrompt *const outer = cx.prompt;
+    QuietCommits quiet(cx.state);
     for (int ch : sortedUnique(channels)) {
         if (fieldId != FieldRxFre && FindChannel(d, ch) < 0)
             continue;  // no channel there to change
@@ -204,7 +226,7 @@ MultiEditResult SetFieldForChannels(ChannelContext &cx, const QList<int> &channe
         if (!differing(before, d).isEmpty())
             r.changed.append(ch);
     }
-    announce(cx, r);
+    quiet.finish(cx, r);
     return r;
 }
 
@@ -275,6 +297,7 @@ MultiEditResult FillFrequencies(ChannelContext &cx, const QList<int> &channels, 
     const bool useOffset = s.prefs.UseOffset;
     s.prefs.UseOffset = true;
     UserPrompt *const outer = cx.prompt;
+    QuietCommits quiet(cx.state);
     std::int64_t k = 0;
     for (int ch : sortedUnique(channels)) {
         const std::int64_t f = first + k++ * delta;
@@ -298,7 +321,7 @@ MultiEditResult FillFrequencies(ChannelContext &cx, const QList<int> &channels, 
             r.changed.append(ch);
     }
     s.prefs.UseOffset = useOffset;
-    announce(cx, r);
+    quiet.finish(cx, r);
     return r;
 }
 

@@ -7,6 +7,7 @@
 // record notifier once what it changed.
 
 #include "channels/listops.h"
+#include "model/textids.h"
 
 #include <QList>
 #include <QStringList>
@@ -31,13 +32,13 @@ struct MultiEditResult {
 };
 
 // Text ids of the refusals and the report.
-constexpr int kMultiReportLine = 29800;   // "Channel %1: %2"
-constexpr int kMultiOutOfBand = 29801;    // "%1 MHz is outside the band %2 - %3 MHz."
-constexpr int kMultiNoVfo = 29802;        // the VFO slot is not cut or deleted
-constexpr int kMultiPastEnd = 29803;      // a copied channel would land past channel 128
-constexpr int kMultiBlockIntoVfo = 29804; // several channels pasted at the VFO slot
-constexpr int kMultiBadStart = 29805;     // start or step is not a frequency
-constexpr int kMultiSummary = 29806;      // "%1 channels changed, %2 left as they were."
+constexpr int kMultiReportLine = txt::kChannel29800;   // "Channel %1: %2"
+constexpr int kMultiOutOfBand = txt::kMHzIsOutsideThe29801;    // "%1 MHz is outside the band %2 - %3 MHz."
+constexpr int kMultiNoVfo = txt::kVFOSlotIsNeither;        // the VFO slot is not cut or deleted
+constexpr int kMultiPastEnd = txt::kItWouldLandPast;      // a copied channel would land past channel 128
+constexpr int kMultiBlockIntoVfo = txt::kSeveralChannelsCannotBe; // several channels pasted at the VFO slot
+constexpr int kMultiBadStart = txt::kIsNotAFrequency29805;     // start or step is not a frequency
+constexpr int kMultiSummary = txt::kChannelsChangedLeftAs;      // "%1 channels changed, %2 left as they were."
 constexpr int kMultiBandRefused = 29807;  // the write-back would have clamped a frequency to the band
 
 // "1-20,25,VFO" (blanks allowed, any case) as ascending channel numbers

@@ -1,4 +1,5 @@
 #include "cli/cli.h"
+#include "model/textids.h"
 #include "state/datafile.h"
 #include "state/fileio.h"
 #include "shell/startup.h"
@@ -21,12 +22,12 @@ namespace lx::cli {
 int cliTextId(int id)
 {
     switch (id) {
-    case 9003: return 28610;
-    case 9004: return 28611;
-    case 9005: return 28612;
-    case 9012: return 28613;
-    case 9014: return 28614;
-    case 9030: return 28615;
+    case txt::kCommunicationPortCouldNot: return txt::kCommunicationPortCouldNot28610;
+    case txt::kReadTheDataFrom: return txt::kReadTheDataFrom28611;
+    case txt::kWriteTheDataTo: return txt::kWriteTheDataTo28612;
+    case txt::kConnectedRadioIsA: return txt::kConnectedRadioIsA28613;
+    case txt::kRadioIsSetTo: return txt::kRadioIsSetTo28614;
+    case txt::kRadiosFrequencyBandDoes: return txt::kRadiosFrequencyBandDoes28615;
     default: return id;
     }
 }

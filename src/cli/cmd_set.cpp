@@ -89,7 +89,7 @@ static int runSet(Context &c)
     s.prefs.DeleteRemoves = a.flag(QStringLiteral("--close-gaps"));
     s.prefs.PasteInserts = a.flag(QStringLiteral("--insert"));
     CliPrompt prompt(s, false);
-    ChannelContext cx{s, &prompt, nullptr, {}};
+    ChannelContext cx{s, &prompt};
     QList<ChannelRefusal> refused;
     std::set<int> changed;
     const auto take = [&](const MultiEditResult &r) {

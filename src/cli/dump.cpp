@@ -1,6 +1,7 @@
 #include "cli/dump.h"
 #include "model/fieldtext.h"
 #include "model/terminaltext.h"
+#include "model/textids.h"
 
 #include <QMap>
 
@@ -29,21 +30,21 @@ void dumpRecord(const AppState &s, QTextStream &out)
     QMap<int, int> byNumber;
     for (int i = 0; i < usedChannelCount(d); ++i)
         byNumber.insert(d.Ch[std::size_t(i)].ChNo, i);
-    out << label(12001, "Channels") << ": " << byNumber.size() << "\n";
-    const QString ch = label(14001, "CH");
+    out << label(txt::kChannelInformation12001, "Channels") << ": " << byNumber.size() << "\n";
+    const QString ch = label(txt::kCH, "CH");
     for (auto it = byNumber.cbegin(); it != byNumber.cend(); ++it) {
         const Channel &c = d.Ch[std::size_t(it.value())];
         out << ch << ' ' << (c.ChNo == kVfoChannel ? QStringLiteral("VFO") : QString::number(c.ChNo)) << ":\n";
         print(fieldtext::channelFields(d, c, s.band, text), "  ");
     }
 
-    out << label(17000, "FM channels") << ":\n";
+    out << label(txt::kFMRadioChannels, "FM channels") << ":\n";
     print(fieldtext::fmFields(d, s.band, text), "  ");
-    out << label(16000, "Function settings") << ":\n";
+    out << label(txt::kFunctionSettings16000, "Function settings") << ":\n";
     print(fieldtext::functionFields(d, text), "  ");
-    out << label(18000, "DTMF") << ":\n";
+    out << label(txt::kDTMFSettings, "DTMF") << ":\n";
     print(fieldtext::dtmfFields(d.dtmf(), text), "  ");
-    out << label(20000, "Message") << ":\n";
+    out << label(txt::kEmbeddedMessage20000, "Message") << ":\n";
     print(fieldtext::messageFields(d.msg(), text), "  ");
     print(fieldtext::testFrequencyFields(d, text), "");
 }

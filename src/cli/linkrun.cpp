@@ -2,6 +2,7 @@
 #include "link/ports.h"
 #include "link/qtserialport.h"
 #include "link/timer.h"
+#include "model/textids.h"
 #include "state/fileio.h"
 
 #include <QCoreApplication>
@@ -80,7 +81,7 @@ public:
     void showProgress(link::TransferKind kind) override
     {
         // The progress window's own captions, in the run's language.
-        label_ = state_.LangText(kind == link::TransferKind::Write ? 9028 : 9027);
+        label_ = state_.LangText(kind == link::TransferKind::Write ? txt::kWritingToRadio : txt::kReadingFromRadio);
         visible_ = true;
         shown_ = -1;
         setProgress(0);

@@ -468,5 +468,17 @@ inline constexpr int kItWouldLandPast = 29803;  // It would land past channel %1
 inline constexpr int kSeveralChannelsCannotBe = 29804;  // Several channels cannot be pasted into the VFO slot.
 inline constexpr int kIsNotAFrequency29805 = 29805;  // "%1" is not a frequency in MHz.
 inline constexpr int kChannelsChangedLeftAs = 29806;  // %1 channels changed, %2 left as they were.
+inline constexpr int kFrequencyLiesOutsideThe = 29807;  // The frequency lies outside the band of this radio.
+inline constexpr int kSetForSelected = 29810;  // Set for &Selected...
+inline constexpr int kSortByFrequency = 29811;  // Sort by Fre&quency
+inline constexpr int kFillFrequencies = 29812;  // Fi&ll Frequencies...
+inline constexpr int kColumn = 29813;  // Column
+inline constexpr int kValue = 29814;  // Value
+inline constexpr int kStartFrequencyMHz = 29815;  // Start frequency (MHz)
+inline constexpr int kStepMHz = 29816;  // Step (MHz)
+inline constexpr int kSetForSelectedChannels = 29817;  // Set for %1 selected channels
+inline constexpr int kFillFrequenciesOfSelected = 29818;  // Fill frequencies of %1 selected channels
+inline constexpr int kUnknownColumnTheColumns = 29820;  // Unknown column "%1". The columns that can be set: %2
+inline constexpr int kColumnSetsNoSingle = 29821;  // Column %1 sets no single channel field. The columns that can be set...
 
 } // namespace lx::txt

@@ -1,5 +1,6 @@
 #include "shell/documentcommands.h"
 #include "model/prompt.h"
+#include "model/textids.h"
 #include "state/appdir.h"
 #include "state/appstate.h"
 #include "state/datafile.h"
@@ -31,7 +32,7 @@ DocumentCommands::DocumentCommands(AppState &state, UserPrompt &prompt, FileDial
 
 QString DocumentCommands::fileFilter() const
 {
-    return state_.LangText(9001) + QStringLiteral(" (*.dat)");
+    return state_.LangText(txt::kLX904PDataFiles) + QStringLiteral(" (*.dat)");
 }
 
 QString DocumentCommands::saveStartPath() const
@@ -80,7 +81,7 @@ bool DocumentCommands::fileNew(bool ask)
     windows_.commitPendingInput();
     const bool modified = IsModified(state_);
     if (modified) {
-        const Answer a = prompt_.ask(Prompt{9006, {}, Buttons::YesNoCancel, Icon::Warning, {}});
+        const Answer a = prompt_.ask(Prompt{txt::kDataHasBeenChanged, {}, Buttons::YesNoCancel, Icon::Warning, {}});
         if (ask) {
             // The menu's New goes on to its own confirmation whatever the answer.
             if (a == Answer::Yes)
@@ -94,7 +95,7 @@ bool DocumentCommands::fileNew(bool ask)
     // Nothing to lose, nothing to confirm; Initialise still asks, as it also
     // brings back the factory settings.
     if (ask && (modified || initFlag_)
-        && prompt_.ask(Prompt{9026, {}, Buttons::OkCancel, Icon::Warning, {}}) != Answer::Ok) {
+        && prompt_.ask(Prompt{txt::kNewConfigurationWillReplace, {}, Buttons::OkCancel, Icon::Warning, {}}) != Answer::Ok) {
         initFlag_ = false;
         return false;
     }
@@ -119,7 +120,7 @@ bool DocumentCommands::askSaveFirst()
     windows_.commitPendingInput();
     if (!IsModified(state_))
         return true;
-    const Answer a = prompt_.ask(Prompt{9006, {}, Buttons::YesNoCancel, Icon::Warning, {}});
+    const Answer a = prompt_.ask(Prompt{txt::kDataHasBeenChanged, {}, Buttons::YesNoCancel, Icon::Warning, {}});
     if (a == Answer::Cancel)
         return false;
     return a != Answer::Yes || saveForQuestion();
@@ -176,7 +177,7 @@ bool DocumentCommands::fileSave()
     windows_.commitPendingInput();
     if (state_.doc.untitled)
         return fileSaveAs();
-    const QString q = QLatin1Char('"') + FileNameOf(state_.doc.filePath) + QLatin1Char('"') + state_.LangText(9007);
+    const QString q = QLatin1Char('"') + FileNameOf(state_.doc.filePath) + QLatin1Char('"') + state_.LangText(txt::kThisFileWillBe);
     if (prompt_.ask(Prompt{0, q, Buttons::OkCancel, Icon::Question, {}}) != Answer::Ok)
         return false;
     return writeTo(state_.doc.filePath);
@@ -189,7 +190,7 @@ bool DocumentCommands::fileSaveAs()
     if (path.isEmpty())
         return false;
     if (QFileInfo::exists(path)) {
-        const QString q = QLatin1Char('"') + FileNameOf(path) + QLatin1Char('"') + state_.LangText(9007);
+        const QString q = QLatin1Char('"') + FileNameOf(path) + QLatin1Char('"') + state_.LangText(txt::kThisFileWillBe);
         if (prompt_.ask(Prompt{0, q, Buttons::OkCancel, Icon::Question, {}}) != Answer::Ok)
             return false;
     }
@@ -201,7 +202,7 @@ bool DocumentCommands::mayClose()
     windows_.commitPendingInput();
     if (!IsModified(state_))
         return true;
-    const Answer a = prompt_.ask(Prompt{9006, {}, Buttons::YesNoCancel, Icon::Warning, {}});
+    const Answer a = prompt_.ask(Prompt{txt::kDataHasBeenChanged, {}, Buttons::YesNoCancel, Icon::Warning, {}});
     // Yes closes only when the configuration really was saved.
     return a != Answer::Cancel && (a != Answer::Yes || fileSave());
 }
@@ -236,7 +237,7 @@ void DocumentCommands::openRecent(const QString &path)
         QStringList files = recentFiles();
         files.removeAll(path);
         setRecentFiles(files);
-        prompt_.ask(Prompt{9080, {}, Buttons::Ok, Icon::Warning, QDir::toNativeSeparators(path)});
+        prompt_.ask(Prompt{txt::kThisFileNoLonger, {}, Buttons::Ok, Icon::Warning, QDir::toNativeSeparators(path)});
         return;
     }
     openFile(path, true);

@@ -56,7 +56,6 @@ class TestMultiEdit : public QObject {
 
     TestAppDir dir_;
     AppState s_;
-    RecordingViews views_;
 
 private slots:
     void init()
@@ -67,7 +66,6 @@ private slots:
         s_.WorkData.opt().PriorityCh = 0;
         s_.ChBlock.clear();
         s_.ClipboardFull = false;
-        views_.log.clear();
     }
 
     void channelLists_data()
@@ -133,7 +131,7 @@ private slots:
         s_.WorkData.Ch[FindChannel(s_.WorkData, 2)].CTCSS_DCS_Decode = 3;
         const Configuration before = s_.WorkData;
         ScriptedPrompt outer;
-        ChannelContext cx{s_, &outer, &views_, {}};
+        ChannelContext cx{s_, &outer};
         QSignalSpy one(&s_.notifier(), &RecordNotifier::channelChanged);
         QSignalSpy all(&s_.notifier(), &RecordNotifier::channelsRenumbered);
 
@@ -169,10 +167,10 @@ private slots:
         // The decode tone's coupling (the encode follows when both were off)
         // is the single edit's, channel by channel.
         AppState single = s_;
-        ChannelContext one{single, nullptr, nullptr, {}};
+        ChannelContext one{single, nullptr};
         for (int ch : {1, 2, 3, 129})
             QVERIFY(CommitChannelField(one, ch, FieldDecode, FieldValue(12)));
-        ChannelContext cx{s_, nullptr, nullptr, {}};
+        ChannelContext cx{s_, nullptr};
         SetFieldForChannels(cx, channelsOf(QStringLiteral("1-3,vfo")), FieldDecode, FieldValue(12));
         QVERIFY(s_.WorkData == single.WorkData);
     }
@@ -202,7 +200,7 @@ private slots:
         }
         d.opt().PriorityCh = Int(priority);
         d.opt().CurCh = Int(priority);
-        ChannelContext cx{s_, nullptr, &views_, {}};
+        ChannelContext cx{s_, nullptr};
         QSignalSpy all(&s_.notifier(), &RecordNotifier::channelsRenumbered);
 
         const MultiEditResult r = SortChannelsByFrequency(cx);
@@ -233,7 +231,7 @@ private slots:
         QFETCH(QString, channels);
         QFETCH(QString, start);
         QFETCH(QString, step);
-        ChannelContext cx{s_, nullptr, &views_, {}};
+        ChannelContext cx{s_, nullptr};
         const MultiEditResult r = FillFrequencies(cx, channelsOf(channels), start, step);
         QStringList rx;
         for (int ch = 1; ch <= 5; ++ch)
@@ -246,7 +244,7 @@ private slots:
     void fillKeepsTheShift()
     {
         // A repeater channel keeps its shift, a simplex one stays simplex.
-        ChannelContext cx{s_, nullptr, nullptr, {}};
+        ChannelContext cx{s_, nullptr};
         QVERIFY(CommitChannelField(cx, 1, FieldTxFre, FieldValue(QStringLiteral("405.1"))));
         FillFrequencies(cx, {1, 2}, QStringLiteral("440"), QStringLiteral("1"));
         const Configuration &d = s_.WorkData;
@@ -301,7 +299,7 @@ private slots:
         s_.prefs.DeleteNoAsk = prefs[2] == QLatin1Char('1');
         s_.prefs.DeleteRemoves = prefs[3] == QLatin1Char('1');
         ScriptedConfirm confirm(answers);
-        ChannelContext cx{s_, nullptr, &views_, {}};
+        ChannelContext cx{s_, nullptr};
         MultiEditResult last;
         QList<ChannelRefusal> refused;
         for (const QString &op : ops.split(QLatin1Char(';'))) {
@@ -328,13 +326,12 @@ private slots:
     void renumberingTellsOnce()
     {
         s_.prefs.DeleteNoAsk = s_.prefs.DeleteRemoves = true;
-        ChannelContext cx{s_, nullptr, &views_, {}};
+        ChannelContext cx{s_, nullptr};
         QSignalSpy one(&s_.notifier(), &RecordNotifier::channelChanged);
         QSignalSpy all(&s_.notifier(), &RecordNotifier::channelsRenumbered);
         DeleteChannels(cx, nullptr, {2, 3});
         QCOMPARE(all.count(), 1);
         QCOMPARE(one.count(), 0);
-        QCOMPARE(views_.log, QStringList{QStringLiteral("all")});
     }
 
     void oneChannelCopyReplacesTheBlock()
@@ -342,7 +339,7 @@ private slots:
         CopyChannels(s_, {1, 2, 3});
         CopyChannel(s_, 9);
         s_.prefs.PasteNoAsk = true;
-        ChannelContext cx{s_, nullptr, nullptr, {}};
+        ChannelContext cx{s_, nullptr};
         PasteChannels(cx, nullptr, 20);
         QCOMPARE(layout(s_.WorkData), QStringLiteral("1:1 2:2 3:3 5:5 9:9 20:9 127:127 128:128 129:129"));
     }

@@ -90,7 +90,7 @@ int main(int argc, char **argv)
         sub->move(qMax(0, area.width() - sub->width()), qMax(0, area.height() - sub->height()));
     }
     int status = 1;
-    auto *table = qobject_cast<lx::ChannelTableWindow *>(w.childByName(lx::kChannelTableWindow));
+    auto *table = qobject_cast<lx::ChannelTableWindow *>(w.childByName(QLatin1String(lx::win::ChannelTable)));
     if (p.isSet(select) && table) {
         QList<int> rows;
         QString why;

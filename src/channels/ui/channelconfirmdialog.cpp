@@ -1,4 +1,5 @@
 #include "channels/ui/channelconfirmdialog.h"
+#include "model/textids.h"
 #include "state/appstate.h"
 #include "shell/ui/uiservices.h"
 
@@ -15,12 +16,12 @@ ChannelConfirmDialog::ChannelConfirmDialog(const AppState &state, UiServices &ui
 {
     setObjectName(QStringLiteral("FrmMsgConfirm"));
     setModal(true);
-    label1_ = new QLabel(this);
-    label1_->setObjectName(QStringLiteral("Label1"));
-    label1_->setTextFormat(Qt::PlainText);
-    label1_->setWordWrap(true);
-    check1_ = new QCheckBox(this);
-    check1_->setObjectName(QStringLiteral("Check1"));
+    questionLabel_ = new QLabel(this);
+    questionLabel_->setObjectName(QStringLiteral("Label1"));
+    questionLabel_->setTextFormat(Qt::PlainText);
+    questionLabel_->setWordWrap(true);
+    dontAskBox_ = new QCheckBox(this);
+    dontAskBox_->setObjectName(QStringLiteral("Check1"));
     auto *yes = new QPushButton(this);
     yes->setObjectName(QStringLiteral("CommandOK"));
     yes->setDefault(true);
@@ -40,23 +41,23 @@ ChannelConfirmDialog::ChannelConfirmDialog(const AppState &state, UiServices &ui
     buttons->addWidget(yes);
     buttons->addWidget(no);
     auto *lay = new QVBoxLayout(this);
-    lay->addWidget(label1_);
-    lay->addWidget(check1_);
+    lay->addWidget(questionLabel_);
+    lay->addWidget(dontAskBox_);
     lay->addLayout(buttons);
 
-    setWindowTitle(state_.LangText(25000));
-    check1_->setText(state_.LangText(25003));
-    yes->setText(state_.LangText(25004));
-    no->setText(state_.LangText(25005));
+    setWindowTitle(state_.LangText(txt::kConfirm));
+    dontAskBox_->setText(state_.LangText(txt::kDoNotShowThis));
+    yes->setText(state_.LangText(txt::kYes25004));
+    no->setText(state_.LangText(txt::kNo25005));
 }
 
 ConfirmReply ChannelConfirmDialog::confirm(ConfirmMode mode)
 {
-    label1_->setText(state_.LangText(mode == ConfirmMode::Paste ? 25001 : 25002));
-    check1_->setChecked(false);
+    questionLabel_->setText(state_.LangText(mode == ConfirmMode::Paste ? txt::kInsertThePastedChannel : txt::kRemoveTheChannelAnd));
+    dontAskBox_->setChecked(false);
     answer_ = ConfirmReply::Closed;  // Escape or the title bar's close button
     ui_.execDialog(*this);
-    return {answer_, answer_ != ConfirmReply::Closed && check1_->isChecked()};
+    return {answer_, answer_ != ConfirmReply::Closed && dontAskBox_->isChecked()};
 }
 
 } // namespace lx

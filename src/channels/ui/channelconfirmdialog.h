@@ -25,8 +25,8 @@ public:
 private:
     const AppState &state_;
     UiServices &ui_;
-    QLabel *label1_ = nullptr;
-    QCheckBox *check1_ = nullptr;
+    QLabel *questionLabel_ = nullptr;
+    QCheckBox *dontAskBox_ = nullptr;
     ConfirmReply::Answer answer_ = ConfirmReply::Closed;
 };
 

@@ -3,6 +3,7 @@
 #include "channels/ui/channelcursor.h"
 
 #include "model/conversions.h"
+#include "model/textids.h"
 #include "state/appstate.h"
 #include "state/recordnotifier.h"
 #include "shell/ui/dialogkit.h"
@@ -43,7 +44,7 @@ constexpr std::array<Int Channel::*, 7> kCheckMember = {&Channel::ScanSkip, &Cha
                                                        &Channel::Compander};
 constexpr int kDecode = 0, kEncode = 1, kPower = 2, kSignal = 3, kPttId = 4, kSpacing = 5, kBusy = 6, kReverse = 7,
               kCall = 8, kRelation = 9;
-constexpr int kNoTone = 15030;
+constexpr int kNoTone = txt::kOff15030;
 constexpr int kNameBoxes = 8;
 constexpr int kIdCodeWidth = 6;
 const QString kNarrowBand = QStringLiteral("245 - 246 MHz");
@@ -145,42 +146,42 @@ void ChannelEditWindow::build()
     };
 
     // Created in tab order.
-    label1_ = makeLabel(QStringLiteral("Label1"));
-    combo1_ = makeCombo(QStringLiteral("Combo1"));
+    channelLabel_ = makeLabel(QStringLiteral("Label1"));
+    channelPicker_ = makeCombo(QStringLiteral("Combo1"));
     QStringList channels;
     for (int ch = 1; ch < kVfoChannel; ++ch)
         channels << QString::number(ch);
     channels << QStringLiteral("VFO");
-    combo1_->addItems(channels);
-    connect(combo1_, &QComboBox::activated, this, &ChannelEditWindow::userPicksChannel);
+    channelPicker_->addItems(channels);
+    connect(channelPicker_, &QComboBox::activated, this, &ChannelEditWindow::userPicksChannel);
 
     for (int i = 0; i < 4; ++i)
-        label2_[i] = makeLabel(arrayName("Label2", i));
-    text1_ = makeText(QStringLiteral("Text1"), 9, InputKind::Frequency);
-    text2_ = makeText(QStringLiteral("Text2"), 9, txKind(main_.state().prefs.UseOffset));
+        fieldLabels_[i] = makeLabel(arrayName("Label2", i));
+    rxFrequencyBox_ = makeText(QStringLiteral("Text1"), 9, InputKind::Frequency);
+    txFrequencyBox_ = makeText(QStringLiteral("Text2"), 9, txKind(main_.state().prefs.UseOffset));
     for (int i = 0; i < kNameBoxes; ++i) {
-        text3_[i] = makeText(arrayName("Text3", i), 1, InputKind::Name);
-        text3_[i]->setAlignment(Qt::AlignCenter);
-        text3_[i]->setFixedWidth(twips(360));
+        nameCharBoxes_[i] = makeText(arrayName("Text3", i), 1, InputKind::Name);
+        nameCharBoxes_[i]->setAlignment(Qt::AlignCenter);
+        nameCharBoxes_[i]->setFixedWidth(twips(360));
     }
     for (int k = 0; k < 10; ++k) {
-        label3_[k] = makeLabel(arrayName("Label3", k));
-        combo2_[k] = makeCombo(arrayName("Combo2", k));
-        connect(combo2_[k], &QComboBox::activated, this, [this, k] {
+        optionLabels_[k] = makeLabel(arrayName("Label3", k));
+        optionLists_[k] = makeCombo(arrayName("Combo2", k));
+        connect(optionLists_[k], &QComboBox::activated, this, [this, k] {
             if (acceptingInput_)
                 commitCombo(k);
         });
     }
     // Each tone list has its own entries: either may need a stored entry the
     // other must not show.
-    combo2_[kDecode]->addItems(chtable::toneList(QString()));
-    combo2_[kEncode]->addItems(chtable::toneList(QString()));
-    text4_ = makeText(QStringLiteral("Text4"), kIdCodeWidth, InputKind::Digits);
+    optionLists_[kDecode]->addItems(chtable::toneList(QString()));
+    optionLists_[kEncode]->addItems(chtable::toneList(QString()));
+    idCodeBox_ = makeText(QStringLiteral("Text4"), kIdCodeWidth, InputKind::Digits);
     for (int j = 0; j < 7; ++j) {
-        check1_[j] = new QCheckBox(this);
-        check1_[j]->setObjectName(arrayName("Check1", j));
-        check1_[j]->installEventFilter(this);
-        connect(check1_[j], &QCheckBox::clicked, this, [this, j](bool on) { commitCheck(j, on); });
+        optionChecks_[j] = new QCheckBox(this);
+        optionChecks_[j]->setObjectName(arrayName("Check1", j));
+        optionChecks_[j]->installEventFilter(this);
+        connect(optionChecks_[j], &QCheckBox::clicked, this, [this, j](bool on) { commitCheck(j, on); });
     }
     close_ = new QPushButton(this);
     close_->setObjectName(QStringLiteral("CommandClose"));
@@ -198,30 +199,30 @@ void ChannelEditWindow::build()
     auto *grid = new QGridLayout;
     grid->setHorizontalSpacing(twips(100));
     int row = 0;
-    grid->addWidget(label1_, row, 0);
-    grid->addWidget(combo1_, row++, 1);
-    grid->addWidget(label2_[0], row, 0);
-    grid->addWidget(text1_, row, 1);
-    grid->addWidget(label2_[1], row, 2);
-    grid->addWidget(text2_, row++, 3);
+    grid->addWidget(channelLabel_, row, 0);
+    grid->addWidget(channelPicker_, row++, 1);
+    grid->addWidget(fieldLabels_[0], row, 0);
+    grid->addWidget(rxFrequencyBox_, row, 1);
+    grid->addWidget(fieldLabels_[1], row, 2);
+    grid->addWidget(txFrequencyBox_, row++, 3);
     auto *names = new QHBoxLayout;
     names->setSpacing(0);
-    for (QLineEdit *t : text3_)
+    for (QLineEdit *t : nameCharBoxes_)
         names->addWidget(t);
     names->addStretch();
-    grid->addWidget(label2_[2], row, 0);
+    grid->addWidget(fieldLabels_[2], row, 0);
     grid->addLayout(names, row++, 1, 1, 3);
     for (int k = 0; k < 10; k += 2) {
-        grid->addWidget(label3_[k], row, 0);
-        grid->addWidget(combo2_[k], row, 1);
-        grid->addWidget(label3_[k + 1], row, 2);
-        grid->addWidget(combo2_[k + 1], row++, 3);
+        grid->addWidget(optionLabels_[k], row, 0);
+        grid->addWidget(optionLists_[k], row, 1);
+        grid->addWidget(optionLabels_[k + 1], row, 2);
+        grid->addWidget(optionLists_[k + 1], row++, 3);
     }
-    grid->addWidget(label2_[3], row, 0);
-    grid->addWidget(text4_, row++, 1);
+    grid->addWidget(fieldLabels_[3], row, 0);
+    grid->addWidget(idCodeBox_, row++, 1);
     auto *checks = new QGridLayout;
     for (int j = 0; j < 7; ++j)
-        checks->addWidget(check1_[j], j / 4, j % 4);
+        checks->addWidget(optionChecks_[j], j / 4, j % 4);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(close_);
@@ -232,13 +233,13 @@ void ChannelEditWindow::build()
     top->addStretch();
     top->addLayout(buttons);
 
-    order_ = {combo1_, text1_, text2_};
-    for (QLineEdit *t : text3_)
+    order_ = {channelPicker_, rxFrequencyBox_, txFrequencyBox_};
+    for (QLineEdit *t : nameCharBoxes_)
         order_ << t;
-    for (QComboBox *c : combo2_)
+    for (QComboBox *c : optionLists_)
         order_ << c;
-    order_ << text4_;
-    for (QCheckBox *c : check1_)
+    order_ << idCodeBox_;
+    for (QCheckBox *c : optionChecks_)
         order_ << c;
     order_ << close_;
     for (int i = 1; i < order_.size(); ++i)
@@ -256,17 +257,17 @@ QString ChannelEditWindow::text(int id)
 void ChannelEditWindow::applyCaptions()
 {
     const bool offset = main_.state().prefs.UseOffset;
-    setWindowTitle(text(15000));
-    label1_->setText(text(15001));
-    label2_[0]->setText(text(15002));
-    label2_[1]->setText(text(offset ? 15100 : 15003));
-    label2_[2]->setText(text(15004));
-    label2_[3]->setText(text(15021));
+    setWindowTitle(text(txt::kChannelEdit15000));
+    channelLabel_->setText(text(txt::kChannel));
+    fieldLabels_[0]->setText(text(txt::kRXFrequency));
+    fieldLabels_[1]->setText(text(offset ? txt::kTXOffset15100 : txt::kTXFrequency));
+    fieldLabels_[2]->setText(text(txt::kChannelName));
+    fieldLabels_[3]->setText(text(txt::kIDCode));
     for (int k = 0; k < 9; ++k)
-        label3_[k]->setText(text(15005 + k));
-    label3_[9]->setText(text(15022));
+        optionLabels_[k]->setText(text(15005 + k));
+    optionLabels_[9]->setText(text(txt::kSignallingRelation));
     for (int j = 0; j < 7; ++j)
-        check1_[j]->setText(text(15014 + j));
+        optionChecks_[j]->setText(text(15014 + j));
     SetCommonCaptions(this, main_.state(), CommonButtons::CloseHelp);
 }
 
@@ -286,22 +287,22 @@ void ChannelEditWindow::fillLists()
             l << text(id);
         return l;
     };
-    setItems(combo2_[kPower], ids({15046, 15044}));
-    setItems(combo2_[kSignal], ids({15030, 15043}));
-    setItems(combo2_[kPttId], ids({15030, 15037, 15038, 15039}));
-    setItems(combo2_[kSpacing], s.band.BandText == kNarrowBand ? ids({15040}) : ids({15040, 15041, 15042}));
-    setItems(combo2_[kReverse], ids({15034, 15035}));
-    setItems(combo2_[kRelation], ids({15050, 15051}));
+    setItems(optionLists_[kPower], ids({txt::kLow15046, txt::kHigh15044}));
+    setItems(optionLists_[kSignal], ids({txt::kOff15030, txt::kDTMF15043}));
+    setItems(optionLists_[kPttId], ids({txt::kOff15030, txt::kBeginBOT, txt::kEndEOT, txt::kBeginAndEnd}));
+    setItems(optionLists_[kSpacing], s.band.BandText == kNarrowBand ? ids({txt::kText125KHz15040}) : ids({txt::kText125KHz15040, txt::kText20KHz15041, txt::kText25KHz15042}));
+    setItems(optionLists_[kReverse], ids({txt::kScrambler15034, txt::kTalkaround15035}));
+    setItems(optionLists_[kRelation], ids({txt::kAnd, txt::kOr}));
     // Auto-dial memories: the DTMF codes that hold digits, by number. Rebuilt
     // on every load, so codes edited meanwhile show at once.
-    QStringList calls{text(14013)};
+    QStringList calls{text(txt::kOff)};
     for (int k = 1; k <= kDtmfCodes; ++k)
         if (s.WorkData.dtmf().Code[k - 1].CodeLen > 0)
             calls << QString::number(k);
-    setItems(combo2_[kCall], calls);
+    setItems(optionLists_[kCall], calls);
     for (int k : {kDecode, kEncode}) {
-        dropStoredEntry(combo2_[k]);
-        combo2_[k]->setItemText(0, text(kNoTone));
+        dropStoredEntry(optionLists_[k]);
+        optionLists_[k]->setItemText(0, text(kNoTone));
     }
 }
 
@@ -315,7 +316,7 @@ void ChannelEditWindow::load(int ch)
     QScopedValueRollback<bool> quiet(acceptingInput_, false);
     AppState &s = main_.state();
     channel_ = ch;
-    combo1_->setCurrentIndex(ch - 1);
+    channelPicker_->setCurrentIndex(ch - 1);
     fillLists();
 
     const int idx = FindChannel(s.WorkData, ch);
@@ -326,77 +327,77 @@ void ChannelEditWindow::load(int ch)
     Channel &e = s.WorkData.Ch[idx];
     const bool memory = ch < kVfoChannel;
 
-    text1_->setText(FreqToText(e.RxFre.text(), s.band));
-    text2_->setEnabled(true);
-    text2_->setText(TxColumnText(e.RxFre.text(), e.OffsetFre.text(), e.OffsetDir, s.prefs.UseOffset, s.band));
+    rxFrequencyBox_->setText(FreqToText(e.RxFre.text(), s.band));
+    txFrequencyBox_->setEnabled(true);
+    txFrequencyBox_->setText(TxColumnText(e.RxFre.text(), e.OffsetFre.text(), e.OffsetDir, s.prefs.UseOffset, s.band));
     const QString name = memory ? e.ChName.text() : QString();
     for (int i = 0; i < kNameBoxes; ++i) {
-        text3_[i]->setEnabled(memory);
-        text3_[i]->setText(name.mid(i, 1));
+        nameCharBoxes_[i]->setEnabled(memory);
+        nameCharBoxes_[i]->setText(name.mid(i, 1));
     }
 
     fitBusyLockToChoices(e);
-    QStringList busy{text(15030), text(15031)};
+    QStringList busy{text(txt::kOff15030), text(txt::kCarrier)};
     if (busyLockChoiceCount(e) == 3)
-        busy << text(15032);
-    setItems(combo2_[kBusy], busy);
+        busy << text(txt::kCTCSSDCS);
+    setItems(optionLists_[kBusy], busy);
 
     // A stored value the list cannot show is shown as an entry of its own.
     int call = 0;
     if (e.Call != 0)
-        call = combo2_[kCall]->findText(QString::number(e.Call));
+        call = optionLists_[kCall]->findText(QString::number(e.Call));
     const std::array<int, 10> stored = {e.CTCSS_DCS_Decode, e.CTCSS_DCS_Encode, e.TXPower, e.OptSignal, e.PTTID,
                                         e.W_N, e.BCLockout, e.Reverse_TalkAround, e.Call, e.SignalRelation};
     for (int k = 0; k < 10; ++k) {
-        combo2_[k]->setEnabled(true);
-        shownIndex_[k] = selectOrShowStored(combo2_[k], k == kCall ? call : stored[k], stored[k], s);
+        optionLists_[k]->setEnabled(true);
+        shownIndex_[k] = selectOrShowStored(optionLists_[k], k == kCall ? call : stored[k], stored[k], s);
     }
 
     for (int j = 0; j < 7; ++j) {
-        check1_[j]->setChecked(e.*kCheckMember[j] != 0);
-        check1_[j]->setEnabled(true);
+        optionChecks_[j]->setChecked(e.*kCheckMember[j] != 0);
+        optionChecks_[j]->setEnabled(true);
     }
-    check1_[0]->setEnabled(memory);
-    check1_[1]->setEnabled(s.featureFlags[2] != 0);
+    optionChecks_[0]->setEnabled(memory);
+    optionChecks_[1]->setEnabled(s.featureFlags[2] != 0);
     const bool talkaround = e.Reverse_TalkAround != 0;
-    check1_[3]->setEnabled(talkaround);
-    check1_[4]->setEnabled(!talkaround);
+    optionChecks_[3]->setEnabled(talkaround);
+    optionChecks_[4]->setEnabled(!talkaround);
 
-    text4_->setEnabled(true);
+    idCodeBox_->setEnabled(true);
     // The limit stops typing; it never cuts a longer code the channel already
     // holds (read from a radio, say), which Enter would otherwise store cut.
     const QString idCode = e.IdCode.text();
     const int idLimit = e.IdCodeMaxLen > 0 && e.IdCodeMaxLen < kIdCodeWidth ? e.IdCodeMaxLen : kIdCodeWidth;
-    text4_->setMaxLength(std::max(idLimit, int(idCode.size())));
-    text4_->setText(idCode);
+    idCodeBox_->setMaxLength(std::max(idLimit, int(idCode.size())));
+    idCodeBox_->setText(idCode);
 }
 
 void ChannelEditWindow::loadEmpty()
 {
     // Only the receive frequency and the channel choice stay usable: typing a
     // receive frequency creates the channel.
-    text1_->setText(QString());
-    text2_->setText(QString());
-    text2_->setEnabled(false);
-    for (QLineEdit *t : text3_) {
+    rxFrequencyBox_->setText(QString());
+    txFrequencyBox_->setText(QString());
+    txFrequencyBox_->setEnabled(false);
+    for (QLineEdit *t : nameCharBoxes_) {
         t->setText(QString());
         t->setEnabled(false);
     }
-    setItems(combo2_[kBusy], {text(15030), text(15031)});
+    setItems(optionLists_[kBusy], {text(txt::kOff15030), text(txt::kCarrier)});
     for (int k = 0; k < 10; ++k) {
-        QComboBox *c = combo2_[k];
+        QComboBox *c = optionLists_[k];
         dropStoredEntry(c);
         c->setItemText(0, QStringLiteral(" "));
         c->setCurrentIndex(0);
         c->setEnabled(false);
         shownIndex_[k] = 0;
     }
-    for (QCheckBox *c : check1_) {
+    for (QCheckBox *c : optionChecks_) {
         c->setChecked(false);
         c->setEnabled(false);
     }
-    text4_->setText(QString());
-    text4_->setEnabled(false);
+    idCodeBox_->setText(QString());
+    idCodeBox_->setEnabled(false);
 }
 
 void ChannelEditWindow::userPicksChannel(int index)
@@ -412,8 +413,8 @@ void ChannelEditWindow::showTransmitAs(bool offset)
 {
     // The box shows what the record gives in the new form, as the table does;
     // a text converted from the box itself could differ from the record.
-    label2_[1]->setText(text(offset ? 15100 : 15003));
-    setInputKind(text2_, txKind(offset));
+    fieldLabels_[1]->setText(text(offset ? txt::kTXOffset15100 : txt::kTXFrequency));
+    setInputKind(txFrequencyBox_, txKind(offset));
     showChannel(channel_);
 }
 
@@ -434,28 +435,28 @@ void ChannelEditWindow::commitBox(Box box)
 {
     switch (box) {
     case Box::Rx:
-        commit(FieldRxFre, frequencyPattern(text1_->text()));
+        commit(FieldRxFre, frequencyPattern(rxFrequencyBox_->text()));
         break;
     case Box::Tx:
-        if (text2_->isEnabled())
-            commit(FieldTxFre, text2_->text());
+        if (txFrequencyBox_->isEnabled())
+            commit(FieldTxFre, txFrequencyBox_->text());
         break;
     case Box::Name: {
-        if (!text3_[0]->isEnabled())
+        if (!nameCharBoxes_[0]->isEnabled())
             break;
         QString name;
-        for (QLineEdit *t : text3_)
+        for (QLineEdit *t : nameCharBoxes_)
             name += t->text().isEmpty() ? QStringLiteral(" ") : t->text().left(1);
         commit(FieldChName, name);
         break;
     }
     case Box::IdCode: {
-        if (!text4_->isEnabled())
+        if (!idCodeBox_->isEnabled())
             break;
-        QString code = text4_->text();
+        QString code = idCodeBox_->text();
         if (code.size() < 3) {
             code = QStringLiteral("000");
-            text4_->setText(code);
+            idCodeBox_->setText(code);
         }
         commit(FieldIdCode, code);
         break;
@@ -467,7 +468,7 @@ void ChannelEditWindow::commitBox(Box box)
 
 void ChannelEditWindow::commitCombo(int k)
 {
-    QComboBox *c = combo2_[k];
+    QComboBox *c = optionLists_[k];
     const int idx = c->currentIndex();
     if (idx < 0 || isBlankEntry(c->currentText()) || isStoredEntry(c, idx))
         return;  // the stored entry stands for what the record already holds
@@ -491,7 +492,7 @@ void ChannelEditWindow::commitPendingInput()
         return;
     if (auto *edit = qobject_cast<QLineEdit *>(f); edit && edit->isModified())
         commitBox(boxOf(f));
-    else if (const int k = comboIndexOf(f); k >= 0 && combo2_[k]->currentIndex() != shownIndex_[k])
+    else if (const int k = comboIndexOf(f); k >= 0 && optionLists_[k]->currentIndex() != shownIndex_[k])
         commitCombo(k);
 }
 
@@ -499,13 +500,13 @@ void ChannelEditWindow::commitPendingInput()
 
 ChannelEditWindow::Box ChannelEditWindow::boxOf(QObject *obj) const
 {
-    if (obj == text1_)
+    if (obj == rxFrequencyBox_)
         return Box::Rx;
-    if (obj == text2_)
+    if (obj == txFrequencyBox_)
         return Box::Tx;
-    if (obj == text4_)
+    if (obj == idCodeBox_)
         return Box::IdCode;
-    for (QLineEdit *t : text3_)
+    for (QLineEdit *t : nameCharBoxes_)
         if (obj == t)
             return Box::Name;
     return Box::None;
@@ -514,7 +515,7 @@ ChannelEditWindow::Box ChannelEditWindow::boxOf(QObject *obj) const
 int ChannelEditWindow::comboIndexOf(QObject *obj) const
 {
     for (int k = 0; k < 10; ++k)
-        if (obj == combo2_[k])
+        if (obj == optionLists_[k])
             return k;
     return -1;
 }
@@ -531,7 +532,7 @@ bool ChannelEditWindow::acceptKey(Box box, QLineEdit *edit, QChar c)
     // keeps the focus, so typing on never reaches the lists after it.
     edit->setText(QString(up));
     edit->setModified(true);
-    if (edit != text3_[kNameBoxes - 1])
+    if (edit != nameCharBoxes_[kNameBoxes - 1])
         focusNextAfter(edit);
     else
         edit->selectAll();
@@ -574,9 +575,9 @@ bool ChannelEditWindow::eventFilter(QObject *obj, QEvent *ev)
         break;
     }
     case QEvent::FocusIn:
-        if (box == Box::Tx && text2_->text().isEmpty() && text2_->isEnabled()) {
-            text2_->setText(text1_->text());
-            text2_->setModified(true);
+        if (box == Box::Tx && txFrequencyBox_->text().isEmpty() && txFrequencyBox_->isEnabled()) {
+            txFrequencyBox_->setText(rxFrequencyBox_->text());
+            txFrequencyBox_->setModified(true);
         }
         if (edit && !edit->text().isEmpty())
             edit->selectAll();
@@ -587,7 +588,7 @@ bool ChannelEditWindow::eventFilter(QObject *obj, QEvent *ev)
         if (box != Box::None) {
             if (edit->isModified())
                 commitBox(box);
-        } else if (const int k = comboIndexOf(obj); k >= 0 && combo2_[k]->currentIndex() != shownIndex_[k]) {
+        } else if (const int k = comboIndexOf(obj); k >= 0 && optionLists_[k]->currentIndex() != shownIndex_[k]) {
             commitCombo(k);
         }
         break;

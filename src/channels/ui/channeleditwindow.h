@@ -90,17 +90,17 @@ private:
     bool committing_ = false;
     QHash<int, QString> texts_;  // language texts of this window, read once
 
-    QComboBox *combo1_ = nullptr;
-    QLabel *label1_ = nullptr;
-    QLineEdit *text1_ = nullptr;
-    QLineEdit *text2_ = nullptr;
-    std::array<QLineEdit *, 8> text3_{};
-    QLineEdit *text4_ = nullptr;
-    std::array<QLabel *, 4> label2_{};
-    std::array<QLabel *, 10> label3_{};
-    std::array<QComboBox *, 10> combo2_{};
+    QComboBox *channelPicker_ = nullptr;
+    QLabel *channelLabel_ = nullptr;
+    QLineEdit *rxFrequencyBox_ = nullptr;
+    QLineEdit *txFrequencyBox_ = nullptr;
+    std::array<QLineEdit *, 8> nameCharBoxes_{};
+    QLineEdit *idCodeBox_ = nullptr;
+    std::array<QLabel *, 4> fieldLabels_{};
+    std::array<QLabel *, 10> optionLabels_{};
+    std::array<QComboBox *, 10> optionLists_{};
     std::array<int, 10> shownIndex_{};  // what each list showed when loaded
-    std::array<QCheckBox *, 7> check1_{};
+    std::array<QCheckBox *, 7> optionChecks_{};
     QPushButton *close_ = nullptr;
     QPushButton *help_ = nullptr;
     QList<QWidget *> order_;  // tab order

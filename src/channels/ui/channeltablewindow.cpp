@@ -3,6 +3,7 @@
 #include "channels/listops.h"
 #include "channels/ui/channelconfirmdialog.h"
 #include "model/conversions.h"
+#include "model/textids.h"
 #include "state/appstate.h"
 #include "state/recordnotifier.h"
 #include "shell/ui/dialogkit.h"
@@ -104,8 +105,8 @@ const QColor kRowLabelColor(0, 0, 255);
 const QColor kEditLinkColor(255, 0, 0);
 const QColor kEditLinkBack(220, 220, 220);
 constexpr int kColumnWidths[kColumns] = {740, 1300, 1300, 900, 1200, 1200, 1000, 1000, 1000, 1100, 600};
-constexpr int kHeadingIds[kColumns] = {14001, 14002, 14003, 14004, 14005, 14006,
-                                       14007, 14008, 14009, 14010, 14011};
+constexpr int kHeadingIds[kColumns] = {txt::kCH, txt::kRXFreq, txt::kTXFreq, txt::kName, txt::kDecode, txt::kEncode,
+                                       txt::kPower, txt::kScanSkip, txt::kSignalling, txt::kSpacing, txt::kEdit14011};
 
 bool isReturn(const QKeyEvent *ke)
 {
@@ -254,15 +255,15 @@ void ChannelTableWindow::InitShowGrid()
     });
 
     QWidget *vp = grid_->viewport();
-    text1_ = new QLineEdit(vp);
-    text1_->setObjectName(QStringLiteral("Text1"));
-    text1_->setMaxLength(9);
-    text2_ = new QLineEdit(vp);
-    text2_->setObjectName(QStringLiteral("Text2"));
-    text2_->setMaxLength(8);
-    for (QLineEdit *t : {text1_, text2_}) {
+    frequencyEditor_ = new QLineEdit(vp);
+    frequencyEditor_->setObjectName(QStringLiteral("Text1"));
+    frequencyEditor_->setMaxLength(9);
+    nameEditor_ = new QLineEdit(vp);
+    nameEditor_->setObjectName(QStringLiteral("Text2"));
+    nameEditor_->setMaxLength(8);
+    for (QLineEdit *t : {frequencyEditor_, nameEditor_}) {
         makeToolTextBox(t);  // also swallows the right button's menu
-        setInputKind(t, t == text1_ ? InputKind::Frequency : InputKind::Name);
+        setInputKind(t, t == frequencyEditor_ ? InputKind::Frequency : InputKind::Name);
         t->setAlignment(Qt::AlignCenter);
         t->installEventFilter(this);
         t->hide();
@@ -290,7 +291,7 @@ void ChannelTableWindow::applyLanguageTexts()
     curChRow_ = grid_->currentRow() + 1;
     setCaption(qMax(1, curChRow_));
     for (int c = 0; c < kColumns; ++c) {
-        const int id = c == 2 && state_.prefs.UseOffset ? 14100 : kHeadingIds[c];
+        const int id = c == 2 && state_.prefs.UseOffset ? txt::kTXOffset : kHeadingIds[c];
         grid_->horizontalHeaderItem(c)->setText(state_.LangText(id));
     }
     for (int r = 1; r <= kRows; ++r) {
@@ -306,21 +307,21 @@ void ChannelTableWindow::applyLanguageTexts()
 
     for (QComboBox *cb : combo_)
         dropStoredEntry(cb);
-    tones_ = toneList(state_.LangText(14013));
+    tones_ = toneList(state_.LangText(txt::kOff));
     toneModel_->setStringList(tones_);
-    power_ = {state_.LangText(14016), state_.LangText(14014)};
-    scanSkip_ = {state_.LangText(14017), state_.LangText(14018)};
-    signalling_ = {state_.LangText(14013), state_.LangText(14019)};
-    spacing_ = {state_.LangText(14020)};
+    power_ = {state_.LangText(txt::kLow), state_.LangText(txt::kHigh)};
+    scanSkip_ = {state_.LangText(txt::kNo), state_.LangText(txt::kYes)};
+    signalling_ = {state_.LangText(txt::kOff), state_.LangText(txt::kDTMF14019)};
+    spacing_ = {state_.LangText(txt::kText125KHz)};
     if (state_.band.BandText != QLatin1String("245 - 246 MHz"))
-        spacing_ << state_.LangText(14021) << state_.LangText(14022);
+        spacing_ << state_.LangText(txt::kText20KHz) << state_.LangText(txt::kText25KHz);
     const QStringList *lists[] = {&power_, &scanSkip_, &signalling_, &spacing_};
     for (int i = 0; i < 4; ++i) {
         combo_[i + 1]->clear();
         combo_[i + 1]->addItems(*lists[i]);
     }
 
-    cmdEdit_->setText(state_.LangText(14023));
+    cmdEdit_->setText(state_.LangText(txt::kChannelEdit14023));
     SetCommonCaptions(this, state_, CommonButtons::CloseHelp);
     fitColumns();
 }
@@ -485,7 +486,7 @@ void ChannelTableWindow::reShowGrid(int row)
 
 void ChannelTableWindow::redrawTransmitColumn(bool useOffset)
 {
-    grid_->horizontalHeaderItem(2)->setText(state_.LangText(useOffset ? 14100 : 14003));
+    grid_->horizontalHeaderItem(2)->setText(state_.LangText(useOffset ? txt::kTXOffset : txt::kTXFreq));
     const Configuration &d = state_.WorkData;
     const int n = usedChannelCount(d);
     for (int i = 0; i < n; ++i) {
@@ -496,7 +497,7 @@ void ChannelTableWindow::redrawTransmitColumn(bool useOffset)
     // An open transmit editor must not keep a frequency that would now be read
     // as an offset (or the other way round).
     if (editCol_ == 2)
-        setInputKind(text1_, useOffset ? InputKind::SignedFrequency : InputKind::Frequency);
+        setInputKind(frequencyEditor_, useOffset ? InputKind::SignedFrequency : InputKind::Frequency);
     SetShowEditData();
 }
 
@@ -506,9 +507,9 @@ void ChannelTableWindow::SetShowEditData()
         return;
     const QString c = cell(editRow_, editCol_ >= 0 && editCol_ < kColumns ? editCol_ : 0);
     if (editCol_ == 1 || editCol_ == 2) {
-        text1_->setText(c);
+        frequencyEditor_->setText(c);
     } else if (editCol_ == 3) {
-        text2_->setText(TrimFixed(c));
+        nameEditor_->setText(TrimFixed(c));
     } else if (QComboBox *cb = comboFor(editCol_); cb && !c.isEmpty()) {
         selectComboText(cb, c);
     }
@@ -563,7 +564,7 @@ void ChannelTableWindow::setTopRow(int row)
 
 void ChannelTableWindow::setCaption(int row)
 {
-    setWindowTitle(state_.LangText(14012) + QLatin1Char(' ')
+    setWindowTitle(state_.LangText(txt::kChannelInformationChannel) + QLatin1Char(' ')
                    + (row == kRows ? QStringLiteral("VFO") : QString::number(row)) + QLatin1Char(']'));
 }
 
@@ -629,8 +630,8 @@ bool ChannelTableWindow::FlexConcludeRx()
 
 void ChannelTableWindow::hideEditors()
 {
-    text1_->hide();
-    text2_->hide();
+    frequencyEditor_->hide();
+    nameEditor_->hide();
     for (QComboBox *cb : combo_)
         cb->hide();
 }
@@ -670,20 +671,20 @@ void ChannelTableWindow::EnterGridEdit()
     cursor_.tableAt(row);
 
     if (col == 1 || col == 2) {
-        setInputKind(text1_, col == 2 && state_.prefs.UseOffset ? InputKind::SignedFrequency : InputKind::Frequency);
+        setInputKind(frequencyEditor_, col == 2 && state_.prefs.UseOffset ? InputKind::SignedFrequency : InputKind::Frequency);
         if (col == 2 && cell(row, 2).isEmpty() && prevEditRow_ == row && prevEditCol_ == 1)
             setCell(row, 2, cell(row, 1));  // a transmit frequency starts as the receive one
-        placeEditor(text1_, row, col);
-        text1_->setText(cell(row, col));
-        text1_->setFocus();
-        if (!text1_->text().isEmpty())
-            text1_->selectAll();
+        placeEditor(frequencyEditor_, row, col);
+        frequencyEditor_->setText(cell(row, col));
+        frequencyEditor_->setFocus();
+        if (!frequencyEditor_->text().isEmpty())
+            frequencyEditor_->selectAll();
     } else if (col == 3) {
-        placeEditor(text2_, row, col);
-        text2_->setText(TrimFixed(cell(row, col)));
-        text2_->setFocus();
-        if (!text2_->text().isEmpty())
-            text2_->selectAll();
+        placeEditor(nameEditor_, row, col);
+        nameEditor_->setText(TrimFixed(cell(row, col)));
+        nameEditor_->setFocus();
+        if (!nameEditor_->text().isEmpty())
+            nameEditor_->selectAll();
     } else if (QComboBox *cb = comboFor(col)) {
         placeEditor(cb, row, col);
         selectComboText(cb, cell(row, col));
@@ -726,21 +727,21 @@ void ChannelTableWindow::CommitEditor()
         return;
     switch (editCol_) {
     case 1:
-        if (!text1_->isHidden()) {
-            text1_->setModified(false);
-            commit(FieldRxFre, pattern3(text1_->text()));
+        if (!frequencyEditor_->isHidden()) {
+            frequencyEditor_->setModified(false);
+            commit(FieldRxFre, pattern3(frequencyEditor_->text()));
         }
         break;
     case 2:
-        if (!text1_->isHidden() && isNumeric(text1_->text())) {
-            text1_->setModified(false);
-            commit(FieldTxFre, text1_->text());
+        if (!frequencyEditor_->isHidden() && isNumeric(frequencyEditor_->text())) {
+            frequencyEditor_->setModified(false);
+            commit(FieldTxFre, frequencyEditor_->text());
         }
         break;
     case 3:
-        if (!text2_->isHidden()) {
-            text2_->setModified(false);
-            commit(FieldChName, text2_->text());
+        if (!nameEditor_->isHidden()) {
+            nameEditor_->setModified(false);
+            commit(FieldChName, nameEditor_->text());
         }
         break;
     default:
@@ -755,8 +756,8 @@ void ChannelTableWindow::commitTextOnLeave()
 {
     // Only what the user typed since the editor was placed: passing through a
     // cell must not rewrite (and re-check) a stored value.
-    const bool typed = ((editCol_ == 1 || editCol_ == 2) && !text1_->isHidden() && text1_->isModified())
-                       || (editCol_ == 3 && !text2_->isHidden() && text2_->isModified());
+    const bool typed = ((editCol_ == 1 || editCol_ == 2) && !frequencyEditor_->isHidden() && frequencyEditor_->isModified())
+                       || (editCol_ == 3 && !nameEditor_->isHidden() && nameEditor_->isModified());
     if (typed)
         CommitEditor();
 }
@@ -780,7 +781,7 @@ void ChannelTableWindow::onTextEnter()
     const int col = editCol_;
     if (col >= 1 && col <= 3)
         CommitEditor();
-    if (col == 1 && text1_->text().isEmpty())
+    if (col == 1 && frequencyEditor_->text().isEmpty())
         GridNextLine();
     else if (col >= 1 && col <= kEditCol)
         GridNextCol();
@@ -790,10 +791,10 @@ void ChannelTableWindow::needReceiveFirst(int row)
 {
     // Said where the user looks (the cell) and where it stays a while (the
     // status bar): typing anything else there would go nowhere.
-    const QString note = state_.LangText(28401).arg(row == kRows ? QStringLiteral("VFO") : QString::number(row));
+    const QString note = state_.LangText(txt::kChannelIsNotIn).arg(row == kRows ? QStringLiteral("VFO") : QString::number(row));
     main_.showNote(note);
     if (isVisible())
-        QToolTip::showText(text1_->mapToGlobal(QPoint(0, text1_->height())), note, text1_);
+        QToolTip::showText(frequencyEditor_->mapToGlobal(QPoint(0, frequencyEditor_->height())), note, frequencyEditor_);
 }
 
 void ChannelTableWindow::moveByTab(bool back)
@@ -827,7 +828,7 @@ bool ChannelTableWindow::filterTextKey(QLineEdit *edit, QKeyEvent *ke)
     }
     // A letter in the receive box of an unused channel (a name typed where
     // the channel does not exist yet) is refused: say what comes first.
-    if (edit == text1_ && editCol_ == 1 && FindChannel(state_.WorkData, editRow_) < 0 && !ke->text().isEmpty()
+    if (edit == frequencyEditor_ && editCol_ == 1 && FindChannel(state_.WorkData, editRow_) < 0 && !ke->text().isEmpty()
         && ke->text().front().isLetter() && !(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
         needReceiveFirst(editRow_);
     return false;
@@ -837,7 +838,7 @@ bool ChannelTableWindow::eventFilter(QObject *obj, QEvent *ev)
 {
     if (ev->type() == QEvent::KeyPress) {
         auto *ke = static_cast<QKeyEvent *>(ev);
-        if (obj == text1_ || obj == text2_)
+        if (obj == frequencyEditor_ || obj == nameEditor_)
             return filterTextKey(static_cast<QLineEdit *>(obj), ke);
         if (isTab(ke)) {
             for (QComboBox *cb : combo_) {
@@ -860,7 +861,7 @@ bool ChannelTableWindow::eventFilter(QObject *obj, QEvent *ev)
                 return true;
             }
         }
-    } else if (ev->type() == QEvent::FocusOut && (obj == text1_ || obj == text2_)) {
+    } else if (ev->type() == QEvent::FocusOut && (obj == frequencyEditor_ || obj == nameEditor_)) {
         auto *fe = static_cast<QFocusEvent *>(ev);
         // A pop-up or another application taking the focus is no leaving.
         if (fe->reason() != Qt::PopupFocusReason && fe->reason() != Qt::ActiveWindowFocusReason)

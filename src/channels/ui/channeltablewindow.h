@@ -159,8 +159,8 @@ private:
     ChannelCursor &cursor_;
 
     ChannelGrid *grid_ = nullptr;  // MSFlexGrid1
-    QLineEdit *text1_ = nullptr;   // frequency editor, columns 1 and 2
-    QLineEdit *text2_ = nullptr;   // name editor, column 3
+    QLineEdit *frequencyEditor_ = nullptr;   // frequency editor, columns 1 and 2
+    QLineEdit *nameEditor_ = nullptr;   // name editor, column 3
     QComboBox *combo_[5] = {};     // Combo1 tones, Combo2 power, Combo3 scan skip, Combo4 signalling, Combo5 spacing
     QStringListModel *toneModel_ = nullptr;
     QPushButton *cmdEdit_ = nullptr;

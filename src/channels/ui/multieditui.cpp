@@ -5,6 +5,7 @@
 #include "channels/ui/fillfrequenciesdialog.h"
 #include "channels/ui/setforselecteddialog.h"
 #include "model/conversions.h"
+#include "model/textids.h"
 #include "shell/ui/mainwindow.h"
 #include "shell/ui/uiservices.h"
 #include "state/appstate.h"
@@ -23,7 +24,7 @@ namespace {
 
 ChannelTableWindow *openTable(MainWindow &main)
 {
-    return qobject_cast<ChannelTableWindow *>(main.childByName(kChannelTableWindow));
+    return qobject_cast<ChannelTableWindow *>(main.childByName(QLatin1String(win::ChannelTable)));
 }
 
 // A value still being typed belongs to the record before a command reads it.
@@ -154,12 +155,12 @@ bool runBlockCommand(ChannelTableWindow &table, MainWindow &main, int code)
 QList<SetForSelectedDialog::Column> tableColumns(const ChannelTableWindow &table, const AppState &s)
 {
     QList<SetForSelectedDialog::Column> c = {
-        {s.LangText(s.prefs.UseOffset ? 14100 : 14003), FieldTxFre, {}},
-        {s.LangText(14004), FieldChName, {}},
+        {s.LangText(s.prefs.UseOffset ? txt::kTXOffset : txt::kTXFreq), FieldTxFre, {}},
+        {s.LangText(txt::kName), FieldChName, {}},
     };
     for (int col = 4; col <= 9; ++col)
         c.append({s.LangText(14001 + col), col, table.columnList(col)});
-    c.append({s.LangText(15011), FieldBcLockout, {s.LangText(15030), s.LangText(15031), s.LangText(15032)}});
+    c.append({s.LangText(txt::kBusyChannelLockout), FieldBcLockout, {s.LangText(txt::kOff15030), s.LangText(txt::kCarrier), s.LangText(txt::kCTCSSDCS)}});
     return c;
 }
 

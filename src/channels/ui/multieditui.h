@@ -1,4 +1,5 @@
 #pragma once
+#include "model/textids.h"
 // The channel table's commands on a selection of several rows: "Set for
 // selected...", "Sort by frequency", "Fill frequencies..." and cut, copy,
 // paste and delete of a block. Each runs the core's command once, so it is one
@@ -12,8 +13,8 @@ class ChannelTableWindow;
 class MainWindow;
 
 // Text ids of the window's entries and dialogs.
-constexpr int kTextOk = 9017;
-constexpr int kTextCancel = 9018;
+constexpr int kTextOk = txt::kOK;
+constexpr int kTextCancel = txt::kCancel;
 constexpr int kTextSetForSelected = 29810;  // "Set for selected..."
 constexpr int kTextSortByFrequency = 29811;
 constexpr int kTextFill = 29812;           // "Fill frequencies..."

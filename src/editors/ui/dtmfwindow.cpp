@@ -1,6 +1,7 @@
 #include "editors/ui/dtmfwindow.h"
 #include "editors/dtmfrules.h"
 #include "editors/ui/registersmalleditors.h"
+#include "model/textids.h"
 #include "state/appstate.h"
 #include "shell/ui/dialogkit.h"
 #include "shell/ui/storedchoice.h"
@@ -37,18 +38,18 @@ struct ListControl {
     Page page;
 };
 constexpr ListControl kListControls[kDtmfListCount] = {
-    {DtmfList::Rate, "Combo1", "Label1", 0, 18005, Page::Encode},
-    {DtmfList::FirstDigitTime, "Combo1", "Label1", 1, 18006, Page::Encode},
-    {DtmfList::FirstDigitDelay, "Combo1", "Label1", 2, 18007, Page::Encode},
-    {DtmfList::StarHashTime, "Combo1", "Label1", 3, 18008, Page::Encode},
-    {DtmfList::DKey, "Combo1", "Label1", 4, 18009, Page::Encode},
-    {DtmfList::Signal, "Combo2", "Label2", 0, 18010, Page::Decode},
-    {DtmfList::CallAlert, "Combo2", "Label2", 1, 18011, Page::Decode},
+    {DtmfList::Rate, "Combo1", "Label1", 0, txt::kDTMFSpeedMs, Page::Encode},
+    {DtmfList::FirstDigitTime, "Combo1", "Label1", 1, txt::kFirstDigitTimeMs, Page::Encode},
+    {DtmfList::FirstDigitDelay, "Combo1", "Label1", 2, txt::kFirstDigitDelayMs, Page::Encode},
+    {DtmfList::StarHashTime, "Combo1", "Label1", 3, txt::kAndToneMs, Page::Encode},
+    {DtmfList::DKey, "Combo1", "Label1", 4, txt::kDKey, Page::Encode},
+    {DtmfList::Signal, "Combo2", "Label2", 0, txt::kDTMFSignalling, Page::Decode},
+    {DtmfList::CallAlert, "Combo2", "Label2", 1, txt::kCallAlertAutoAnswer, Page::Decode},
     // Stands outside the tabs and is never shown.
-    {DtmfList::AutoAnswer, "Combo2", "Label2", 2, 18012, Page::Outside},
-    {DtmfList::Separator, "Combo2", "Label2", 3, 18013, Page::Decode},
-    {DtmfList::GroupCode, "Combo2", "Label2", 4, 18014, Page::Decode},
-    {DtmfList::AutoResetTime, "Combo2", "Label2", 5, 18015, Page::Decode},
+    {DtmfList::AutoAnswer, "Combo2", "Label2", 2, txt::kAutoAnswer, Page::Outside},
+    {DtmfList::Separator, "Combo2", "Label2", 3, txt::kSeparatorCode, Page::Decode},
+    {DtmfList::GroupCode, "Combo2", "Label2", 4, txt::kGroupCode, Page::Decode},
+    {DtmfList::AutoResetTime, "Combo2", "Label2", 5, txt::kAutoResetTime, Page::Decode},
 };
 
 // The boxes of the named codes: Text1(i) with Label3(i).
@@ -59,10 +60,10 @@ struct CodeControl {
     Page page;
 };
 constexpr CodeControl kCodeControls[kDtmfNamedCodeCount] = {
-    {DtmfNamedCode::PttIdBot, 0, 18016, Page::Encode},
-    {DtmfNamedCode::PttIdEot, 1, 18017, Page::Encode},
-    {DtmfNamedCode::Stun, 2, 18018, Page::Decode},
-    {DtmfNamedCode::Kill, 3, 18019, Page::Decode},
+    {DtmfNamedCode::PttIdBot, 0, txt::kPTTIDBeginBOT, Page::Encode},
+    {DtmfNamedCode::PttIdEot, 1, txt::kPTTIDEndEOT, Page::Encode},
+    {DtmfNamedCode::Stun, 2, txt::kRemoteStun, Page::Decode},
+    {DtmfNamedCode::Kill, 3, txt::kRemoteKill, Page::Decode},
 };
 
 constexpr std::array<DtmfTiming, 4> kTimings{DtmfTiming::Rate, DtmfTiming::FirstDigitTime,
@@ -233,7 +234,7 @@ void DtmfWindow::fillTimingLists()
 void DtmfWindow::retranslate()
 {
     const AppState &s = state_;
-    setWindowTitle(s.LangText(18000));
+    setWindowTitle(s.LangText(txt::kDTMFSettings));
     for (int t = 0; t < 3; ++t)
         tabs_->setTabText(t, s.LangText(18002 + t));
     for (const ListControl &l : kListControls)
@@ -242,7 +243,7 @@ void DtmfWindow::retranslate()
         codeLabels_[std::size_t(k.code)]->setText(s.LangText(k.captionId));
     for (int i = 0; i < kDtmfCodes; ++i)
         autoDialLabels_[i]->setText(QString::number(i + 1));
-    sidetone_->setText(s.LangText(18030));
+    sidetone_->setText(s.LangText(txt::kDTMFSidetone));
 
     const auto seconds = [](int from, int to) {
         QStringList e;
@@ -250,12 +251,12 @@ void DtmfWindow::retranslate()
             e << QStringLiteral("%1s").arg(n);
         return e;
     };
-    setEntries(list(DtmfList::DKey), QStringList{s.LangText(18040)} + seconds(1, 16));
-    setEntries(list(DtmfList::Signal), {s.LangText(18041), s.LangText(18042)});
-    setEntries(list(DtmfList::CallAlert), {s.LangText(18043), s.LangText(18044), s.LangText(18045)});
-    setEntries(list(DtmfList::AutoAnswer), {s.LangText(18046), s.LangText(18047), s.LangText(18048)});
-    setEntries(list(DtmfList::GroupCode), QStringList{s.LangText(18043)} + QStringList{"A", "B", "C", "D", "*", "#"});
-    setEntries(list(DtmfList::AutoResetTime), QStringList{s.LangText(18043)} + seconds(1, 15));
+    setEntries(list(DtmfList::DKey), QStringList{s.LangText(txt::kOff18040)} + seconds(1, 16));
+    setEntries(list(DtmfList::Signal), {s.LangText(txt::kStandard), s.LangText(txt::kFixed3DigitID)});
+    setEntries(list(DtmfList::CallAlert), {s.LangText(txt::kOff18043), s.LangText(txt::kCallAlert), s.LangText(txt::kAutoAnswer18045)});
+    setEntries(list(DtmfList::AutoAnswer), {s.LangText(txt::kTone), s.LangText(txt::kIDCode18047), s.LangText(txt::kToneAndIDCode)});
+    setEntries(list(DtmfList::GroupCode), QStringList{s.LangText(txt::kOff18043)} + QStringList{"A", "B", "C", "D", "*", "#"});
+    setEntries(list(DtmfList::AutoResetTime), QStringList{s.LangText(txt::kOff18043)} + seconds(1, 15));
     SetCommonCaptions(this, s, CommonButtons::CloseHelp);
 }
 
@@ -348,7 +349,7 @@ void DtmfWindow::refreshChannelEditCalls()
     const int code = stored.isValid() ? stored.toInt() : calls->currentIndex() > 0 ? calls->currentText().toInt() : 0;
     dropStoredEntry(calls);
     calls->clear();
-    calls->addItem(state_.LangText(14013));
+    calls->addItem(state_.LangText(txt::kOff));
     for (int k : usedAutoDialNumbers(state_.WorkData.dtmf()))
         calls->addItem(QString::number(k));
     selectOrShowStored(calls, code == 0 ? 0 : calls->findText(QString::number(code)), code, state_);

@@ -2,6 +2,7 @@
 #include "channels/writeback.h"
 #include "editors/fmrules.h"
 #include "editors/ui/registersmalleditors.h"
+#include "model/textids.h"
 #include "state/appstate.h"
 #include "shell/ui/dialogkit.h"
 #include "shell/ui/mainwindow.h"
@@ -112,9 +113,9 @@ FmRadioWindow::~FmRadioWindow()
 
 void FmRadioWindow::retranslate()
 {
-    setWindowTitle(state_.LangText(17000));
-    grid_->item(0, 0)->setText(state_.LangText(17001));
-    grid_->item(0, 1)->setText(state_.LangText(17002));
+    setWindowTitle(state_.LangText(txt::kFMRadioChannels));
+    grid_->item(0, 0)->setText(state_.LangText(txt::kChannel17001));
+    grid_->item(0, 1)->setText(state_.LangText(txt::kFrequencyMHz));
     SetCommonCaptions(this, state_, CommonButtons::CloseHelp);
 }
 

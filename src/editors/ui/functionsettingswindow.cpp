@@ -1,4 +1,5 @@
 #include "editors/ui/functionsettingswindow.h"
+#include "model/textids.h"
 #include "state/appstate.h"
 #include "shell/ui/dialogkit.h"
 #include "shell/ui/storedchoice.h"
@@ -222,7 +223,7 @@ void FunctionSettingsWindow::retranslate()
 {
     const bool was = filling_;
     filling_ = true;
-    setWindowTitle(state_.LangText(16000));
+    setWindowTitle(state_.LangText(txt::kFunctionSettings16000));
     for (int i = 0; i < kComboCount; ++i) {
         if (listLabels_[i])
             listLabels_[i]->setText(state_.LangText(labelTextId(i)));
@@ -231,10 +232,10 @@ void FunctionSettingsWindow::retranslate()
             lists_[i]->setItemText(k, entries[k].langId ? state_.LangText(entries[k].langId) : entries[k].literal);
     }
     if (list(IdPriorityCh)->count() > 0)
-        list(IdPriorityCh)->setItemText(0, state_.LangText(14013));
+        list(IdPriorityCh)->setItemText(0, state_.LangText(txt::kOff));
     for (int j = 0; j < kCheckCount; ++j)
         checks_[j]->setText(state_.LangText(checkCaptionId(j)));
-    powerOnLabel_->setText(state_.LangText(16039));
+    powerOnLabel_->setText(state_.LangText(txt::kPowerOnText));
     SetCommonCaptions(this, state_, CommonButtons::CloseHelp);
     filling_ = was;
 }
@@ -248,7 +249,7 @@ void FunctionSettingsWindow::fillChannelLists()
     QComboBox *prio = list(IdPriorityCh);
     dropStoredEntry(prio);
     prio->clear();
-    prio->addItem(state_.LangText(14013), 0);
+    prio->addItem(state_.LangText(txt::kOff), 0);
     for (int ch : priorityChoices(d))
         prio->addItem(QString::number(ch), ch);
     QComboBox *cur = list(IdCurCh);

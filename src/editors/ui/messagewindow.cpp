@@ -1,6 +1,7 @@
 #include "editors/ui/messagewindow.h"
 #include "editors/msgrules.h"
 #include "editors/ui/registersmalleditors.h"
+#include "model/textids.h"
 #include "state/appstate.h"
 #include "shell/ui/dialogkit.h"
 #include "shell/ui/mainwindow.h"
@@ -83,9 +84,9 @@ void MessageWindow::showRecord()
 
 void MessageWindow::retranslate()
 {
-    setWindowTitle(state_.LangText(20000));
+    setWindowTitle(state_.LangText(txt::kEmbeddedMessage20000));
     for (int i = 0; i < kMsgLines; ++i)
-        lineLabels_[std::size_t(i)]->setText(state_.LangText(28403).arg(i + 1));
+        lineLabels_[std::size_t(i)]->setText(state_.LangText(txt::kLine).arg(i + 1));
     SetCommonCaptions(this, state_, CommonButtons::CloseHelp);
 }
 

@@ -2,6 +2,7 @@
 #include "editors/modelrules.h"
 #include "editors/settingswriter.h"
 #include "model/band.h"
+#include "model/textids.h"
 #include "state/appstate.h"
 #include "shell/ui/dialogkit.h"
 #include "shell/ui/mainwindow.h"
@@ -38,7 +39,7 @@ ModelInfoDialog::ModelInfoDialog(MainWindow &main, QWidget *parent)
     if (model >= 0 || shownModel.trimmed().isEmpty())
         modelList_->setCurrentIndex(std::max(0, model));
     else
-        showStoredEntry(modelList_, s.LangText(28400).arg(shownModel));
+        showStoredEntry(modelList_, s.LangText(txt::kStored).arg(shownModel));
     fillBands();
     for (QComboBox *c : {modelList_, bandList_})
         c->installEventFilter(this);
@@ -58,9 +59,9 @@ ModelInfoDialog::ModelInfoDialog(MainWindow &main, QWidget *parent)
 void ModelInfoDialog::retranslate()
 {
     const AppState &s = main_.state();
-    setWindowTitle(s.LangText(13000));
-    modelLabel_->setText(s.LangText(13001));
-    bandLabel_->setText(s.LangText(13002));
+    setWindowTitle(s.LangText(txt::kModelInformation13000));
+    modelLabel_->setText(s.LangText(txt::kModel13001));
+    bandLabel_->setText(s.LangText(txt::kFrequencyBand));
     SetCommonCaptions(this, s, CommonButtons::OkCancel);
 }
 
@@ -77,20 +78,20 @@ void ModelInfoDialog::fillBands()
     if (band >= 0)
         bandList_->setCurrentIndex(band);
     else if (bandList_->count() > 0 && !bandText.trimmed().isEmpty())
-        showStoredEntry(bandList_, main_.state().LangText(28400).arg(bandText));
+        showStoredEntry(bandList_, main_.state().LangText(txt::kStored).arg(bandText));
 }
 
 Prompt ModelInfoDialog::bandChangeQuestion(const QString &band) const
 {
     const AppState &s = main_.state();
-    Prompt p{9016, {}, Buttons::OkCancel, Icon::Warning, s.LangText(9019)};
+    Prompt p{txt::kChangingTheModelOr, {}, Buttons::OkCancel, Icon::Warning, s.LangText(txt::kModelInformation)};
     // The channels a new band cannot hold are counted, so the loss is known
     // before it happens.
     BandState next = s.band;
     SetBandText(next, band);
     const BandChangeLoss loss = channelsOutsideBand(s.WorkData, next);
     if (band != s.band.BandText && loss.outside > 0)
-        p.detail = s.LangText(28402).arg(loss.outside).arg(loss.channels).arg(band);
+        p.detail = s.LangText(txt::kOfTheChannelsLie).arg(loss.outside).arg(loss.channels).arg(band);
     return p;
 }
 

@@ -1,6 +1,7 @@
 #include "editors/ui/radioinfowindow.h"
 #include "model/radiotext.h"
 #include "model/band.h"
+#include "model/textids.h"
 #include "state/appstate.h"
 #include "shell/ui/dialogkit.h"
 #include "shell/ui/mainwindow.h"
@@ -30,14 +31,14 @@ struct Caption {
     int box;
 };
 constexpr Caption kCaptions[14] = {
-    {21005, -1},                             // Label1(0): the model list
-    {21006, -1},                             // Label1(1): the band list
-    {21007, RadioInfoWindow::SerialNo},      {21008, RadioInfoWindow::FactoryDate},
-    {21009, RadioInfoWindow::RepairDate},    {21011, RadioInfoWindow::RepairReason},
-    {21010, RadioInfoWindow::Version},       {21012, -2},
-    {21003, RadioInfoWindow::BatchNo},       {21004, RadioInfoWindow::CustomerCode},
-    {21013, RadioInfoWindow::DealerCode},    {21014, RadioInfoWindow::StockInDate},
-    {21015, RadioInfoWindow::SaleDate},      {21016, RadioInfoWindow::HandledBy},
+    {txt::kModel21005, -1},                             // Label1(0): the model list
+    {txt::kBand, -1},                             // Label1(1): the band list
+    {txt::kSerialNo, RadioInfoWindow::SerialNo},      {txt::kFactoryDate, RadioInfoWindow::FactoryDate},
+    {txt::kRepairDate, RadioInfoWindow::RepairDate},    {txt::kRepairReason, RadioInfoWindow::RepairReason},
+    {txt::kVersion, RadioInfoWindow::Version},       {txt::kUpTo96Characters, -2},
+    {txt::kBatchNo, RadioInfoWindow::BatchNo},       {txt::kCustomerCode, RadioInfoWindow::CustomerCode},
+    {txt::kDealerCode, RadioInfoWindow::DealerCode},    {txt::kStockInDate, RadioInfoWindow::StockInDate},
+    {txt::kSaleDate, RadioInfoWindow::SaleDate},      {txt::kHandledBy, RadioInfoWindow::HandledBy},
 };
 constexpr int kModelCaption = 0;
 constexpr int kBandCaption = 1;
@@ -158,9 +159,9 @@ RadioInfoWindow::RadioInfoWindow(const AppState &state, QWidget *parent) : QWidg
 
 void RadioInfoWindow::retranslate()
 {
-    setWindowTitle(state_.LangText(21000));
-    dealerFrame_->setTitle(state_.LangText(21001));
-    salesAreaCaption_->setText(state_.LangText(21002));
+    setWindowTitle(state_.LangText(txt::kRadioInformation21000));
+    dealerFrame_->setTitle(state_.LangText(txt::kDealerInformation));
+    salesAreaCaption_->setText(state_.LangText(txt::kSalesAreaCode));
     for (int i = 0; i < int(captions_.size()); ++i)
         captions_[i]->setText(state_.LangText(kCaptions[i].captionId));
     SetCommonCaptions(this, state_, CommonButtons::CloseHelp);

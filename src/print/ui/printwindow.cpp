@@ -1,4 +1,5 @@
 #include "print/ui/printwindow.h"
+#include "model/textids.h"
 
 #include "print/render/render.h"
 #include "state/appstate.h"
@@ -89,7 +90,7 @@ PrintWindow::PrintWindow(MainWindow &main, QPrinter *printer)
     connect(button("CommandSelAll", PrintText::SelectAll), &QPushButton::clicked, this, [this] { setAll(true); });
     connect(button("CommandClrAll", PrintText::ClearAll), &QPushButton::clicked, this, [this] { setAll(false); });
     connect(button("CommandSet", PrintText::Set), &QPushButton::clicked, this, &PrintWindow::onSet);
-    auto *preview = new QPushButton(main.state().LangText(29611), this);
+    auto *preview = new QPushButton(main.state().LangText(txt::kPreview), this);
     preview->setObjectName(QStringLiteral("CommandPreview"));
     side->addWidget(preview);
     connect(preview, &QPushButton::clicked, this, &PrintWindow::PrintPreview);
@@ -174,7 +175,7 @@ bool PrintWindow::PrintPreview()
 
     QPrintPreviewDialog dlg(printer_, this);
     dlg.setObjectName(QStringLiteral("PrintPreviewDialog"));
-    dlg.setWindowTitle(s.LangText(29612));
+    dlg.setWindowTitle(s.LangText(txt::kPrintPreview));
     connect(&dlg, &QPrintPreviewDialog::paintRequested, this, [this, &in, sel](QPrinter *p) {
         const QtTextMetrics metrics(p);
         preview_ = buildReport(in, sel, printableSize(*p), metrics);
@@ -184,7 +185,7 @@ bool PrintWindow::PrintPreview()
     // print-to-file); saving as PDF is one click here.
     if (auto *bar = dlg.findChild<QToolBar *>()) {
         bar->addSeparator();
-        QAction *save = bar->addAction(s.LangText(29614));
+        QAction *save = bar->addAction(s.LangText(txt::kSaveAsPDF));
         save->setObjectName(QStringLiteral("actSavePdf"));
         connect(save, &QAction::triggered, &dlg, [this, &dlg] {
             const QString start = QFileInfo(main_.state().doc.filePath).completeBaseName() + QStringLiteral(".pdf");

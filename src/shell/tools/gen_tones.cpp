@@ -5,6 +5,7 @@
 //   lx_gen_tones OUT.ini LANGUAGE.ini
 
 #include "model/conversions.h"
+#include "model/textids.h"
 #include "state/fileio.h"
 #include "state/lang.h"
 
@@ -19,7 +20,7 @@ int main(int argc, char **argv)
         return 2;
     }
     const QString out = QString::fromLocal8Bit(argv[1]);
-    const QString noTone = lx::langTextFromFile(QString::fromLocal8Bit(argv[2]), 14013);
+    const QString noTone = lx::langTextFromFile(QString::fromLocal8Bit(argv[2]), lx::txt::kOff);
     if (noTone.isEmpty()) {
         std::fprintf(stderr, "lx_gen_tones: %s has no text for the no-tone entry (14013)\n", argv[2]);
         return 1;

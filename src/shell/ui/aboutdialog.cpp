@@ -1,4 +1,5 @@
 #include "shell/ui/aboutdialog.h"
+#include "model/textids.h"
 #include "state/appstate.h"
 #include "shell/ui/dialogkit.h"
 
@@ -13,7 +14,7 @@ namespace lx {
 AboutDialog::AboutDialog(const AppState &state, QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmAbout"));
-    setWindowTitle(state.LangText(24000));
+    setWindowTitle(state.LangText(txt::kAbout24000));
     auto *icon = new QLabel(this);
     icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(48, 48));
     icon->setAlignment(Qt::AlignTop);
@@ -22,7 +23,7 @@ AboutDialog::AboutDialog(const AppState &state, QWidget *parent) : QDialog(paren
     const struct {
         const char *name;
         int id;
-    } labels[] = {{"lblTitle", 24001}, {"lblVersion", 24002}, {"lblDescription", 24003}, {"lblDisclaimer", 24004}};
+    } labels[] = {{"lblTitle", txt::kLX904PProgrammingSoftware24001}, {"lblVersion", txt::kVersion100}, {"lblDescription", txt::kReadsEditsSavesPrints}, {"lblDisclaimer", txt::kProgramOnlyRadiosAnd}};
     for (const auto &l : labels) {
         auto *lbl = new QLabel(state.LangText(l.id), this);
         lbl->setObjectName(QLatin1String(l.name));
@@ -42,7 +43,7 @@ AboutDialog::AboutDialog(const AppState &state, QWidget *parent) : QDialog(paren
         disc->setFont(f);
     }
 
-    auto *ok = new QPushButton(state.LangText(24005), this);
+    auto *ok = new QPushButton(state.LangText(txt::kOK24005), this);
     ok->setObjectName(QStringLiteral("cmdOK"));
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);

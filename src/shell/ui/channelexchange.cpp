@@ -2,6 +2,7 @@
 #include "channels/writeback.h"
 #include "exchange/channelcsv.h"
 #include "exchange/configyaml.h"
+#include "model/textids.h"
 #include "state/datafile.h"
 #include "state/undohistory.h"
 #include "state/appstate.h"
@@ -50,13 +51,13 @@ public:
         : QDialog(parent), state_(s), planner_(std::move(planner))
     {
         setObjectName(QStringLiteral("FrmImportReport"));
-        setWindowTitle(titleOf(s.LangText(10007)));
+        setWindowTitle(titleOf(s.LangText(txt::kImportChannels)));
         auto *layout = new QVBoxLayout(this);
         auto *row = new QHBoxLayout;
-        numberingLabel_ = new QLabel(s.LangText(28220), this);
+        numberingLabel_ = new QLabel(s.LangText(txt::kNumbering), this);
         numbering_ = new QComboBox(this);
         numbering_->setObjectName(QStringLiteral("Numbering"));
-        for (int id : {28221, 28222, 28223, 28224})
+        for (int id : {txt::kAsTheFileSays, txt::kCountFrom0Location, txt::kAsNumberedLocation1, txt::kFrom1InFile})
             numbering_->addItem(s.LangText(id));
         numberingLabel_->setBuddy(numbering_);
         row->addWidget(numberingLabel_);
@@ -92,15 +93,15 @@ private:
         // A file that cannot be read has no Location column to number by.
         numberingLabel_->setVisible(plan_.readable);
         numbering_->setVisible(plan_.readable);
-        question_->setText(state_.LangText(canApply() ? 9068 : 9071));
+        question_->setText(state_.LangText(canApply() ? txt::kApplyTheRowsTaken : txt::kNoRowOfThe));
         buttons_->clear();
         if (canApply()) {
-            QPushButton *ok = buttons_->addButton(state_.LangText(9017), QDialogButtonBox::AcceptRole);
+            QPushButton *ok = buttons_->addButton(state_.LangText(txt::kOK), QDialogButtonBox::AcceptRole);
             ok->setObjectName(QStringLiteral("CommandOK"));
-            buttons_->addButton(state_.LangText(9018), QDialogButtonBox::RejectRole)
+            buttons_->addButton(state_.LangText(txt::kCancel), QDialogButtonBox::RejectRole)
                 ->setObjectName(QStringLiteral("CommandCancel"));
         } else {
-            buttons_->addButton(state_.LangText(9023), QDialogButtonBox::RejectRole)
+            buttons_->addButton(state_.LangText(txt::kClose), QDialogButtonBox::RejectRole)
                 ->setObjectName(QStringLiteral("CommandClose"));
         }
     }
@@ -151,7 +152,7 @@ bool importConfiguration(MainWindow &main, const QByteArray &bytes)
     RestoreSnapshot(s, snapshot);
     s.notifier().documentReplaced();
     main.OpenChild(QLatin1String(win::ChannelTable));
-    main.ShowMainTxt();
+    main.showTitle();
     return true;
 }
 
@@ -171,13 +172,13 @@ bool importChannels(MainWindow &main)
     AppState &s = main.state();
     UiServices &ui = main.ui();
     main.commitOpenEditors();
-    const QString path = ui.openFileName(&main, csvFolder(s), csvFilter(), titleOf(s.LangText(10007)));
+    const QString path = ui.openFileName(&main, csvFolder(s), csvFilter(), titleOf(s.LangText(txt::kImportChannels)));
     if (path.isEmpty())
         return false;
     lastCsvDir() = QFileInfo(path).absolutePath();
     QByteArray bytes;
     if (const Status st = readFile(path, bytes, 64 * 1024 * 1024); !st) {
-        ui.prompt().ask(Prompt{9070, {}, Buttons::Ok, Icon::Warning, {}, st.error});
+        ui.prompt().ask(Prompt{txt::kFileCouldNotBe, {}, Buttons::Ok, Icon::Warning, {}, st.error});
         return false;
     }
     if (exchange::isYamlName(path))
@@ -210,7 +211,7 @@ bool exportChannels(MainWindow &main)
     const QByteArray bytes = exchange::isYamlName(path) ? exchange::toYaml(s.WorkData, s, WriteBackRules())
                                                         : exchange::ExportChannelsCsv(s);
     if (const Status st = writeFileAtomically(path, bytes); !st) {
-        ui.prompt().ask(Prompt{9070, {}, Buttons::Ok, Icon::Warning, {}, st.error});
+        ui.prompt().ask(Prompt{txt::kFileCouldNotBe, {}, Buttons::Ok, Icon::Warning, {}, st.error});
         return false;
     }
     return true;

@@ -1,4 +1,5 @@
 #include "shell/ui/languagedialog.h"
+#include "model/textids.h"
 #include "state/appstate.h"
 #include "shell/startup.h"
 #include "shell/ui/dialogkit.h"
@@ -15,13 +16,13 @@ namespace lx {
 LanguageDialog::LanguageDialog(AppState &state, QWidget *parent) : QDialog(parent), state_(state)
 {
     setObjectName(QStringLiteral("FrmSetLanguage"));
-    setWindowTitle(state_.LangText(23000));
-    auto *label = new QLabel(state_.LangText(23001), this);
+    setWindowTitle(state_.LangText(txt::kLanguage23000));
+    auto *label = new QLabel(state_.LangText(txt::kLanguage23001), this);
     label->setObjectName(QStringLiteral("Label1"));
     combo_ = new QComboBox(this);
     combo_->setObjectName(QStringLiteral("Combo1"));
-    combo_->addItem(state_.LangText(23002));
-    combo_->addItem(state_.LangText(23003));
+    combo_->addItem(state_.LangText(txt::kEnglish23002));
+    combo_->addItem(state_.LangText(txt::kChinese23003));
     combo_->setCurrentIndex(state_.language.number == 2 ? 1 : 0);
     combo_->installEventFilter(this);
     label->setBuddy(combo_);

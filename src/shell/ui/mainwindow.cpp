@@ -2,6 +2,7 @@
 #include "channels/listops.h"
 #include "state/appdir.h"
 #include "model/band.h"
+#include "model/textids.h"
 #include "state/datafile.h"
 #include "state/fileio.h"
 #include "state/newconfig.h"
@@ -201,60 +202,60 @@ static const MainWindow::MenuRow *menuTable(int &count)
 {
     using Cmd = MainWindow::Cmd;
     static const MainWindow::MenuRow rows[] = {
-        {0, "mnuFile", 10000, "文件(&F)", Cmd::None},
-        {1, "mnuFileNew", 10001, "新建(&N)", Cmd::New},
-        {1, "mnuFileOpen", 10002, "打开(&O)...", Cmd::Open},
-        {1, "mnuFileSave", 10003, "保存(&S)", Cmd::Save},
-        {1, "mnuFileSaveAs", 10004, "另存为(&A)...", Cmd::SaveAs},
+        {0, "mnuFile", txt::kFile, "文件(&F)", Cmd::None},
+        {1, "mnuFileNew", txt::kNew, "新建(&N)", Cmd::New},
+        {1, "mnuFileOpen", txt::kOpen, "打开(&O)...", Cmd::Open},
+        {1, "mnuFileSave", txt::kSave, "保存(&S)", Cmd::Save},
+        {1, "mnuFileSaveAs", txt::kSaveAs, "另存为(&A)...", Cmd::SaveAs},
         {1, "mnuFileBar0", kSeparator, "", Cmd::None},
-        {1, "mnuFileImportChannels", 10007, "导入信道(&I)...", Cmd::ImportChannels},
-        {1, "mnuFileExportChannels", 10008, "导出信道(&T)...", Cmd::ExportChannels},
-        {1, "mnuFileBackups", 10009, "备份(&B)...", Cmd::Backups},
+        {1, "mnuFileImportChannels", txt::kImportChannels, "导入信道(&I)...", Cmd::ImportChannels},
+        {1, "mnuFileExportChannels", txt::kExportChannels, "导出信道(&T)...", Cmd::ExportChannels},
+        {1, "mnuFileBackups", txt::kBackups, "备份(&B)...", Cmd::Backups},
         {1, "mnuFileBarExchange", kSeparator, "", Cmd::None},
-        {1, "mnuFilePrint", 10005, "打印(&P)...", Cmd::Print},
+        {1, "mnuFilePrint", txt::kPrint, "打印(&P)...", Cmd::Print},
         {1, "mnuFileBar1", kSeparator, "", Cmd::None},
-        {1, "mnuFileExit", 10006, "退出(&X)", Cmd::Exit},
-        {0, "mnuModel", 10100, "机型(&M)", Cmd::None},
-        {1, "mnuModelInfo", 10101, "机型信息(&M)", Cmd::ModelInfo},
-        {0, "MnuCHEdit", 10800, "信道编辑(&C)", Cmd::None},
-        {1, "MnuCHCut", 10801, "剪切(&T)", Cmd::ChCut},
-        {1, "MnuCHCopy", 10802, "复制(&C)", Cmd::ChCopy},
-        {1, "MnuCHPaste", 10803, "粘帖(&P)", Cmd::ChPaste},
-        {1, "MnuCHInsert", 10804, "插入(&I)", Cmd::ChInsert},
-        {1, "MnuCHDelete", 10805, "删除(&D)", Cmd::ChDelete},
-        {1, "MnuCHMoveUp", 10806, "上移(&U)", Cmd::ChMoveUp},
-        {1, "MnuCHMoveDown", 10807, "下移(&N)", Cmd::ChMoveDown},
-        {0, "mnuEdit", 10200, "编辑(&E)", Cmd::None},
-        {1, "mnuChannelInfo", 10201, "信道信息(&C)", Cmd::ChannelInfo},
-        {1, "mnuOptFeature", 10202, "整机信息(&O)", Cmd::OptFeature},
-        {1, "MnuRadioFre", 10203, "收音机频率(&R)", Cmd::RadioFre},
-        {1, "MnuDTMF", 10204, "&DTMF", Cmd::Dtmf},
-        {1, "MnuTestFre", 10205, "测试频率(&T)", Cmd::TestFre},
-        {1, "mnuTestData", 10212, "测试数据", Cmd::TestData},
-        {1, "mnuEmbeddedMsg", 10206, "嵌入信息(&E)", Cmd::EmbeddedMsg},
-        {1, "MnuLocalInfo", 10207, "对讲机信息(&I)", Cmd::LocalInfo},
-        {0, "mnuProgram", 10300, "编程(&P)", Cmd::None},
-        {1, "mnuReadFromRadio", 10301, "从对讲机读取数据(&R)", Cmd::Read},
-        {1, "mnuWriteToRadio", 10302, "向对讲机写入数据(&W)", Cmd::Write},
-        {1, "MnuProPassWord", 10303, "密码(&P)", Cmd::Password},
-        {0, "mnuSet", 10400, "设置(&S)", Cmd::None},
-        {1, "mnuComm", 10401, "通信端口(&C)", Cmd::Comm},
-        {1, "mnuLanguage", 10402, "语言设置(&L)", Cmd::Language},
-        {1, "MnuInit", 10403, "初始化设置(&I)", Cmd::Init},
-        {1, "MnuCHHabits", 10808, "习惯设置(&H)", Cmd::Habits},
-        {0, "mnuView", 10500, "视图(&V)", Cmd::None},
-        {1, "mnuTreeView", 10501, "树视图(&R)", Cmd::TreeView},
-        {1, "mnuViewToolbar", 10502, "工具栏(&T)", Cmd::ViewToolbar},
-        {1, "mnuViewStatusBar", 10503, "状态栏(&B)", Cmd::ViewStatusBar},
-        {0, "mnuWindow", 10600, "窗口(&W)", Cmd::None},
-        {1, "mnuWindowCascade", 10601, "层叠(&C)", Cmd::Cascade},
+        {1, "mnuFileExit", txt::kExit, "退出(&X)", Cmd::Exit},
+        {0, "mnuModel", txt::kModel, "机型(&M)", Cmd::None},
+        {1, "mnuModelInfo", txt::kModelInformation10101, "机型信息(&M)", Cmd::ModelInfo},
+        {0, "MnuCHEdit", txt::kChannelEdit, "信道编辑(&C)", Cmd::None},
+        {1, "MnuCHCut", txt::kCut, "剪切(&T)", Cmd::ChCut},
+        {1, "MnuCHCopy", txt::kCopy, "复制(&C)", Cmd::ChCopy},
+        {1, "MnuCHPaste", txt::kPaste, "粘帖(&P)", Cmd::ChPaste},
+        {1, "MnuCHInsert", txt::kInsert, "插入(&I)", Cmd::ChInsert},
+        {1, "MnuCHDelete", txt::kDelete, "删除(&D)", Cmd::ChDelete},
+        {1, "MnuCHMoveUp", txt::kMoveUp, "上移(&U)", Cmd::ChMoveUp},
+        {1, "MnuCHMoveDown", txt::kMoveDown, "下移(&N)", Cmd::ChMoveDown},
+        {0, "mnuEdit", txt::kEdit, "编辑(&E)", Cmd::None},
+        {1, "mnuChannelInfo", txt::kChannelInformation, "信道信息(&C)", Cmd::ChannelInfo},
+        {1, "mnuOptFeature", txt::kFunctionSettings, "整机信息(&O)", Cmd::OptFeature},
+        {1, "MnuRadioFre", txt::kFMRadio, "收音机频率(&R)", Cmd::RadioFre},
+        {1, "MnuDTMF", txt::kDTMF, "&DTMF", Cmd::Dtmf},
+        {1, "MnuTestFre", txt::kTestFrequencies, "测试频率(&T)", Cmd::TestFre},
+        {1, "mnuTestData", txt::kTestData, "测试数据", Cmd::TestData},
+        {1, "mnuEmbeddedMsg", txt::kEmbeddedMessage, "嵌入信息(&E)", Cmd::EmbeddedMsg},
+        {1, "MnuLocalInfo", txt::kRadioInformation, "对讲机信息(&I)", Cmd::LocalInfo},
+        {0, "mnuProgram", txt::kProgram, "编程(&P)", Cmd::None},
+        {1, "mnuReadFromRadio", txt::kReadFromRadio, "从对讲机读取数据(&R)", Cmd::Read},
+        {1, "mnuWriteToRadio", txt::kWriteToRadio, "向对讲机写入数据(&W)", Cmd::Write},
+        {1, "MnuProPassWord", txt::kPassword, "密码(&P)", Cmd::Password},
+        {0, "mnuSet", txt::kSettings, "设置(&S)", Cmd::None},
+        {1, "mnuComm", txt::kCommunicationPort, "通信端口(&C)", Cmd::Comm},
+        {1, "mnuLanguage", txt::kLanguage, "语言设置(&L)", Cmd::Language},
+        {1, "MnuInit", txt::kInitialise, "初始化设置(&I)", Cmd::Init},
+        {1, "MnuCHHabits", txt::kEditingPreferences, "习惯设置(&H)", Cmd::Habits},
+        {0, "mnuView", txt::kView, "视图(&V)", Cmd::None},
+        {1, "mnuTreeView", txt::kTreeView, "树视图(&R)", Cmd::TreeView},
+        {1, "mnuViewToolbar", txt::kToolbar, "工具栏(&T)", Cmd::ViewToolbar},
+        {1, "mnuViewStatusBar", txt::kStatusBar, "状态栏(&B)", Cmd::ViewStatusBar},
+        {0, "mnuWindow", txt::kWindow, "窗口(&W)", Cmd::None},
+        {1, "mnuWindowCascade", txt::kCascade, "层叠(&C)", Cmd::Cascade},
         {1, "mnuWindowTileHorizontal", 0, "Tile Windows &Horizontally", Cmd::TileH},
         {1, "mnuWindowTileVertical", 0, "Tile Windows &Vertically", Cmd::TileV},
         {1, "mnuWindowArrangeIcons", 0, "&Arrange Icons", Cmd::Arrange},
-        {1, "mnuCloseAll", 10602, "全部关闭(&W)", Cmd::CloseAll},
-        {0, "mnuHelp", 10700, "帮助(&H)", Cmd::None},
-        {1, "mnuHelpTopic", 10701, "帮助主题(&H)", Cmd::HelpTopic},
-        {1, "mnuHelpAbout", 10702, "关于(&A)", Cmd::About},
+        {1, "mnuCloseAll", txt::kCloseAll, "全部关闭(&W)", Cmd::CloseAll},
+        {0, "mnuHelp", txt::kHelp10700, "帮助(&H)", Cmd::None},
+        {1, "mnuHelpTopic", txt::kHelpTopics, "帮助主题(&H)", Cmd::HelpTopic},
+        {1, "mnuHelpAbout", txt::kAbout, "关于(&A)", Cmd::About},
     };
     count = int(std::size(rows));
     return rows;
@@ -268,11 +269,11 @@ struct ToolRow {
 };
 // By position; the separators sit at 4, 6, 10, 14 and 19.
 const ToolRow kToolbar[] = {
-    {"NewFile", 11000}, {"OpenFile", 11001}, {"SaveFile", 11002}, {nullptr, 0},
-    {"Print", 11003},   {nullptr, 0},        {"ReadRadio", 11004}, {"CommSet", 11005},
-    {"WriteRadio", 11006}, {nullptr, 0},     {"CHCut", 11010},    {"CHCopy", 11011},
-    {"CHPaste", 11012}, {nullptr, 0},        {"CHInsert", 11013}, {"CHDelete", 11014},
-    {"CHMoveUp", 11015}, {"CHMoveDown", 11016}, {nullptr, 0},     {"About", 11007},
+    {"NewFile", txt::kNew11000}, {"OpenFile", txt::kOpen11001}, {"SaveFile", txt::kSave11002}, {nullptr, 0},
+    {"Print", txt::kPrint11003},   {nullptr, 0},        {"ReadRadio", txt::kReadFromRadio11004}, {"CommSet", txt::kCommunicationPort11005},
+    {"WriteRadio", txt::kWriteToRadio11006}, {nullptr, 0},     {"CHCut", txt::kCutChannel},    {"CHCopy", txt::kCopyChannel},
+    {"CHPaste", txt::kPasteChannel}, {nullptr, 0},        {"CHInsert", txt::kInsertChannel}, {"CHDelete", txt::kDeleteChannel},
+    {"CHMoveUp", txt::kMoveChannelUp}, {"CHMoveDown", txt::kMoveChannelDown}, {nullptr, 0},     {"About", txt::kAbout11007},
 };
 // The channel buttons, positions 11 to 19, follow the channel table.
 constexpr int kFirstChannelButton = 11;
@@ -282,8 +283,8 @@ struct TreeRow {
     const char *key;
     int id;
 };
-const TreeRow kTree[] = {{"N1", 12001}, {"N2", 12002}, {"N3", 12003}, {"N4", 12004},
-                         {"N11", 12013}, {"N6", 12006}, {"N7", 12007}};
+const TreeRow kTree[] = {{"N1", txt::kChannelInformation12001}, {"N2", txt::kFunctionSettings12002}, {"N3", txt::kFMRadio12003}, {"N4", txt::kDTMF12004},
+                         {"N11", txt::kTestData12013}, {"N6", txt::kEmbeddedMessage12006}, {"N7", txt::kRadioInformation12007}};
 
 } // namespace
 
@@ -418,12 +419,12 @@ void MainWindow::buildPanel()
     panel_->setObjectName(QStringLiteral("Picture1"));
     panel_->setFixedWidth(twips(3300));
 
-    label1_ = new QLabel(panel_);
-    label1_->setObjectName(QStringLiteral("Label1"));
-    label1_->setTextFormat(Qt::PlainText);
-    QFont bold = label1_->font();
+    panelTitle_ = new QLabel(panel_);
+    panelTitle_->setObjectName(QStringLiteral("Label1"));
+    panelTitle_->setTextFormat(Qt::PlainText);
+    QFont bold = panelTitle_->font();
     bold.setBold(true);
-    label1_->setFont(bold);
+    panelTitle_->setFont(bold);
     auto *small = new QToolBar(panel_);
     small->setObjectName(QStringLiteral("Toolbar1"));
     small->setIconSize(QSize(12, 12));
@@ -451,7 +452,7 @@ void MainWindow::buildPanel()
 
     auto *head = new QHBoxLayout;
     head->setContentsMargins(4, 0, 0, 0);
-    head->addWidget(label1_, 1);
+    head->addWidget(panelTitle_, 1);
     head->addWidget(small);
     auto *pl = new QVBoxLayout(panel_);
     pl->setContentsMargins(0, 0, 0, 0);
@@ -710,9 +711,9 @@ void MainWindow::Change_Language()
         if (t.key)
             buttons_.value(QLatin1String(t.key))->setToolTip(state_.LangText(t.tooltip));
     ApplyQtTranslations(state_);
-    actions_.value(QStringLiteral("mnuEditUndo"))->setText(state_.LangText(10213));
-    actions_.value(QStringLiteral("mnuEditRedo"))->setText(state_.LangText(10214));
-    recentMenu_->setTitle(state_.LangText(10020));
+    actions_.value(QStringLiteral("mnuEditUndo"))->setText(state_.LangText(txt::kUndo));
+    actions_.value(QStringLiteral("mnuEditRedo"))->setText(state_.LangText(txt::kRedo));
+    recentMenu_->setTitle(state_.LangText(txt::kRecentFiles));
     panels_[2]->setText(PortDialog::statusText(state_));
     panels_[1]->setText(ModelDisplayName(state_.band.modelName) + QLatin1Char('[') + state_.band.BandText
                         + QLatin1Char(']'));
@@ -726,10 +727,10 @@ void MainWindow::showTitle()
 {
     const QString shown = ModelDisplayName(state_.band.modelName);
     // "[*]" is where the window shows its unsaved-changes star.
-    setWindowTitle(state_.LangText(12000) + QLatin1Char('[') + shown + QLatin1Char(':') + state_.band.BandText
-                   + QStringLiteral("][") + state_.LangText(12009) + QLatin1Char(':')
+    setWindowTitle(state_.LangText(txt::kLX904PProgrammingSoftware) + QLatin1Char('[') + shown + QLatin1Char(':') + state_.band.BandText
+                   + QStringLiteral("][") + state_.LangText(txt::kFile12009) + QLatin1Char(':')
                    + FileNameOf(state_.doc.filePath) + QStringLiteral("[*]]"));
-    label1_->setText(shown);
+    panelTitle_->setText(shown);
     if (tree_->topLevelItemCount() > 0)
         tree_->topLevelItem(0)->setText(0, shown);
 }
@@ -737,7 +738,7 @@ void MainWindow::showTitle()
 void MainWindow::fillTree()
 {
     tree_->clear();
-    auto *root = new QTreeWidgetItem(tree_, QStringList(label1_->text()));
+    auto *root = new QTreeWidgetItem(tree_, QStringList(panelTitle_->text()));
     root->setData(0, Qt::UserRole, QStringLiteral("N0"));
     root->setIcon(0, toolIcon(QStringLiteral("Radio")));
     const QIcon page = toolIcon(QStringLiteral("Page"));
@@ -1082,7 +1083,7 @@ void MainWindow::updateModifiedMarker(bool retext)
     if (isWindowModified() == modified && !retext)
         return;
     setWindowModified(modified);
-    modifiedPanel_->setText(modified ? QStringLiteral("* ") + state_.LangText(12020) : QString());
+    modifiedPanel_->setText(modified ? QStringLiteral("* ") + state_.LangText(txt::kUnsavedChanges) : QString());
 }
 
 void MainWindow::fillRecentMenu()

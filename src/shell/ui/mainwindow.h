@@ -209,7 +209,7 @@ private:
     QMdiArea *mdi_ = nullptr;
     QWidget *panel_ = nullptr;     // Picture1
     QTreeWidget *tree_ = nullptr;  // TreeView1
-    QLabel *label1_ = nullptr;
+    QLabel *panelTitle_ = nullptr;
     QToolBar *toolbar_ = nullptr;  // tbToolBar
     QMenu *chMenu_ = nullptr;      // MnuCHEdit
     QLabel *panels_[3] = {};

@@ -1,4 +1,5 @@
 #include "shell/ui/preferencesdialog.h"
+#include "model/textids.h"
 #include "state/appstate.h"
 #include "state/settingsfiles.h"
 #include "shell/ui/dialogkit.h"
@@ -41,7 +42,7 @@ bool backupBeforeWriting()
 PreferencesDialog::PreferencesDialog(AppState &state, QWidget *parent) : QDialog(parent), state_(state)
 {
     setObjectName(QStringLiteral("FrmHabits"));
-    setWindowTitle(state_.LangText(25006));
+    setWindowTitle(state_.LangText(txt::kEditingPreferences25006));
     auto *layout = new QVBoxLayout(this);
     for (int i = 0; i < 5; ++i) {
         checks_[i] = new QCheckBox(state_.LangText(25007 + i), this);
@@ -49,11 +50,11 @@ PreferencesDialog::PreferencesDialog(AppState &state, QWidget *parent) : QDialog
         checks_[i]->setChecked(state_.prefs.*kHabits[i]);
         layout->addWidget(checks_[i]);
     }
-    verify_ = new QCheckBox(state_.LangText(25012), this);
+    verify_ = new QCheckBox(state_.LangText(txt::kVerifyAfterWriting), this);
     verify_->setObjectName(QStringLiteral("CheckVerify"));
     verify_->setChecked(verifyAfterWriting());
     layout->addWidget(verify_);
-    backup_ = new QCheckBox(state_.LangText(25013), this);
+    backup_ = new QCheckBox(state_.LangText(txt::kBackUpTheRadio), this);
     backup_->setObjectName(QStringLiteral("CheckBackup"));
     backup_->setChecked(backupBeforeWriting());
     layout->addWidget(backup_);

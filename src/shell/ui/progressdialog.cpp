@@ -1,4 +1,5 @@
 #include "shell/ui/progressdialog.h"
+#include "model/textids.h"
 #include "state/appstate.h"
 #include "shell/ui/dialogkit.h"
 
@@ -23,7 +24,7 @@ ProgressDialog::ProgressDialog(const AppState &state, int transferType, QWidget 
     bar_->setRange(0, 100);
     bar_->setValue(0);
     bar_->setTextVisible(false);
-    auto *label = new QLabel(state.LangText(9029), this);
+    auto *label = new QLabel(state.LangText(txt::kProgress), this);
     label->setObjectName(QStringLiteral("Label1"));
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     percent_ = new QLabel(QStringLiteral("0%"), this);

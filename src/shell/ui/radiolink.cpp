@@ -3,6 +3,7 @@
 #include "state/appstate.h"
 #include "link/backup.h"
 #include "link/verify.h"
+#include "model/textids.h"
 #include "shell/ui/preferencesdialog.h"
 #include "shell/ui/passworddialog.h"
 #include "shell/ui/progressdialog.h"
@@ -47,7 +48,7 @@ void RadioLink::writeToRadio()
         extra_ = Extra::BackupRead;
         if (!commands_->readBack()) {
             extra_ = Extra::None;
-            main_.ui().prompt().ask(Prompt{9069, {}, Buttons::Ok, Icon::Warning, {}, {}});
+            main_.ui().prompt().ask(Prompt{txt::kRadioCouldNotBe, {}, Buttons::Ok, Icon::Warning, {}, {}});
         }
         return;
     }
@@ -68,13 +69,13 @@ void RadioLink::commandDone(link::TransferKind kind, bool ok)
     const Extra extra = std::exchange(extra_, Extra::None);
     if (extra == Extra::BackupRead) {
         if (!ok) {
-            prompt.ask(Prompt{9069, {}, Buttons::Ok, Icon::Warning, {}, {}});
+            prompt.ask(Prompt{txt::kRadioCouldNotBe, {}, Buttons::Ok, Icon::Warning, {}, {}});
             emit finished(link::TransferKind::Write, false);
             return;
         }
         const link::Backup b = link::keepBackup(s, commands_->image());
         if (!b.status) {
-            prompt.ask(Prompt{9072, {}, Buttons::Ok, Icon::Warning, {}, b.status.error});
+            prompt.ask(Prompt{txt::kBackupOfTheRead, {}, Buttons::Ok, Icon::Warning, {}, b.status.error});
             emit finished(link::TransferKind::Write, false);
             return;
         }
@@ -101,7 +102,7 @@ void RadioLink::commandDone(link::TransferKind kind, bool ok)
         return;
     }
     if (kind == link::TransferKind::Read && ok && !commands_->lastBackup().status)
-        prompt.ask(Prompt{9072, {}, Buttons::Ok, Icon::Warning, {}, commands_->lastBackup().status.error});
+        prompt.ask(Prompt{txt::kBackupOfTheRead, {}, Buttons::Ok, Icon::Warning, {}, commands_->lastBackup().status.error});
     else if (kind == link::TransferKind::Read && ok)
         warnAboutBackupFolders(commands_->lastBackup());
     emit finished(kind, ok);

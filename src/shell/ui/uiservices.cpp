@@ -1,4 +1,5 @@
 #include "shell/ui/uiservices.h"
+#include "model/textids.h"
 #include "state/appstate.h"
 
 #include <QApplication>
@@ -30,7 +31,7 @@ Answer MessageBoxPrompt::ask(const Prompt &p)
     box.setObjectName(QStringLiteral("MsgBox"));
     box.setTextFormat(Qt::PlainText);
     box.setText(textOf(state_, p));
-    box.setWindowTitle(p.title.isEmpty() ? state_.LangText(12000) : p.title);
+    box.setWindowTitle(p.title.isEmpty() ? state_.LangText(txt::kLX904PProgrammingSoftware) : p.title);
     switch (p.icon) {
     case Icon::None: box.setIcon(QMessageBox::NoIcon); break;
     case Icon::Information: box.setIcon(QMessageBox::Information); break;

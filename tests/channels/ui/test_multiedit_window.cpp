@@ -45,7 +45,7 @@ class TestMultiEditWindow : public QObject {
 
     ChannelTableWindow *table() const
     {
-        return qobject_cast<ChannelTableWindow *>(w->childByName(kChannelTableWindow));
+        return qobject_cast<ChannelTableWindow *>(w->childByName(QLatin1String(win::ChannelTable)));
     }
     QTableWidget *grid() const { return table()->gridWidget(); }
     QAction *action(const char *name) const { return w->findChild<QAction *>(QLatin1String(name)); }
@@ -94,7 +94,7 @@ private slots:
     {
         fx.start();
         fx.makeMain();
-        registerChannelTable(*w);
+        registerChannelWindows(*w);
         w->load();
         w->show();
         QVERIFY(w->openFile(base_, false));

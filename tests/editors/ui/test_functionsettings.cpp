@@ -6,7 +6,6 @@
 #include "gui/guifixture.h"
 #include "channels/writeback.h"
 #include "editors/settingswriter.h"
-#include "shell/ui/channelwindows.h"
 #include "editors/ui/functionsettingswindow.h"
 #include "state/datafile.h"
 #include "editors/ui/registerfunctionsettings.h"
@@ -334,10 +333,8 @@ private slots:
         FunctionSettingsWindow *w = open();
         QVERIFY(w);
         QCOMPARE(combo(w, 2)->currentText(), QStringLiteral("5"));
-        MainChannelViews views(*main);
-        ChannelContext cx = channelContext(*main, views);
+        ChannelContext cx{state, &main->ui().prompt()};
         QVERIFY(CommitChannelField(cx, 5, FieldScanSkip, 1).ok);
-        emit state.notifier().channelChanged(5);
         QCOMPARE(opt().PriorityCh, Int(0));
         QCOMPARE(itemTexts(combo(w, 2)).mid(1), (QStringList{"3", "9"}));
         QCOMPARE(combo(w, 2)->currentIndex(), 0);
