@@ -193,14 +193,14 @@ QString RefusalText(const AppState &s, const ChannelRefusal &r)
 {
     QString reason = r.text;
     if (r.id) {
-        reason = s.LangText(r.id);
+        reason = s.langText(r.id);
         for (const QString &a : r.args)
             reason = reason.arg(a);
     }
     if (r.channel == 0)
         return reason;
     const QString ch = r.channel == kVfoChannel ? QStringLiteral("VFO") : QString::number(r.channel);
-    return s.LangText(kMultiReportLine).arg(ch, reason);
+    return s.langText(kMultiReportLine).arg(ch, reason);
 }
 
 MultiEditResult SetFieldForChannels(ChannelContext &cx, const QList<int> &channels, int fieldId,

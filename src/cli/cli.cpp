@@ -36,9 +36,9 @@ QString CliPrompt::textOf(const Prompt &p) const
 {
     QString t = p.text;
     if (t.isEmpty())
-        t = state_.LangText(cliTextId(p.id));
+        t = state_.langText(cliTextId(p.id));
     if (t.isEmpty())
-        t = state_.LangText(p.id);
+        t = state_.langText(p.id);
     if (t.isEmpty() && p.id)
         t = QStringLiteral("message %1").arg(p.id);
     t.replace(QLatin1String("\r\n"), QLatin1String(" "));

@@ -23,7 +23,7 @@ static int runDetect(Context &c)
 
     const QStringList targets = link::probeTargets(link::presentPorts(), named);
     if (targets.isEmpty()) {
-        c.err << c.state.LangText(link::kMsgProbeNoPorts) << Qt::endl;
+        c.err << c.state.langText(link::kMsgProbeNoPorts) << Qt::endl;
         return ExitFailed;
     }
     link::QtTimerSource timers;

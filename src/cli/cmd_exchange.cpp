@@ -18,7 +18,7 @@ namespace {
 
 exchange::TextLookup lookup(const AppState &s)
 {
-    return [&s](int id) { return s.LangText(id); };
+    return [&s](int id) { return s.langText(id); };
 }
 
 // Text from a file shown on a terminal: every line escaped on its own, so a

@@ -15,7 +15,7 @@ namespace {
 
 exchange::TextLookup lookup(const AppState &s)
 {
-    return [&s](int id) { return s.LangText(id); };
+    return [&s](int id) { return s.langText(id); };
 }
 
 struct Assignment {
@@ -117,7 +117,7 @@ static int runSet(Context &c)
     QTextStream &report = isStdoutName(out) ? c.err : c.out;
     for (const ChannelRefusal &r : refused)
         c.err << RefusalText(s, r) << "\n";
-    report << s.LangText(kMultiSummary).arg(changed.size()).arg(refused.size()) << Qt::endl;
+    report << s.langText(kMultiSummary).arg(changed.size()).arg(refused.size()) << Qt::endl;
     c.err.flush();
     if (!refused.isEmpty() && !a.flag(QStringLiteral("--partial"))) {
         c.err << "lx904p-cli: nothing written: a channel refused the change (give --partial to keep the others)"

@@ -53,7 +53,7 @@ static int runWrite(Context &c)
                     return fail(j, QStringLiteral("the write could not be verified: the radio could not be read back"));
                 const AppState &s = *j.state;
                 const QList<int> blocks = link::differingBlocks(*written, j.image);
-                const QString text = link::verifyText(blocks, [&s](int id) { return s.LangText(id); });
+                const QString text = link::verifyText(blocks, [&s](int id) { return s.langText(id); });
                 (blocks.isEmpty() ? c.out : c.err) << prefix << text << Qt::endl;
                 if (!blocks.isEmpty()) {
                     j.why = text.section(QLatin1Char('\n'), 0, 0);

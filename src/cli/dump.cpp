@@ -11,9 +11,9 @@ using fieldtext::Shown;
 
 void dumpRecord(const AppState &s, QTextStream &out)
 {
-    const fieldtext::Lookup text = [&s](int id) { return s.LangText(id); };
+    const fieldtext::Lookup text = [&s](int id) { return s.langText(id); };
     const auto label = [&](int id, const char *fallback) {
-        const QString t = s.LangText(id);
+        const QString t = s.langText(id);
         return t.isEmpty() ? QString::fromLatin1(fallback) : t;
     };
     // Names and codes come from a file or a radio: escaped, they cannot drive the terminal.

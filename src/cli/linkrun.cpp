@@ -81,7 +81,7 @@ public:
     void showProgress(link::TransferKind kind) override
     {
         // The progress window's own captions, in the run's language.
-        label_ = state_.LangText(kind == link::TransferKind::Write ? txt::kWritingToRadio : txt::kReadingFromRadio);
+        label_ = state_.langText(kind == link::TransferKind::Write ? txt::kWritingToRadio : txt::kReadingFromRadio);
         visible_ = true;
         shown_ = -1;
         setProgress(0);

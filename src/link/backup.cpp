@@ -67,7 +67,7 @@ Backup keepBackup(const AppState &s, const codec::Image &image, const QDateTime 
         if (!dir.isEmpty() && !shared.contains(QDir(dir).canonicalPath()) && writableByOthers(dir))
             shared << QDir(dir).canonicalPath();
     for (const QString &dir : shared) {
-        QString text = s.LangText(kMsgFolderOthersCanChange);
+        QString text = s.langText(kMsgFolderOthersCanChange);
         if (text.isEmpty())
             text = QStringLiteral("Other users of this computer can change the folder %1: they could replace or "
                                   "remove the backups kept there.");

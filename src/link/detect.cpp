@@ -84,7 +84,7 @@ std::optional<ProbeOutcome> refusedBeforeOpen(const QString &device)
 
 QString probeText(const AppState &s, const ProbeResult &r)
 {
-    auto text = [&](int id) { return s.LangText(id).replace(QLatin1String("\r\n"), QLatin1String(" ")); };
+    auto text = [&](int id) { return s.langText(id).replace(QLatin1String("\r\n"), QLatin1String(" ")); };
     switch (r.outcome) {
     case ProbeOutcome::Radio: {
         QString band = BandTextOf(r.ident.bandIndex);

@@ -515,7 +515,7 @@ bool TransferEngine::checkRadioIdentity()
 {
     wait_->stop();
     const bool modelOk = TrimFixed(s_.band.modelName) == ident_.model;
-    const bool versionOk = s_.versions.IsSupportedVersion(kProgramVersion, ident_.version);
+    const bool versionOk = s_.versions.isSupportedVersion(kProgramVersion, ident_.version);
     const int current = s_.band.index();
     const bool bandOk = kind_ == TransferKind::Read || current == ident_.bandIndex;
     if (modelOk && versionOk && bandOk)

@@ -32,7 +32,7 @@ DocumentCommands::DocumentCommands(AppState &state, UserPrompt &prompt, FileDial
 
 QString DocumentCommands::fileFilter() const
 {
-    return state_.LangText(txt::kLX904PDataFiles) + QStringLiteral(" (*.dat)");
+    return state_.langText(txt::kLX904PDataFiles) + QStringLiteral(" (*.dat)");
 }
 
 QString DocumentCommands::saveStartPath() const
@@ -177,7 +177,7 @@ bool DocumentCommands::fileSave()
     windows_.commitPendingInput();
     if (state_.doc.untitled)
         return fileSaveAs();
-    const QString q = QLatin1Char('"') + FileNameOf(state_.doc.filePath) + QLatin1Char('"') + state_.LangText(txt::kThisFileWillBe);
+    const QString q = QLatin1Char('"') + FileNameOf(state_.doc.filePath) + QLatin1Char('"') + state_.langText(txt::kThisFileWillBe);
     if (prompt_.ask(Prompt{0, q, Buttons::OkCancel, Icon::Question, {}}) != Answer::Ok)
         return false;
     return writeTo(state_.doc.filePath);
@@ -190,7 +190,7 @@ bool DocumentCommands::fileSaveAs()
     if (path.isEmpty())
         return false;
     if (QFileInfo::exists(path)) {
-        const QString q = QLatin1Char('"') + FileNameOf(path) + QLatin1Char('"') + state_.LangText(txt::kThisFileWillBe);
+        const QString q = QLatin1Char('"') + FileNameOf(path) + QLatin1Char('"') + state_.langText(txt::kThisFileWillBe);
         if (prompt_.ask(Prompt{0, q, Buttons::OkCancel, Icon::Question, {}}) != Answer::Ok)
             return false;
     }

@@ -78,7 +78,7 @@ struct AppState {
 
     bool dtmfFeature() const { return featureFlags[3] != 0; }
 
-    QString LangText(int id) const { return langTextFromFile(paths.languageFile(language.fileName), id); }
+    QString langText(int id) const { return langTextFromFile(paths.languageFile(language.fileName), id); }
 };
 
 } // namespace lx

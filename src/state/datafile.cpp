@@ -269,8 +269,8 @@ bool defaultLauncher(const QString &program)
 
 QString VersionMismatchText(const AppState &s, const QString &program, const QString &other, int kind)
 {
-    return s.LangText(txt::kThisVersionIsNot) + QStringLiteral("\r\n") + s.LangText(kind == 1 ? txt::kDataFileVersion : txt::kRadioVersion) + QLatin1Char(' ')
-        + ShownVersion(other) + QStringLiteral("\r\n") + s.LangText(txt::kProgramVersion) + QLatin1Char(' ') + ShownVersion(program);
+    return s.langText(txt::kThisVersionIsNot) + QStringLiteral("\r\n") + s.langText(kind == 1 ? txt::kDataFileVersion : txt::kRadioVersion) + QLatin1Char(' ')
+        + ShownVersion(other) + QStringLiteral("\r\n") + s.langText(txt::kProgramVersion) + QLatin1Char(' ') + ShownVersion(program);
 }
 
 QString VersionTableProblem(const AppState &s)
@@ -280,7 +280,7 @@ QString VersionTableProblem(const AppState &s)
         return {};
     const QFileInfo f(t.path);
     const int id = t.readable ? kMsgVersionTableEmpty : kMsgVersionTableMissing;
-    QString text = s.LangText(id);
+    QString text = s.langText(id);
     if (text.isEmpty())  // the language files may be missing from the same folder
         text = t.readable ? QStringLiteral("%1 in the folder %2 lists no program versions, so no radio or data file "
                                            "version can be checked.")
@@ -335,7 +335,7 @@ LoadOutcome LoadDataFile(AppState &s, const QString &path, UserPrompt *up, const
             up->ask(Prompt{0, problem, Buttons::Ok, Icon::Critical, {}, {}});
         return LoadOutcome::Failed;
     }
-    if (!s.versions.IsSupportedVersion(kProgramVersion, version)) {
+    if (!s.versions.isSupportedVersion(kProgramVersion, version)) {
         Prompt p{0, VersionMismatchText(s, kProgramVersion, version, 1), Buttons::YesNo, Icon::Question, {}, {}};
         if (up && up->ask(p) == Answer::Yes && StartOtherVersion(s, version, up, launch))
             return LoadOutcome::QuitForOther;

@@ -22,7 +22,7 @@ VersionTable VersionTable::load(const QString &path)
     return t;
 }
 
-bool VersionTable::IsSupportedVersion(const QString &program, const QString &other) const
+bool VersionTable::isSupportedVersion(const QString &program, const QString &other) const
 {
     for (const auto &e : entries)
         if (e.program == program && e.data == other)

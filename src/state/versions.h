@@ -23,7 +23,7 @@ struct VersionTable {
     bool readable = false;
 
     static VersionTable load(const QString &versionIniPath);
-    bool IsSupportedVersion(const QString &program, const QString &other) const;
+    bool isSupportedVersion(const QString &program, const QString &other) const;
     // The program version that handles `other`, or empty.
     QString programFor(const QString &other) const;
 };

@@ -349,7 +349,7 @@ private slots:
         const QString en = RefusalText(s_, {4, kMultiOutOfBand, {QStringLiteral("470.10000"), QStringLiteral("400"), QStringLiteral("470")}, {}});
         QVERIFY2(en.contains(QLatin1String("4")) && en.contains(QLatin1String("470.10000"))
                      && en.contains(QLatin1String("400 - 470")), qPrintable(en));
-        QCOMPARE(RefusalText(s_, {kVfoChannel, 0, {}, QStringLiteral("why")}), s_.LangText(kMultiReportLine).arg(QStringLiteral("VFO"), QStringLiteral("why")));
+        QCOMPARE(RefusalText(s_, {kVfoChannel, 0, {}, QStringLiteral("why")}), s_.langText(kMultiReportLine).arg(QStringLiteral("VFO"), QStringLiteral("why")));
     }
 };
 

@@ -313,12 +313,12 @@ void TestChannelCsv::reportOfChangedAndRefusedRows()
     QVERIFY(!channel(plan.result, 4));
 
     // The report says it in the user's language.
-    const QString en = ImportReportText(plan, [&](int id) { return s.LangText(id); });
+    const QString en = ImportReportText(plan, [&](int id) { return s.langText(id); });
     QVERIFY2(en.startsWith(QStringLiteral("Rows read: 13. Taken as they stand: 1, taken with changes: 3, refused: 9.")),
              qPrintable(en));
     QVERIFY2(en.contains(QStringLiteral("Row 5: refused: 480.00000 MHz is outside the band 400 - 470 MHz")), qPrintable(en));
     ChooseLanguage(s, 2);
-    const QString zh = ImportReportText(plan, [&](int id) { return s.LangText(id); });
+    const QString zh = ImportReportText(plan, [&](int id) { return s.langText(id); });
     QVERIFY2(zh.contains(QStringLiteral("第 5 行：被拒绝")), qPrintable(zh));
 }
 
@@ -379,7 +379,7 @@ void TestChannelCsv::badInput()
         QCOMPARE(plan.fileError.id, fileError);
         QVERIFY(plan.result == s.WorkData);
         // The report is the reason, in words.
-        const QString text = ImportReportText(plan, [&](int id) { return s.LangText(id); });
+        const QString text = ImportReportText(plan, [&](int id) { return s.langText(id); });
         QVERIFY2(!text.startsWith(QLatin1Char('[')), qPrintable(text));
         return;
     }
@@ -528,7 +528,7 @@ void TestChannelCsv::realWorldShapes()
     AppState s;
     freshState(dir_, s);
     const ImportPlan plan = PlanChannelImport(bytes, s, WriteBackRules(), {Numbering(numbering)});
-    QVERIFY2(plan.readable, qPrintable(ImportReportText(plan, [&](int id) { return s.LangText(id); })));
+    QVERIFY2(plan.readable, qPrintable(ImportReportText(plan, [&](int id) { return s.langText(id); })));
     QList<int> notes;
     for (const Message &m : plan.fileNotes)
         notes.append(m.id);
@@ -545,7 +545,7 @@ void TestChannelCsv::realWorldShapes()
                  c);
     }
     // Every line of the report is a text of the language file.
-    const QString report = ImportReportText(plan, [&](int id) { return s.LangText(id); });
+    const QString report = ImportReportText(plan, [&](int id) { return s.langText(id); });
     QVERIFY2(!report.contains(QLatin1Char('[')), qPrintable(report));
 }
 
@@ -589,9 +589,9 @@ void TestChannelCsv::powerWordsInTheReportLanguage()
     freshState(dir_, s);
     const QByteArray csv("Location,Frequency,Power\n1,435.1,5W\n2,435.2,1W\n");
     const ImportPlan plan = PlanChannelImport(csv, s, WriteBackRules());
-    QVERIFY(ImportReportText(plan, [&](int id) { return s.LangText(id); }).contains(QStringLiteral("1 W = Low, 5 W = High")));
+    QVERIFY(ImportReportText(plan, [&](int id) { return s.langText(id); }).contains(QStringLiteral("1 W = Low, 5 W = High")));
     ChooseLanguage(s, 2);
-    const QString zh = ImportReportText(plan, [&](int id) { return s.LangText(id); });
+    const QString zh = ImportReportText(plan, [&](int id) { return s.langText(id); });
     QVERIFY2(zh.contains(QStringLiteral("1 W = 低, 5 W = 高")), qPrintable(zh));
 }
 

@@ -310,7 +310,7 @@ void TestConfigYaml::mistakesNamedByLineAndColumn()
     } else {
         QVERIFY(r.problems.first().line >= line);  // the parser sees an unclosed quote where it ends
     }
-    QVERIFY(yamlProblemText(r.problems.first(), [&](int i) { return s.LangText(i); })
+    QVERIFY(yamlProblemText(r.problems.first(), [&](int i) { return s.langText(i); })
                 .startsWith(QStringLiteral("Line %1, column").arg(r.problems.first().line)));
     QCOMPARE(recordToBytes(r.config), recordToBytes(Configuration{}));  // nothing comes out
 }

@@ -24,7 +24,7 @@ private slots:
         SetBandFromIndex(s.band, 48);
         NewConfiguration(s);
         const Configuration a = s.WorkData;
-        const auto text = [&](int id) { return s.LangText(id); };
+        const auto text = [&](int id) { return s.langText(id); };
         QVERIFY(DiffConfigurations(a, a, text).isEmpty());
 
         Configuration b = a;
@@ -49,7 +49,7 @@ private slots:
         QVERIFY(name);
         QCOMPARE(name->a, QStringLiteral("\"%1\"").arg(a.Ch[one].ChName.text()));
         QCOMPARE(name->b, QStringLiteral("\"AWAY\""));
-        const DiffLine *tone = find(en, QStringLiteral("CH 1 ") + s.LangText(15005));
+        const DiffLine *tone = find(en, QStringLiteral("CH 1 ") + s.langText(15005));
         QVERIFY(tone);
         QCOMPARE(tone->b, QStringLiteral("D023N"));
         const DiffLine *added = find(en, QStringLiteral("CH 5"));
@@ -59,7 +59,7 @@ private slots:
         const DiffLine *sql = find(en, QStringLiteral("Function Settings: Squelch Level"));
         QVERIFY(sql);
         QCOMPARE(sql->b, QString::number(a.opt().SqlLevel + 1));
-        QVERIFY(find(en, s.LangText(20000) + QStringLiteral(" 2")));
+        QVERIFY(find(en, s.langText(20000) + QStringLiteral(" 2")));
 
         // The same in Chinese.
         ChooseLanguage(s, 2);
@@ -83,7 +83,7 @@ private slots:
         b.Ch[b.ChCount] = newChannelEntry(7, "24550000");
         b.Ch[b.ChCount].ChName.set("N\x1b");
         ++b.ChCount;
-        const QList<DiffLine> lines = DiffConfigurations(a, b, [&](int id) { return s.LangText(id); });
+        const QList<DiffLine> lines = DiffConfigurations(a, b, [&](int id) { return s.langText(id); });
         QVERIFY(!lines.isEmpty());
         QStringList values;
         for (const DiffLine &d : lines) {

@@ -83,6 +83,6 @@ int main(int argc, char **argv)
         status = d.grab().save(p.value(out), "PNG") ? 0 : 1;
         return int(QDialog::Rejected);
     };
-    pw.PrintPreview();
+    pw.printPreview();
     return status;
 }

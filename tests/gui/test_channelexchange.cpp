@@ -100,7 +100,7 @@ private slots:
         };
         action("mnuFileImportChannels")->trigger();
         QCOMPARE(ui.dialogs, QStringList{"FrmImportReport"});
-        const auto text = [this](int id) { return state.LangText(id); };
+        const auto text = [this](int id) { return state.langText(id); };
         QCOMPARE(report.section(QLatin1Char('\n'), 0, 0),
                  exchange::render({exchange::kImpSummary, {"13", "1", "3", "9"}}, text));
         QVERIFY2(report.contains(exchange::render({exchange::kImpOutOfBand, {"480.00000", "400 - 470 MHz"}}, text)),
@@ -125,7 +125,7 @@ private slots:
         ChooseLanguage(state, language);
         const QString csv = dir->file(QStringLiteral("zero.csv"));
         QVERIFY(lx::test::writeBytes(csv, "Location,Name,Frequency,Power\n1,A,435.1,5W\n0,Z,435.2,1W\n2,B,435.3,5W\n"));
-        const auto text = [this](int id) { return state.LangText(id); };
+        const auto text = [this](int id) { return state.langText(id); };
         QStringList reports;
         ui.openPaths = {csv};
         ui.onDialog = [&](QDialog &d) {
@@ -142,13 +142,13 @@ private slots:
         action("mnuFileImportChannels")->trigger();
         QCOMPARE(ui.lastOpenTitle, titleOfImport(language));
         QCOMPARE(reports.size(), 4);
-        QCOMPARE(reports[0], state.LangText(28221));
+        QCOMPARE(reports[0], state.langText(28221));
         QVERIFY2(reports[1].contains(exchange::render({exchange::kImpTaken, {"2", "2"}}, text)), qPrintable(reports[1]));
         QVERIFY2(reports[1].contains(exchange::render({exchange::kImpShifted, {}}, text)), qPrintable(reports[1]));
         // Power levels in the reader's language.
-        QVERIFY2(reports[1].contains(state.LangText(14014)), qPrintable(reports[1]));
+        QVERIFY2(reports[1].contains(state.langText(14014)), qPrintable(reports[1]));
         QVERIFY(!reports[1].contains(language == 2 ? QStringLiteral("High") : QStringLiteral("高")));
-        QCOMPARE(reports[2], state.LangText(28223));
+        QCOMPARE(reports[2], state.langText(28223));
         QVERIFY2(reports[3].contains(exchange::render({exchange::kImpTaken, {"2", "1"}}, text)), qPrintable(reports[3]));
         QVERIFY2(reports[3].contains(exchange::render({exchange::kImpAsNumbered, {}}, text)), qPrintable(reports[3]));
 
@@ -245,7 +245,7 @@ private slots:
             auto *verify = dlg.findChild<QCheckBox *>(QStringLiteral("CheckVerify"));
             auto *backup = dlg.findChild<QCheckBox *>(QStringLiteral("CheckBackup"));
             QVERIFY(verify && backup);
-            QCOMPARE(verify->text(), state.LangText(25012));
+            QCOMPARE(verify->text(), state.langText(25012));
             QVERIFY(verify->isChecked());
             QVERIFY(!backup->isChecked());
             verify->setChecked(false);

@@ -346,7 +346,7 @@ private slots:
         idle();
         QCOMPARE(w->isWindowModified(), IsModified(state));
         QVERIFY(w->isWindowModified());
-        QCOMPARE(panel->text(), QStringLiteral("* ") + state.LangText(12020));
+        QCOMPARE(panel->text(), QStringLiteral("* ") + state.langText(12020));
         ui.prompts.answers = {Answer::Ok};
         QVERIFY(w->fileSave());
         QVERIFY(!w->isWindowModified());
@@ -452,13 +452,13 @@ private slots:
         QDialogButtonBox english(QDialogButtonBox::Cancel);
         const QString cancel = english.button(QDialogButtonBox::Cancel)->text();
         ChooseLanguage(state, 2);
-        w->Change_Language();
+        w->retranslate();
         QDialogButtonBox chinese(QDialogButtonBox::Cancel);
         QVERIFY2(chinese.button(QDialogButtonBox::Cancel)->text() != cancel,
                  qPrintable(chinese.button(QDialogButtonBox::Cancel)->text()));
         QVERIFY(chinese.button(QDialogButtonBox::Cancel)->text().contains(QStringLiteral("取消")));
         ChooseLanguage(state, 1);
-        w->Change_Language();
+        w->retranslate();
         QDialogButtonBox back(QDialogButtonBox::Cancel);
         QCOMPARE(back.button(QDialogButtonBox::Cancel)->text(), cancel);
     }
@@ -485,7 +485,7 @@ private slots:
         devices->setCurrentIndex(devices->findData(QStringLiteral("/dev/ttyUSB0")));
         emit devices->activated(devices->currentIndex());
         QVERIFY(!hint->isHidden());
-        QCOMPARE(hint->text(), state.LangText(22012));
+        QCOMPARE(hint->text(), state.langText(22012));
 
         auto *typed = dlg.findChild<QLineEdit *>(QStringLiteral("TextDevice"));
         typed->setText(QStringLiteral("/dev/serial/by-id/usb-cable"));

@@ -79,13 +79,13 @@ private slots:
         QFETCH(QByteArray, bytes);
         QVERIFY(!QFile::exists(state.paths.habitFile()));
         PreferencesDialog dlg(state);
-        QCOMPARE(dlg.windowTitle(), state.LangText(25006));
-        QCOMPARE(dlg.findChild<QPushButton *>(QStringLiteral("CommandOK"))->text(), state.LangText(9017));
-        QCOMPARE(dlg.findChild<QPushButton *>(QStringLiteral("CommandCancel"))->text(), state.LangText(9018));
+        QCOMPARE(dlg.windowTitle(), state.langText(25006));
+        QCOMPARE(dlg.findChild<QPushButton *>(QStringLiteral("CommandOK"))->text(), state.langText(9017));
+        QCOMPARE(dlg.findChild<QPushButton *>(QStringLiteral("CommandCancel"))->text(), state.langText(9018));
         for (int i = 0; i < 5; ++i) {
             auto *box = dlg.findChild<QCheckBox *>(QStringLiteral("Check1(%1)").arg(i));
             QVERIFY(box);
-            QCOMPARE(box->text(), state.LangText(25007 + i));
+            QCOMPARE(box->text(), state.langText(25007 + i));
             QVERIFY(!box->isChecked());
             box->setChecked(checked.contains(i));
         }
@@ -132,7 +132,7 @@ private slots:
         PasswordDialog dlg(state);
         auto *text = dlg.findChild<QLineEdit *>(QStringLiteral("Text1"));
         QVERIFY(text);
-        QCOMPARE(dlg.windowTitle(), state.LangText(23100));
+        QCOMPARE(dlg.windowTitle(), state.langText(23100));
         QCOMPARE(text->text(), before);
         QCOMPARE(text->echoMode(), QLineEdit::Password);
         if (typed == QLatin1String("\b"))
@@ -167,9 +167,9 @@ private slots:
         scan.present[1] = true;
         scan.devices << QStringLiteral("/dev/ttyUSB0");
         PortDialog dlg(state, nullptr, [&scan] { return scan; });
-        QCOMPARE(dlg.windowTitle(), state.LangText(22000));
+        QCOMPARE(dlg.windowTitle(), state.langText(22000));
         auto option = [&dlg](int i) { return dlg.findChild<QRadioButton *>(QStringLiteral("Option1(%1)").arg(i)); };
-        QCOMPARE(option(9)->text(), state.LangText(22002) + QStringLiteral("10"));
+        QCOMPARE(option(9)->text(), state.langText(22002) + QStringLiteral("10"));
         QVERIFY(option(1)->isChecked());
         QVERIFY(option(1)->isEnabled());
         QVERIFY(!option(9)->isEnabled());
@@ -248,7 +248,7 @@ private slots:
         LanguageDialog dlg(state);
         auto *combo = dlg.findChild<QComboBox *>(QStringLiteral("Combo1"));
         QCOMPARE(combo->count(), 2);
-        QCOMPARE(combo->itemText(1), state.LangText(23003));
+        QCOMPARE(combo->itemText(1), state.langText(23003));
         QCOMPARE(combo->currentIndex(), 0);
         combo->setCurrentIndex(index);
         lx::test::clickButton(dlg, qPrintable(button));
@@ -262,13 +262,13 @@ private slots:
         bool busy = true;
         ProgressDialog dlg(state, 1);
         dlg.setBusy([&busy] { return busy; });
-        QCOMPARE(dlg.windowTitle(), state.LangText(9027));
+        QCOMPARE(dlg.windowTitle(), state.langText(9027));
         QCOMPARE(dlg.findChild<QLabel *>(QStringLiteral("Label2"))->text(), QStringLiteral("0%"));
         dlg.show();
         QVERIFY(!dlg.close());
         QTest::keyClick(&dlg, Qt::Key_Escape);
         QVERIFY(dlg.isVisible());
-        dlg.SetProgressValue(37);
+        dlg.setProgressValue(37);
         QCOMPARE(dlg.findChild<QProgressBar *>(QStringLiteral("ProgressBar1"))->value(), 37);
         QCOMPARE(dlg.findChild<QLabel *>(QStringLiteral("Label2"))->text(), QStringLiteral("37%"));
         busy = false;
@@ -278,19 +278,19 @@ private slots:
         running.show();
         running.finish();  // the end of the transfer closes it
         QVERIFY(!running.isVisible());
-        QCOMPARE(running.windowTitle(), state.LangText(9028));
+        QCOMPARE(running.windowTitle(), state.langText(9028));
     }
 
     void aboutTexts()
     {
         AboutDialog dlg(state);
-        QCOMPARE(dlg.windowTitle(), state.LangText(24000));
+        QCOMPARE(dlg.windowTitle(), state.langText(24000));
         const struct {
             const char *name;
             int id;
         } labels[] = {{"lblTitle", 24001}, {"lblVersion", 24002}, {"lblDescription", 24003}, {"lblDisclaimer", 24004}};
         for (const auto &l : labels)
-            QCOMPARE(dlg.findChild<QLabel *>(QLatin1String(l.name))->text(), state.LangText(l.id));
+            QCOMPARE(dlg.findChild<QLabel *>(QLatin1String(l.name))->text(), state.langText(l.id));
         QCOMPARE(lx::test::clickButton(dlg, "cmdOK"), int(QDialog::Accepted));
     }
 
@@ -314,7 +314,7 @@ private slots:
         QFETCH(QString, detail);
         QFETCH(QString, shown);
         if (shown.isEmpty())
-            shown = state.LangText(id);
+            shown = state.langText(id);
         QVERIFY(!shown.isEmpty());
         Prompt p{id, text, Buttons::Ok, Icon::None, {}, detail};
         QCOMPARE(MessageBoxPrompt::textOf(state, p), shown);
@@ -360,7 +360,7 @@ private slots:
         const Answer got = prompt.ask(Prompt{9006, {}, buttons, Icon::Warning, {}, QStringLiteral("<i>x</i>")});
         QCOMPARE(got, answer);
         QCOMPARE(format, Qt::PlainText);
-        QCOMPARE(title, state.LangText(12000));
+        QCOMPARE(title, state.langText(12000));
     }
 
     // A short question under a long title: the box is wide enough for the title.

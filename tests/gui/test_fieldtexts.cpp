@@ -118,7 +118,7 @@ class TestFieldTexts : public QObject {
     }
     fieldtext::Lookup text() const
     {
-        return [this](int id) { return fx.state.LangText(id); };
+        return [this](int id) { return fx.state.langText(id); };
     }
 
 private slots:
@@ -206,15 +206,15 @@ private slots:
             c.ChName.set(QByteArray("N").append(QByteArray::number(k)));
             c.IdCode.set(QByteArray::number(100 + k));
 
-            compareWindow(reopen(win::OptFeatures), fieldtext::functionFields(d, text()), s.LangText(16047), {}, {},
+            compareWindow(reopen(win::OptFeatures), fieldtext::functionFields(d, text()), s.langText(16047), {}, {},
                           variant + QStringLiteral(" function settings"));
-            compareWindow(reopen(win::Dtmf), fieldtext::dtmfFields(t, text()), s.LangText(16047), {}, s.LangText(18004),
+            compareWindow(reopen(win::Dtmf), fieldtext::dtmfFields(t, text()), s.langText(16047), {}, s.langText(18004),
                           variant + QStringLiteral(" DTMF"));
             QWidget *edit = reopen(win::ChannelEdit);
             QVERIFY(edit);
             // The window shows channel 1; the channel list itself is no field.
-            compareWindow(edit, fieldtext::channelFields(d, d.Ch[0], s.band, text()), s.LangText(14018),
-                          {s.LangText(15001)}, {}, variant + QStringLiteral(" channel edit"));
+            compareWindow(edit, fieldtext::channelFields(d, d.Ch[0], s.band, text()), s.langText(14018),
+                          {s.langText(15001)}, {}, variant + QStringLiteral(" channel edit"));
             if (QTest::currentTestFailed())
                 return;
         }

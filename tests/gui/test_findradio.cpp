@@ -136,7 +136,7 @@ private slots:
         dlg.setFindTargets([&](const QString &chosen) { return anyPort ? QStringList{chosen} : QStringList{}; });
         QVERIFY(runFind(dlg));
         const QString found = child<QLabel>(dlg, "LabelFound")->text();
-        QCOMPARE(found.section(QLatin1Char('\n'), 0, 0), state.LangText(anyPort ? 29608 : 29613));
+        QCOMPARE(found.section(QLatin1Char('\n'), 0, 0), state.langText(anyPort ? 29608 : 29613));
         QVERIFY(!found.section(QLatin1Char('\n'), 0, 0).isEmpty());
         QCOMPARE(child<QComboBox>(dlg, "ComboDevice")->currentData().toString(), quiet.device);
         lx::test::clickButton(dlg, "CommandCancel");

@@ -175,7 +175,7 @@ private slots:
             if (a->isSeparator())
                 continue;
             QCOMPARE(a->property("key").toString(), keys[k]);
-            QCOMPARE(a->toolTip(), state.LangText(tips[k]));
+            QCOMPARE(a->toolTip(), state.langText(tips[k]));
             QVERIFY(!a->toolTip().isEmpty());
             ++k;
         }
@@ -229,7 +229,7 @@ private slots:
         QVERIFY(action("MnuRadioFre")->isEnabled());
         const QRect r = tree->visualItemRect(fm);
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, r.center());
-        QVERIFY(w->FindWindowByName(QLatin1String(win::Radio)));
+        QVERIFY(w->isWindowOpen(QLatin1String(win::Radio)));
     }
 
     void treeClickRunsItsNodeOnce_data()
@@ -272,18 +272,18 @@ private slots:
     {
         w->registerWindow(QStringLiteral("FrmA"), [](MainWindow &) { return new Placeholder; });
         w->registerWindow(QStringLiteral("FrmB"), [](MainWindow &) { return new Placeholder; });
-        QVERIFY(w->FindWindowByName(QLatin1String(win::ChannelTable)));  // opened by the window's load
+        QVERIFY(w->isWindowOpen(QLatin1String(win::ChannelTable)));  // opened by the window's load
         QWidget *a = w->OpenChild(QStringLiteral("FrmA"));
         QWidget *b = w->OpenChild(QStringLiteral("FrmB"));
         QVERIFY(a && b);
         QCOMPARE(w->OpenChild(QStringLiteral("FrmA")), a);  // no second copy
         QCOMPARE(w->openWindowNames(), (QStringList{win::ChannelTable, "FrmA", "FrmB"}));
         QCOMPARE(w->mdiArea()->activeSubWindow()->widget(), a);
-        w->CloseCurAllOtherWindows(b);
+        w->closeOtherWindows(b);
         QCOMPARE(w->openWindowNames(), QStringList{"FrmB"});
-        w->CloseCurAllWindows();
+        w->closeAllWindows();
         QVERIFY(w->openWindowNames().isEmpty());
-        QVERIFY(!w->FindWindowByName(QStringLiteral("FrmB")));
+        QVERIFY(!w->isWindowOpen(QStringLiteral("FrmB")));
         QWidget *again = w->OpenChild(QStringLiteral("FrmB"));  // a new one, before the old is gone
         QVERIFY(again && again != b);
         QCOMPARE(w->openWindowNames(), QStringList{"FrmB"});
@@ -301,7 +301,7 @@ private slots:
         QCOMPARE(state.doc.filePath, target);
         QVERIFY(!state.doc.untitled);
         QVERIFY(w->windowTitle().endsWith(QStringLiteral(":first.dat[*]]")));  // "[*]": the unsaved-changes star
-        QCOMPARE(ui.lastFilter, state.LangText(9001) + QStringLiteral(" (*.dat)"));
+        QCOMPARE(ui.lastFilter, state.langText(9001) + QStringLiteral(" (*.dat)"));
     }
 
     void saveOfATitledFileAsksFirst_data()
@@ -323,7 +323,7 @@ private slots:
         QCOMPARE(w->fileSave(), written);
         QVERIFY(ui.saveStarts.isEmpty());
         QCOMPARE(ui.prompts.asked.size(), 1);
-        QCOMPARE(ui.prompts.asked[0].text, QStringLiteral("\"kept.dat\"") + state.LangText(9007));
+        QCOMPARE(ui.prompts.asked[0].text, QStringLiteral("\"kept.dat\"") + state.langText(9007));
         QCOMPARE(IsModified(state), !written);
     }
 
@@ -353,7 +353,7 @@ private slots:
         QVERIFY(IsModified(state));
         QVERIFY(!w->newDocTimer()->isActive());
         QVERIFY(ui.saveStarts.isEmpty());
-        QVERIFY(w->FindWindowByName(QLatin1String(win::ChannelTable)));
+        QVERIFY(w->isWindowOpen(QLatin1String(win::ChannelTable)));
     }
 
     void newAnsweredNoReplacesTheConfiguration()
@@ -427,11 +427,11 @@ private slots:
         makeWindow();
         ui.openPaths << path;
         QVERIFY(w->fileOpen());
-        QCOMPARE(w->windowTitle(), state.LangText(12000) + QStringLiteral("[LX-904P:245 - 246 MHz][")
-                                       + state.LangText(12009) + QStringLiteral(":radio one.dat[*]]"));
+        QCOMPARE(w->windowTitle(), state.langText(12000) + QStringLiteral("[LX-904P:245 - 246 MHz][")
+                                       + state.langText(12009) + QStringLiteral(":radio one.dat[*]]"));
         QCOMPARE(state.WorkData.Ch[0].TXPower, Int(1));
         QVERIFY(!state.doc.untitled);
-        QVERIFY(w->FindWindowByName(QLatin1String(win::ChannelTable)));
+        QVERIFY(w->isWindowOpen(QLatin1String(win::ChannelTable)));
     }
 
     void openOfABadFileKeepsTheConfiguration()
@@ -449,7 +449,7 @@ private slots:
         QCOMPARE(ui.prompts.ids(), (QList<int>{9006, 9065}));
         QVERIFY(state.WorkData == before);
         QCOMPARE(state.doc.filePath, QStringLiteral("new.dat"));
-        QVERIFY(w->FindWindowByName(QLatin1String(win::ChannelTable)));
+        QVERIFY(w->isWindowOpen(QLatin1String(win::ChannelTable)));
     }
 
     void openAnsweredYesWithoutASaveOpensNothing()
@@ -546,14 +546,14 @@ private slots:
     void statusPanels()
     {
         state.port.comPort = 3;
-        w->Change_Language();
+        w->retranslate();
         // Port 3 is the on-board /dev/ttyS2 here, which a machine may not have.
         QCOMPARE(w->findChild<QLabel *>(QStringLiteral("Panels(3)"))->text(),
                  QFileInfo::exists(QStringLiteral("/dev/ttyS2")) ? QStringLiteral("Port: /dev/ttyS2")
                                                                  : QStringLiteral("Port: none chosen"));
         QCOMPARE(w->findChild<QLabel *>(QStringLiteral("Panels(2)"))->text(), QStringLiteral("LX-904P[245 - 246 MHz]"));
         state.port.comDevice = QStringLiteral("/dev/ttyUSB0");
-        w->Change_Language();
+        w->retranslate();
         QCOMPARE(w->findChild<QLabel *>(QStringLiteral("Panels(3)"))->text(), QStringLiteral("Port: /dev/ttyUSB0"));
     }
 
@@ -579,8 +579,8 @@ private slots:
         QCOMPARE(action("mnuFileSave")->text(), langTextFromFile(zhFile, 10003));
         QVERIFY(w->windowTitle().startsWith(langTextFromFile(zhFile, 12000)));
         // The children are closed and the channel table comes back.
-        QVERIFY(!w->FindWindowByName(QStringLiteral("FrmA")));
-        QVERIFY(w->FindWindowByName(QLatin1String(win::ChannelTable)));
+        QVERIFY(!w->isWindowOpen(QStringLiteral("FrmA")));
+        QVERIFY(w->isWindowOpen(QLatin1String(win::ChannelTable)));
         QCOMPARE(iniRead(state.paths.mysetupIni(), QStringLiteral("language"), QStringLiteral("CurrentLanguage")),
                  QStringLiteral("2"));
     }

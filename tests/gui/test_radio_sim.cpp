@@ -116,7 +116,7 @@ private slots:
         QCOMPARE(state.doc.filePath, QStringLiteral("new.dat"));
         QVERIFY(state.doc.untitled);
         QVERIFY(w->windowTitle().endsWith(QStringLiteral(":new.dat[*]]")));
-        QVERIFY(w->FindWindowByName(QLatin1String(win::ChannelTable)));
+        QVERIFY(w->isWindowOpen(QLatin1String(win::ChannelTable)));
         // A read starts a fresh history: the change before it cannot be undone.
         QVERIFY(!w->history().canUndo());
         // The radio's feature bit now offers DTMF, in the menu and the tree.
@@ -138,7 +138,7 @@ private slots:
         state.WorkData.opt().SqlLevel = 7;
         QVERIFY(runCommand("mnuWriteToRadio", link::TransferKind::Write));
         QCOMPARE(ui.prompts.ids(), (QList<int>{9005, 9010, 0}));
-        QCOMPARE(ui.prompts.asked.last().text, state.LangText(9066));
+        QCOMPARE(ui.prompts.asked.last().text, state.langText(9066));
         const QByteArray log = fileBytes(state.paths.writeLog());
         QCOMPARE(log.size(), kRomSize);
         QTRY_COMPARE_WITH_TIMEOUT(fileBytes(simImage).left(5104), log.left(5104), 5000);

@@ -99,10 +99,10 @@ class TestStoredValues : public QObject {
         registerAllWindows(w);
         w.load();
         QApplication::processEvents();
-        w.CloseCurAllWindows();
+        w.closeAllWindows();
         return w;
     }
-    QString stored(const QString &n) const { return f.state.LangText(28400).arg(n); }
+    QString stored(const QString &n) const { return f.state.langText(28400).arg(n); }
 
 private slots:
     void initTestCase() { lx::test::isolateUserSettings(); }
@@ -136,7 +136,7 @@ private slots:
         emit combo->activated(combo->currentIndex());
         QCOMPARE(recordToBytes(f.state.WorkData), before);
 
-        w.CloseCurAllWindows();
+        w.closeAllWindows();
         QApplication::processEvents();
         QCOMPARE(recordToBytes(f.state.WorkData), before);
     }
@@ -184,7 +184,7 @@ private slots:
         grid->setCurrentCell(row - 1, 1);
         QApplication::processEvents();
         QCOMPARE(recordToBytes(f.state.WorkData), before);
-        w.CloseCurAllWindows();
+        w.closeAllWindows();
         QCOMPARE(recordToBytes(f.state.WorkData), before);
     }
 

@@ -713,7 +713,7 @@ private slots:
         }
         ui.onDialog = nullptr;  // the test-data window: opened and cancelled
         main.findChild<QAction *>(QStringLiteral("mnuTestData"))->trigger();
-        main.CloseCurAllWindows();
+        main.closeAllWindows();
         QCoreApplication::processEvents();
 
         ui.prompts.fallback = Answer::Ok;  // yes, save over the file

@@ -99,10 +99,10 @@ private slots:
         QVERIFY(rig.s.WorkData == work);
 
         const QList<int> blocks = differingBlocks(rig.commands.writtenImage(), rig.engine.image());
-        const auto text = [&](int id) { return rig.s.LangText(id); };
+        const auto text = [&](int id) { return rig.s.langText(id); };
         if (!fault) {
             QCOMPARE(blocks, QList<int>{});
-            QCOMPARE(verifyText(blocks, text), rig.s.LangText(kMsgVerifyEqual));
+            QCOMPARE(verifyText(blocks, text), rig.s.langText(kMsgVerifyEqual));
             return;
         }
         QCOMPARE(blocks, QList<int>{channel3});

@@ -37,8 +37,8 @@ void TestNameTextIds::rewrites_data()
     QTest::addColumn<QString>("named");
     const QString inc = QStringLiteral("#include \"model/textids.h\"\n");
     QTest::newRow("lookup in namespace lx")
-        << "#include \"a/b.h\"\nnamespace lx {\nQString f() { return LangText(9017); }\n}\n"
-        << "#include \"a/b.h\"\n" + inc + "namespace lx {\nQString f() { return LangText(txt::kOK); }\n}\n";
+        << "#include \"a/b.h\"\nnamespace lx {\nQString f() { return langText(9017); }\n}\n"
+        << "#include \"a/b.h\"\n" + inc + "namespace lx {\nQString f() { return langText(txt::kOK); }\n}\n";
     QTest::newRow("outside namespace lx")
         << "#include \"a/b.h\"\nint f() { return tell(up, 9017); }\n"
         << "#include \"a/b.h\"\n" + inc + "int f() { return tell(up, lx::txt::kOK); }\n";
@@ -53,9 +53,9 @@ void TestNameTextIds::rewrites_data()
         << "#include \"a/b.h\"\n" + inc
                + "namespace lx {\nconstexpr int kMsgNoAnswer = txt::kRadioDoesNotAnswer;\nint ids[] = {txt::kOK, txt::kNew11000};\n}\n";
     QTest::newRow("composed ids, measures, bounds and other numbers stay")
-        << "#include \"a/b.h\"\nnamespace lx {\nint a = LangText(9008 + type);\nint b = LangText(type + 9008);\n"
+        << "#include \"a/b.h\"\nnamespace lx {\nint a = langText(9008 + type);\nint b = langText(type + 9008);\n"
            "void g() { resize(twips(11000), 10); for (int i = 9017; i <= 9018; ++i) {} }\nint c = 12345 + 9017.5;\n}\n"
-        << "#include \"a/b.h\"\nnamespace lx {\nint a = LangText(9008 + type);\nint b = LangText(type + 9008);\n"
+        << "#include \"a/b.h\"\nnamespace lx {\nint a = langText(9008 + type);\nint b = langText(type + 9008);\n"
            "void g() { resize(twips(11000), 10); for (int i = 9017; i <= 9018; ++i) {} }\nint c = 12345 + 9017.5;\n}\n";
     QTest::newRow("already named")
         << "#include \"a/b.h\"\n" + inc + "namespace lx {\nint x = txt::kOK;\n}\n"

@@ -217,7 +217,7 @@ private slots:
         QVERIFY(i1 >= 0 && i5 > i1 && iv > i5);
         QVERIFY(t.contains(QStringLiteral("VFO")));
         for (int id = 14001; id <= 14010; ++id)
-            QVERIFY2(t.contains(state.LangText(id)), qPrintable(state.LangText(id)));
+            QVERIFY2(t.contains(state.langText(id)), qPrintable(state.langText(id)));
     }
 
     void channelBlockValues()
@@ -244,7 +244,7 @@ private slots:
                               "Begin and End", "20 kHz", "Talkaround", "Or", "7", "4711", "Yes"})
             QVERIFY2(t.contains(QString::fromUtf8(v)), v);
         for (int id = 15002; id <= 15022; ++id)
-            QVERIFY2(t.contains(state.LangText(id)), qPrintable(state.LangText(id)));
+            QVERIFY2(t.contains(state.langText(id)), qPrintable(state.langText(id)));
     }
 
     void channelValueTexts_data()
@@ -276,7 +276,7 @@ private slots:
         const Fn fns[] = {channelPowerText, channelPttIdText, channelBusyLockText, channelSpacingText,
                           channelSignalText, channelReverseText, channelRelationText};
         const ReportInput in = input();
-        QCOMPARE(fns[field](in, value), textId ? state.LangText(textId) : QString());
+        QCOMPARE(fns[field](in, value), textId ? state.langText(textId) : QString());
     }
 
     void toneTexts_data()
@@ -370,18 +370,18 @@ private slots:
         QVERIFY(fun.contains(QStringLiteral("120")));
         QVERIFY(fun.contains(QStringLiteral("1.5")));
         QVERIFY(fun.contains(QStringLiteral("HELLO")));
-        QVERIFY(fun.contains(state.LangText(16001)));
+        QVERIFY(fun.contains(state.langText(16001)));
         QVERIFY(fm.contains(QStringLiteral("90.50000")));
         QVERIFY(!fm.contains(QStringLiteral("100.00000")));
         for (int id = 17000; id <= 17002; ++id)
-            QVERIFY(fm.contains(state.LangText(id)));
+            QVERIFY(fm.contains(state.langText(id)));
         QVERIFY(dtmf.contains(QStringLiteral("100")));
         QVERIFY(dtmf.contains(QStringLiteral("12*#")));
         QVERIFY(dtmf.contains(QStringLiteral("A5")));
-        QVERIFY(dtmf.contains(state.LangText(18018)));
+        QVERIFY(dtmf.contains(state.langText(18018)));
         QVERIFY(msg.contains(QStringLiteral("LINE THREE")));
         QVERIFY(info.contains(QStringLiteral("SN-0042")));
-        QVERIFY(info.contains(state.LangText(21007)));
+        QVERIFY(info.contains(state.langText(21007)));
     }
 
     void radioInfoMarkedUnlessReadFromARadio()

@@ -92,11 +92,11 @@ void TestCliDump::valuesInTheUnitsTheLabelsName()
     s.WorkData.dtmf().DtmfRate = 2;
     s.WorkData.dtmf().FirstDigitDelay = 6;
     const auto line = [&](int id, const QString &value) {
-        return QStringLiteral("  ") + s.LangText(id) + QStringLiteral(": ") + value;
+        return QStringLiteral("  ") + s.langText(id) + QStringLiteral(": ") + value;
     };
     const QStringList lines = dumpLines(s);
     QVERIFY(lines.contains(line(16020, QStringLiteral("240 (8)"))));   // TOT in seconds, the code after it
-    QVERIFY(lines.contains(line(16021, s.LangText(16074) + QStringLiteral(" (1)"))));  // scan pause entry
+    QVERIFY(lines.contains(line(16021, s.langText(16074) + QStringLiteral(" (1)"))));  // scan pause entry
     QVERIFY(lines.contains(line(16026, QStringLiteral("1.5 (2)"))));   // VOX delay in seconds
     QVERIFY(lines.contains(line(16002, QStringLiteral("7"))));         // a plain setting as stored
     QVERIFY(lines.contains(line(18005, QStringLiteral("100 (2)"))));   // DTMF rate in ms
@@ -112,8 +112,8 @@ void TestCliDump::fileTextIsEscaped()
     s.WorkData.Ch[0].ChName.set("A\x1b[2J");
     s.WorkData.msg().MsgLine[0].set("B\a");
     const QStringList lines = dumpLines(s);
-    QVERIFY(lines.contains(QStringLiteral("  ") + s.LangText(15004) + QStringLiteral(": \"A\\x1b[2J\"")));
-    QVERIFY(lines.contains(QStringLiteral("  ") + s.LangText(20000) + QStringLiteral(" 1: \"B\\x07\"")));
+    QVERIFY(lines.contains(QStringLiteral("  ") + s.langText(15004) + QStringLiteral(": \"A\\x1b[2J\"")));
+    QVERIFY(lines.contains(QStringLiteral("  ") + s.langText(20000) + QStringLiteral(" 1: \"B\\x07\"")));
     for (const QString &l : lines)
         QVERIFY(!l.contains(QChar(0x1b)) && !l.contains(QChar(0x07)));
 }
@@ -137,10 +137,10 @@ void TestCliDump::diffAndDumpAgree()
     c.RxStep625 = 1;
     c.ChName.set("X\x1b");
     const QStringList lines = dumpLines(s);
-    const auto text = [&](int id) { return s.LangText(id); };
+    const auto text = [&](int id) { return s.langText(id); };
     const QList<exchange::DiffLine> diff = exchange::DiffConfigurations(a, s.WorkData, text);
     QVERIFY(!diff.isEmpty());
-    const QString ch1 = s.LangText(14001) + QStringLiteral(" 1 ");
+    const QString ch1 = s.langText(14001) + QStringLiteral(" 1 ");
     for (const exchange::DiffLine &d : diff) {
         // "CH 1 Label", "Section: Label": dump prints the label under its heading.
         QString label = d.label.startsWith(ch1) ? d.label.mid(ch1.size()) : d.label.section(QStringLiteral(": "), -1);
@@ -167,7 +167,7 @@ void TestCliDump::messagesSpeakOfOptions()
     AppState s;
     cli::initState(s, AppPaths(app.appDir()), lang);
     const QString t = cli::CliPrompt(s, false).textOf(Prompt{id, {}, Buttons::OkCancel, Icon::Question});
-    QVERIFY2(!t.isEmpty() && t != s.LangText(id), qPrintable(t));
+    QVERIFY2(!t.isEmpty() && t != s.langText(id), qPrintable(t));
     for (const char *window : {"click", "Click", " > ", "单击", "“设置", "“机型"})
         QVERIFY2(!t.contains(QString::fromUtf8(window)), qPrintable(t));
     QVERIFY2(t.contains(QLatin1String("--")) || t.contains(QLatin1String("lx904p-cli ")), qPrintable(t));

@@ -74,7 +74,7 @@ void TestStartup::firstRunThenSecondRun()
     QVERIFY(first.firstRun);
     QCOMPARE(first.language.number, 2);
     QCOMPARE(first.language.applied, 2);
-    QCOMPARE(first.LangText(12000), langTextFromFile(app.appDir() + QStringLiteral("/language/chinese.ini"), 12000));
+    QCOMPARE(first.langText(12000), langTextFromFile(app.appDir() + QStringLiteral("/language/chinese.ini"), 12000));
     QCOMPARE(setupValue(app, "IsFirstRun"), QStringLiteral("0"));
     QCOMPARE(setupValue(app, "CurrentLanguage"), QStringLiteral("2"));
     QCOMPARE(setupValue(app, "comPort"), QStringLiteral("3"));
@@ -87,7 +87,7 @@ void TestStartup::firstRunThenSecondRun()
     QVERIFY(!second.firstRun);
     QCOMPARE(second.language.number, 1);
     QCOMPARE(second.language.fileName, QStringLiteral("english.ini"));
-    QCOMPARE(second.LangText(12000), langTextFromFile(app.appDir() + QStringLiteral("/language/english.ini"), 12000));
+    QCOMPARE(second.langText(12000), langTextFromFile(app.appDir() + QStringLiteral("/language/english.ini"), 12000));
     QCOMPARE(second.port.comPort, 3);
     QCOMPARE(second.port.handshaking, 2);
     QCOMPARE(setupValue(app, "CurrentLanguage"), QStringLiteral("1"));
@@ -175,7 +175,7 @@ void TestStartup::startsFromDefaults()
     QCOMPARE(s.band.BandHigh, 246.0);
     QVERIFY(s.ProgramPassword.isEmpty());
     QCOMPARE(s.port.comDevice, QStringLiteral("/dev/ttyUSB0"));
-    QVERIFY(s.versions.IsSupportedVersion(QStringLiteral("V100"), QStringLiteral("V100")));
+    QVERIFY(s.versions.isSupportedVersion(QStringLiteral("V100"), QStringLiteral("V100")));
     // A new configuration of the start-up band.
     QCOMPARE(int(s.WorkData.ChCount), 2);
     QCOMPARE(s.WorkData.Ch[0].RxFre.text(), QStringLiteral("24550000"));
@@ -274,8 +274,8 @@ void TestStartup::installedCopyKeepsSettingsPerUser()
     // their locale, with texts from the shipped language files.
     QCOMPARE(ann.language.number, 2);
     QCOMPARE(bob.language.number, 1);
-    QCOMPARE(ann.LangText(12000), langTextFromFile(usr + QStringLiteral("/share/lx904p/language/chinese.ini"), 12000));
-    QVERIFY(!ann.LangText(12000).isEmpty());
+    QCOMPARE(ann.langText(12000), langTextFromFile(usr + QStringLiteral("/share/lx904p/language/chinese.ini"), 12000));
+    QVERIFY(!ann.langText(12000).isEmpty());
     const QString annSetup = root.filePath(QStringLiteral("ann/.config/lx904p/mysetup.ini"));
     QCOMPARE(ann.paths.mysetupIni(), annSetup);
     QCOMPARE(IniDoc::load(annSetup).value(QStringLiteral("language"), QStringLiteral("IsFirstRun")), QStringLiteral("0"));

@@ -253,11 +253,11 @@ void TestAppDir::usersFileWinsOverShippedOne()
     QVERIFY(test::writeBytes(shipped, "[Main]\n12000=Shipped\n"));
     AppState s;
     s.paths = p;
-    QCOMPARE(s.LangText(12000), QStringLiteral("Shipped"));
+    QCOMPARE(s.langText(12000), QStringLiteral("Shipped"));
     QVERIFY(QDir().mkpath(t.data() + QStringLiteral("/language")));
     QVERIFY(test::writeBytes(t.data() + QStringLiteral("/language/english.ini"), "[Main]\n12000=Mine\n"));
     QCOMPARE(p.languageFile(QStringLiteral("english.ini")), t.data() + QStringLiteral("/language/english.ini"));
-    QCOMPARE(s.LangText(12000), QStringLiteral("Mine"));
+    QCOMPARE(s.langText(12000), QStringLiteral("Mine"));
     QCOMPARE(p.languageFile(QStringLiteral("chinese.ini")), t.shared() + QStringLiteral("/language/chinese.ini"));
 }
 

@@ -286,8 +286,8 @@ void TestDataFile::versionTableAndOtherProgram()
              "[Version]\r\nFirmVersionCount=3\r\n[Firm]\r\nFirm0=V101V102\r\nFirm1= V100V100 \r\nFirm2=../xV103\r\n");
     AppState s;
     dir.init(s);
-    QVERIFY(s.versions.IsSupportedVersion(QStringLiteral("V100"), QStringLiteral("V100")));
-    QVERIFY(!s.versions.IsSupportedVersion(QStringLiteral("V100"), QStringLiteral("V102")));
+    QVERIFY(s.versions.isSupportedVersion(QStringLiteral("V100"), QStringLiteral("V100")));
+    QVERIFY(!s.versions.isSupportedVersion(QStringLiteral("V100"), QStringLiteral("V102")));
 
     QStringList launched;
     const auto launcher = [&](const QString &p) { launched << p; return true; };
@@ -306,10 +306,10 @@ void TestDataFile::versionTableAndOtherProgram()
     const QString text = VersionMismatchText(s, QStringLiteral("V100"), QStringLiteral("V101"), 1);
     const QStringList lines = text.split(QStringLiteral("\r\n"));
     QCOMPARE(lines.size(), 3);
-    QCOMPARE(lines[0], s.LangText(9062));
-    QCOMPARE(lines[1], s.LangText(9064) + QStringLiteral(" V1.01"));
-    QCOMPARE(lines[2], s.LangText(9061) + QStringLiteral(" V1.00"));
-    QVERIFY(VersionMismatchText(s, QStringLiteral("V100"), QStringLiteral("V101"), 0).contains(s.LangText(9060)));
+    QCOMPARE(lines[0], s.langText(9062));
+    QCOMPARE(lines[1], s.langText(9064) + QStringLiteral(" V1.01"));
+    QCOMPARE(lines[2], s.langText(9061) + QStringLiteral(" V1.00"));
+    QVERIFY(VersionMismatchText(s, QStringLiteral("V100"), QStringLiteral("V101"), 0).contains(s.langText(9060)));
 
     // No table at all: every version falls into the question.
     QFile::remove(dir.file(QStringLiteral("Version.ini")));

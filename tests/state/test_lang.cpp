@@ -116,12 +116,12 @@ void TestLang::followsTheChosenLanguage()
     QVERIFY(test::writeBytes(app.appDir() + QStringLiteral("/language/chinese.ini"), "[Main]\n12000=标题\n"));
     QVERIFY(ChooseLanguage(s, 2));
     QCOMPARE(s.language.fileName, QStringLiteral("chinese.ini"));
-    QCOMPARE(s.LangText(12000), QStringLiteral("标题"));
+    QCOMPARE(s.langText(12000), QStringLiteral("标题"));
     QVERIFY(ChooseLanguage(s, 1));
-    QCOMPARE(s.LangText(12000), QStringLiteral("Title"));
+    QCOMPARE(s.langText(12000), QStringLiteral("Title"));
     QVERIFY(!ChooseLanguage(s, 3));
     QCOMPARE(s.language.number, 1);
-    QCOMPARE(s.LangText(12000), QStringLiteral("Title"));
+    QCOMPARE(s.langText(12000), QStringLiteral("Title"));
 }
 
 void TestLang::commonCaptions_data()

@@ -41,7 +41,7 @@ QList<int> catalogue()
     return ids;
 }
 
-// Text ids written as literals in source text: LangText(id), tell(prompt, id, ...),
+// Text ids written as literals in source text: langText(id), tell(prompt, id, ...),
 // Prompt{id, ...} (0 there means a fixed text), langTextFromFile(file, id), and
 // named constants of text ids (kMsg..., kText..., kLang..., kCaption..., kTitle...,
 // kLabel..., kTip..., kHeading... = id; values below the first text id are
@@ -52,7 +52,7 @@ QSet<int> idsInSource(const QString &text)
         QRegularExpression re;
         int lowest;
     } patterns[] = {
-        {QRegularExpression(QStringLiteral(R"(\bLangText\s*\((?:[^;()]*,)?\s*(\d+)\s*\))")), 0},
+        {QRegularExpression(QStringLiteral(R"(\blangText\s*\((?:[^;()]*,)?\s*(\d+)\s*\))")), 0},
         {QRegularExpression(QStringLiteral(R"(\blangTextFromFile\s*\([^;]*?,\s*(\d+)\s*\))")), 0},
         {QRegularExpression(QStringLiteral(R"(\btell\s*\(\s*[^,;()]+,\s*(\d+)\s*[,)])")), 0},
         {QRegularExpression(QStringLiteral(R"(\bPrompt\s*\{\s*(\d+)\s*,)")), 1},
@@ -101,9 +101,9 @@ void TestLanguageFiles::sourceScanner_data()
 {
     QTest::addColumn<QString>("code");
     QTest::addColumn<QList<int>>("ids");
-    QTest::newRow("member lookup") << "setWindowTitle(state_.LangText(12000));" << QList<int>{12000};
-    QTest::newRow("lookup with state argument") << "LangText(s, 9003)" << QList<int>{9003};
-    QTest::newRow("composed id is not a literal") << "s.LangText(9008 + type)" << QList<int>{};
+    QTest::newRow("member lookup") << "setWindowTitle(state_.langText(12000));" << QList<int>{12000};
+    QTest::newRow("lookup with state argument") << "langText(s, 9003)" << QList<int>{9003};
+    QTest::newRow("composed id is not a literal") << "s.langText(9008 + type)" << QList<int>{};
     QTest::newRow("tell") << "tell(up, 9031, Icon::Warning);" << QList<int>{9031};
     QTest::newRow("tell with id last") << "tell(prompt, 9009)" << QList<int>{9009};
     QTest::newRow("prompt") << "up->ask(Prompt{9004, {}, Buttons::OkCancel, Icon::Question});" << QList<int>{9004};
@@ -113,8 +113,8 @@ void TestLanguageFiles::sourceScanner_data()
     QTest::newRow("other constant in an id range") << "constexpr int kDataFileSize = 10731;" << QList<int>{};
     QTest::newRow("count named like a message") << "constexpr int kMsgLines = 4;" << QList<int>{};
     QTest::newRow("prompt with a fixed text") << "ask(Prompt{0, kPasswordFailureText, Buttons::Ok});" << QList<int>{};
-    QTest::newRow("lookup of a low id") << "LangText(42)" << QList<int>{42};
-    QTest::newRow("several") << "a(LangText(9017)); b(LangText(9018));" << QList<int>{9017, 9018};
+    QTest::newRow("lookup of a low id") << "langText(42)" << QList<int>{42};
+    QTest::newRow("several") << "a(langText(9017)); b(langText(9018));" << QList<int>{9017, 9018};
 }
 
 void TestLanguageFiles::sourceScanner()

@@ -45,15 +45,15 @@ ChannelConfirmDialog::ChannelConfirmDialog(const AppState &state, UiServices &ui
     lay->addWidget(dontAskBox_);
     lay->addLayout(buttons);
 
-    setWindowTitle(state_.LangText(txt::kConfirm));
-    dontAskBox_->setText(state_.LangText(txt::kDoNotShowThis));
-    yes->setText(state_.LangText(txt::kYes25004));
-    no->setText(state_.LangText(txt::kNo25005));
+    setWindowTitle(state_.langText(txt::kConfirm));
+    dontAskBox_->setText(state_.langText(txt::kDoNotShowThis));
+    yes->setText(state_.langText(txt::kYes25004));
+    no->setText(state_.langText(txt::kNo25005));
 }
 
 ConfirmReply ChannelConfirmDialog::confirm(ConfirmMode mode)
 {
-    questionLabel_->setText(state_.LangText(mode == ConfirmMode::Paste ? txt::kInsertThePastedChannel : txt::kRemoveTheChannelAnd));
+    questionLabel_->setText(state_.langText(mode == ConfirmMode::Paste ? txt::kInsertThePastedChannel : txt::kRemoveTheChannelAnd));
     dontAskBox_->setChecked(false);
     answer_ = ConfirmReply::Closed;  // Escape or the title bar's close button
     ui_.execDialog(*this);

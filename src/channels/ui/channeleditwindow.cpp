@@ -250,7 +250,7 @@ QString ChannelEditWindow::text(int id)
 {
     auto it = texts_.find(id);
     if (it == texts_.end())
-        it = texts_.insert(id, main_.state().LangText(id));
+        it = texts_.insert(id, main_.state().langText(id));
     return *it;
 }
 
@@ -271,7 +271,7 @@ void ChannelEditWindow::applyCaptions()
     SetCommonCaptions(this, main_.state(), CommonButtons::CloseHelp);
 }
 
-void ChannelEditWindow::Change_Language()
+void ChannelEditWindow::retranslate()
 {
     texts_.clear();
     applyCaptions();

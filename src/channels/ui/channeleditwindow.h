@@ -54,7 +54,7 @@ public:
     bool acceptsUserInput() const { return acceptingInput_; }
 
     // Re-applies every caption and list text of the current language.
-    void Change_Language();
+    void retranslate();
     // Switches the transmit box between frequency and signed offset, from the
     // texts shown; nothing is committed.
     void showTransmitAs(bool offset);

@@ -147,7 +147,7 @@ ChannelTableWindow::ChannelTableWindow(MainWindow &main, ChannelCursor &cursor, 
     scrollTimer_->setSingleShot(true);
     scrollTimer_->setInterval(500);
 
-    InitShowGrid();
+    buildGrid();
 
     cmdEdit_ = new QPushButton(this);
     cmdEdit_->setObjectName(QStringLiteral("CommandCHInfoEdit"));
@@ -157,7 +157,7 @@ ChannelTableWindow::ChannelTableWindow(MainWindow &main, ChannelCursor &cursor, 
     cmdHelp_->setObjectName(QStringLiteral("CommandHelp"));
     cmdHelp_->hide();  // the tool offers no help
     connect(cmdEdit_, &QPushButton::clicked, this, [this] {
-        CommitEditor();
+        commitEditor();
         openEditWindow();
     });
     connect(cmdClose_, &QPushButton::clicked, this, [this] {
@@ -168,7 +168,7 @@ ChannelTableWindow::ChannelTableWindow(MainWindow &main, ChannelCursor &cursor, 
     });
 
     applyLanguageTexts();
-    SetGridData();
+    setGridData();
     resize(sizeHint());
 
     gridReady_ = true;
@@ -215,7 +215,7 @@ bool ChannelTableWindow::keepsSelection(int row) const
 
 // ---- building ------------------------------------------------------------
 
-void ChannelTableWindow::InitShowGrid()
+void ChannelTableWindow::buildGrid()
 {
     grid_ = new ChannelGrid(kRows, kColumns, this);
     grid_->setObjectName(QStringLiteral("MSFlexGrid1"));
@@ -292,7 +292,7 @@ void ChannelTableWindow::applyLanguageTexts()
     setCaption(qMax(1, curChRow_));
     for (int c = 0; c < kColumns; ++c) {
         const int id = c == 2 && state_.prefs.UseOffset ? txt::kTXOffset : kHeadingIds[c];
-        grid_->horizontalHeaderItem(c)->setText(state_.LangText(id));
+        grid_->horizontalHeaderItem(c)->setText(state_.langText(id));
     }
     for (int r = 1; r <= kRows; ++r) {
         QTableWidgetItem *label = grid_->item(r - 1, 0);
@@ -307,21 +307,21 @@ void ChannelTableWindow::applyLanguageTexts()
 
     for (QComboBox *cb : combo_)
         dropStoredEntry(cb);
-    tones_ = toneList(state_.LangText(txt::kOff));
+    tones_ = toneList(state_.langText(txt::kOff));
     toneModel_->setStringList(tones_);
-    power_ = {state_.LangText(txt::kLow), state_.LangText(txt::kHigh)};
-    scanSkip_ = {state_.LangText(txt::kNo), state_.LangText(txt::kYes)};
-    signalling_ = {state_.LangText(txt::kOff), state_.LangText(txt::kDTMF14019)};
-    spacing_ = {state_.LangText(txt::kText125KHz)};
+    power_ = {state_.langText(txt::kLow), state_.langText(txt::kHigh)};
+    scanSkip_ = {state_.langText(txt::kNo), state_.langText(txt::kYes)};
+    signalling_ = {state_.langText(txt::kOff), state_.langText(txt::kDTMF14019)};
+    spacing_ = {state_.langText(txt::kText125KHz)};
     if (state_.band.BandText != QLatin1String("245 - 246 MHz"))
-        spacing_ << state_.LangText(txt::kText20KHz) << state_.LangText(txt::kText25KHz);
+        spacing_ << state_.langText(txt::kText20KHz) << state_.langText(txt::kText25KHz);
     const QStringList *lists[] = {&power_, &scanSkip_, &signalling_, &spacing_};
     for (int i = 0; i < 4; ++i) {
         combo_[i + 1]->clear();
         combo_[i + 1]->addItems(*lists[i]);
     }
 
-    cmdEdit_->setText(state_.LangText(txt::kChannelEdit14023));
+    cmdEdit_->setText(state_.langText(txt::kChannelEdit14023));
     SetCommonCaptions(this, state_, CommonButtons::CloseHelp);
     fitColumns();
 }
@@ -359,7 +359,7 @@ void ChannelTableWindow::fitColumns()
 void ChannelTableWindow::relabel()
 {
     applyLanguageTexts();
-    SetGridData();
+    setGridData();
 }
 
 // ---- rows ----------------------------------------------------------------
@@ -435,7 +435,7 @@ void ChannelTableWindow::blankRow(int row)
     }
 }
 
-void ChannelTableWindow::SetGridData()
+void ChannelTableWindow::setGridData()
 {
     const Configuration &d = state_.WorkData;
     for (int r = 1; r <= kRows; ++r)
@@ -444,7 +444,7 @@ void ChannelTableWindow::SetGridData()
     for (int i = 0; i < n; ++i)
         if (d.Ch[i].ChNo >= 1 && d.Ch[i].ChNo <= kRows)
             fillRow(d.Ch[i].ChNo, d.Ch[i]);
-    SetShowEditData();
+    showEditData();
     if (grid_->currentRow() >= 0)
         showMenuState(grid_->currentRow() + 1);
     main_.fillTree();
@@ -480,13 +480,13 @@ void ChannelTableWindow::reShowGrid(int row)
     }
     if (grid_->currentRow() + 1 == row) {
         showMenuState(row);
-        SetShowEditData();
+        showEditData();
     }
 }
 
 void ChannelTableWindow::redrawTransmitColumn(bool useOffset)
 {
-    grid_->horizontalHeaderItem(2)->setText(state_.LangText(useOffset ? txt::kTXOffset : txt::kTXFreq));
+    grid_->horizontalHeaderItem(2)->setText(state_.langText(useOffset ? txt::kTXOffset : txt::kTXFreq));
     const Configuration &d = state_.WorkData;
     const int n = usedChannelCount(d);
     for (int i = 0; i < n; ++i) {
@@ -498,10 +498,10 @@ void ChannelTableWindow::redrawTransmitColumn(bool useOffset)
     // as an offset (or the other way round).
     if (editCol_ == 2)
         setInputKind(frequencyEditor_, useOffset ? InputKind::SignedFrequency : InputKind::Frequency);
-    SetShowEditData();
+    showEditData();
 }
 
-void ChannelTableWindow::SetShowEditData()
+void ChannelTableWindow::showEditData()
 {
     if (editRow_ < 1 || editRow_ > kRows)
         return;
@@ -535,7 +535,7 @@ void ChannelTableWindow::setCurrentChannel(int ch)
     // Another window chose the channel: what was typed here belongs to the old
     // row, and the focus stays where the user is.
     commitTextOnLeave();
-    SetEditDisable();
+    setEditingDisabled();
     const int col = grid_->currentColumn() < 1 ? 1 : grid_->currentColumn();
     if (ch != currentChannel() || col != grid_->currentColumn()) {
         skipEnterCell_ = true;
@@ -564,7 +564,7 @@ void ChannelTableWindow::setTopRow(int row)
 
 void ChannelTableWindow::setCaption(int row)
 {
-    setWindowTitle(state_.LangText(txt::kChannelInformationChannel) + QLatin1Char(' ')
+    setWindowTitle(state_.langText(txt::kChannelInformationChannel) + QLatin1Char(' ')
                    + (row == kRows ? QStringLiteral("VFO") : QString::number(row)) + QLatin1Char(']'));
 }
 
@@ -598,7 +598,7 @@ void ChannelTableWindow::cellEntry()
     if (skipConclude_) {
         skipConclude_ = false;
     } else {
-        if (col >= 2 && col <= kLastDataCol && !FlexConcludeRx())
+        if (col >= 2 && col <= kLastDataCol && !finishRxCellEdit())
             return;
         if (col == 5 && cell(row, 2).isEmpty()) {
             // No transmit frequency yet: the encode tone waits for it.
@@ -610,10 +610,10 @@ void ChannelTableWindow::cellEntry()
         }
     }
     hideEditors();
-    EnterGridEdit();
+    enterCellEdit();
 }
 
-bool ChannelTableWindow::FlexConcludeRx()
+bool ChannelTableWindow::finishRxCellEdit()
 {
     const int row = grid_->currentRow() + 1;
     if (row >= 1 && cell(row, 1).isEmpty()) {
@@ -636,7 +636,7 @@ void ChannelTableWindow::hideEditors()
         cb->hide();
 }
 
-void ChannelTableWindow::SetEditDisable()
+void ChannelTableWindow::setEditingDisabled()
 {
     hideEditors();
 }
@@ -659,7 +659,7 @@ void ChannelTableWindow::selectComboText(QComboBox *combo, const QString &text)
         combo->setCurrentIndex(i >= 0 ? i : (combo->count() > 0 ? 0 : -1));
 }
 
-void ChannelTableWindow::EnterGridEdit()
+void ChannelTableWindow::enterCellEdit()
 {
     const int row = grid_->currentRow() + 1;
     const int col = grid_->currentColumn();
@@ -692,20 +692,20 @@ void ChannelTableWindow::EnterGridEdit()
     }
 }
 
-void ChannelTableWindow::GridNextCol()
+void ChannelTableWindow::moveToNextColumn()
 {
     const int c = grid_->currentColumn() + 1;
     const int row = grid_->currentRow();
     if (c > kColumns - 2) {
         skipEnterCell_ = grid_->currentColumn() != 1;  // only a real move raises an entry to skip
         grid_->setCurrentCell(row, 1);
-        GridNextLine();
+        moveToNextRow();
     } else {
         grid_->setCurrentCell(row, c);
     }
 }
 
-void ChannelTableWindow::GridNextLine()
+void ChannelTableWindow::moveToNextRow()
 {
     int r = grid_->currentRow() + 2;
     if (r > kRows)
@@ -721,7 +721,7 @@ void ChannelTableWindow::commit(int fieldId, const FieldValue &value)
     CommitChannelField(cx, editRow_, fieldId, value);  // the row is redrawn whatever the outcome
 }
 
-void ChannelTableWindow::CommitEditor()
+void ChannelTableWindow::commitEditor()
 {
     if (editRow_ < 1 || editRow_ > kRows)
         return;
@@ -759,7 +759,7 @@ void ChannelTableWindow::commitTextOnLeave()
     const bool typed = ((editCol_ == 1 || editCol_ == 2) && !frequencyEditor_->isHidden() && frequencyEditor_->isModified())
                        || (editCol_ == 3 && !nameEditor_->isHidden() && nameEditor_->isModified());
     if (typed)
-        CommitEditor();
+        commitEditor();
 }
 
 void ChannelTableWindow::commitPendingInput()
@@ -780,18 +780,18 @@ void ChannelTableWindow::onTextEnter()
 {
     const int col = editCol_;
     if (col >= 1 && col <= 3)
-        CommitEditor();
+        commitEditor();
     if (col == 1 && frequencyEditor_->text().isEmpty())
-        GridNextLine();
+        moveToNextRow();
     else if (col >= 1 && col <= kEditCol)
-        GridNextCol();
+        moveToNextColumn();
 }
 
 void ChannelTableWindow::needReceiveFirst(int row)
 {
     // Said where the user looks (the cell) and where it stays a while (the
     // status bar): typing anything else there would go nowhere.
-    const QString note = state_.LangText(txt::kChannelIsNotIn).arg(row == kRows ? QStringLiteral("VFO") : QString::number(row));
+    const QString note = state_.langText(txt::kChannelIsNotIn).arg(row == kRows ? QStringLiteral("VFO") : QString::number(row));
     main_.showNote(note);
     if (isVisible())
         QToolTip::showText(frequencyEditor_->mapToGlobal(QPoint(0, frequencyEditor_->height())), note, frequencyEditor_);
@@ -802,7 +802,7 @@ void ChannelTableWindow::moveByTab(bool back)
     const int row = grid_->currentRow();
     const int col = grid_->currentColumn();
     if (!back) {
-        GridNextCol();
+        moveToNextColumn();
     } else if (col > 1) {
         grid_->setCurrentCell(row, col - 1);
     } else {
@@ -822,7 +822,7 @@ bool ChannelTableWindow::filterTextKey(QLineEdit *edit, QKeyEvent *ke)
         // Tab goes from cell to cell, as in every grid, taking what was typed.
         const int col = editCol_;
         if (col >= 1 && col <= 3)
-            CommitEditor();
+            commitEditor();
         moveByTab(isBackTab(ke));
         return true;
     }
@@ -852,12 +852,12 @@ bool ChannelTableWindow::eventFilter(QObject *obj, QEvent *ev)
             for (QComboBox *cb : combo_) {
                 if (obj == cb) {
                     if (editCol_ >= 1 && editCol_ <= kLastDataCol)
-                        GridNextCol();
+                        moveToNextColumn();
                     return true;
                 }
             }
             if (obj == grid_) {
-                EnterGridEdit();
+                enterCellEdit();
                 return true;
             }
         }
@@ -877,7 +877,7 @@ void ChannelTableWindow::runChannelCommand(int code)
     if (code < int(ChannelCommand::Cut) || code > int(ChannelCommand::MoveDown))
         return;
     commitTextOnLeave();
-    SetEditDisable();
+    setEditingDisabled();
     const int row = currentChannel();
     codeMovesTopRow_ = true;  // the command's own moves are no user scrolls
     ChannelConfirmDialog confirm(state_, main_.ui(), this);

@@ -87,16 +87,16 @@ public:
     // EditorInput: a frequency or name being typed is committed.
     void commitPendingInput() override;
 
-    void SetEditDisable();
+    void setEditingDisabled();
     void relabel();
     void redrawTransmitColumn(bool useOffset);
     void reShowAllGrid();
     void reShowGrid(int row);
-    bool FlexConcludeRx();
-    void EnterGridEdit();
-    void GridNextLine();
-    void GridNextCol();
-    void CommitEditor();
+    bool finishRxCellEdit();
+    void enterCellEdit();
+    void moveToNextRow();
+    void moveToNextColumn();
+    void commitEditor();
 
     // Runs one channel menu command (1 cut .. 7 move down) on the current row.
     void runChannelCommand(int code);
@@ -121,11 +121,11 @@ protected:
     void showEvent(QShowEvent *ev) override;
 
 private:
-    void InitShowGrid();
+    void buildGrid();
     void applyLanguageTexts();
     void fitColumns();
-    void SetGridData();
-    void SetShowEditData();
+    void setGridData();
+    void showEditData();
     void fillRow(int row, const Channel &e);
     void blankRow(int row);
     void setCell(int row, int col, const QString &text);

@@ -16,7 +16,7 @@ FillFrequenciesDialog::FillFrequenciesDialog(const AppState &state, int selected
 {
     setObjectName(QStringLiteral("FrmFillFrequencies"));
     setModal(true);
-    setWindowTitle(state.LangText(kTextFillTitle).arg(selected));
+    setWindowTitle(state.langText(kTextFillTitle).arg(selected));
     start_ = new QLineEdit(start, this);
     start_->setObjectName(QStringLiteral("txtStart"));
     step_ = new QLineEdit(QStringLiteral("0.025"), this);
@@ -24,12 +24,12 @@ FillFrequenciesDialog::FillFrequenciesDialog(const AppState &state, int selected
     for (QLineEdit *e : {start_, step_})
         e->setMaxLength(10);
     auto *form = new QFormLayout;
-    form->addRow(state.LangText(kTextStart), start_);
-    form->addRow(state.LangText(kTextStep), step_);
-    auto *ok = new QPushButton(state.LangText(kTextOk), this);
+    form->addRow(state.langText(kTextStart), start_);
+    form->addRow(state.langText(kTextStep), step_);
+    auto *ok = new QPushButton(state.langText(kTextOk), this);
     ok->setObjectName(QStringLiteral("CommandOK"));
     ok->setDefault(true);
-    auto *cancel = new QPushButton(state.LangText(kTextCancel), this);
+    auto *cancel = new QPushButton(state.langText(kTextCancel), this);
     cancel->setObjectName(QStringLiteral("CommandCancel"));
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -31,7 +31,7 @@ ChannelTableWindow *openTable(MainWindow &main)
 void settle(ChannelTableWindow &table)
 {
     table.commitPendingInput();
-    table.SetEditDisable();
+    table.setEditingDisabled();
 }
 
 // Shows which channels refused, once per command.
@@ -40,7 +40,7 @@ void report(MainWindow &main, const MultiEditResult &r)
     if (r.refused.isEmpty())
         return;
     const AppState &s = main.state();
-    QStringList lines{s.LangText(kMultiSummary).arg(r.changed.size()).arg(r.refused.size())};
+    QStringList lines{s.langText(kMultiSummary).arg(r.changed.size()).arg(r.refused.size())};
     for (const ChannelRefusal &x : r.refused)
         lines.append(RefusalText(s, x));
     tellText(&main.ui().prompt(), lines.join(QLatin1Char('\n')), Icon::Warning);
@@ -117,13 +117,13 @@ void addSelectionMenuEntries(MainWindow &main)
     const auto update = [&main, actions] {
         const bool open = openTable(main) != nullptr;
         for (int i = 0; i < actions.size(); ++i) {
-            actions[i]->setText(main.state().LangText(entries[i].text));
+            actions[i]->setText(main.state().langText(entries[i].text));
             actions[i]->setEnabled(open);
         }
     };
     QObject::connect(menu, &QMenu::aboutToShow, &main, update);
     for (int i = 0; i < actions.size(); ++i)
-        actions[i]->setText(main.state().LangText(entries[i].text));
+        actions[i]->setText(main.state().langText(entries[i].text));
 }
 
 bool runBlockCommand(ChannelTableWindow &table, MainWindow &main, int code)
@@ -155,12 +155,12 @@ bool runBlockCommand(ChannelTableWindow &table, MainWindow &main, int code)
 QList<SetForSelectedDialog::Column> tableColumns(const ChannelTableWindow &table, const AppState &s)
 {
     QList<SetForSelectedDialog::Column> c = {
-        {s.LangText(s.prefs.UseOffset ? txt::kTXOffset : txt::kTXFreq), FieldTxFre, {}},
-        {s.LangText(txt::kName), FieldChName, {}},
+        {s.langText(s.prefs.UseOffset ? txt::kTXOffset : txt::kTXFreq), FieldTxFre, {}},
+        {s.langText(txt::kName), FieldChName, {}},
     };
     for (int col = 4; col <= 9; ++col)
-        c.append({s.LangText(14001 + col), col, table.columnList(col)});
-    c.append({s.LangText(txt::kBusyChannelLockout), FieldBcLockout, {s.LangText(txt::kOff15030), s.LangText(txt::kCarrier), s.LangText(txt::kCTCSSDCS)}});
+        c.append({s.langText(14001 + col), col, table.columnList(col)});
+    c.append({s.langText(txt::kBusyChannelLockout), FieldBcLockout, {s.langText(txt::kOff15030), s.langText(txt::kCarrier), s.langText(txt::kCTCSSDCS)}});
     return c;
 }
 

@@ -18,7 +18,7 @@ SetForSelectedDialog::SetForSelectedDialog(const AppState &state, const QList<Co
 {
     setObjectName(QStringLiteral("FrmSetForSelected"));
     setModal(true);
-    setWindowTitle(state.LangText(kTextSetTitle).arg(selected));
+    setWindowTitle(state.langText(kTextSetTitle).arg(selected));
     column_ = new QComboBox(this);
     column_->setObjectName(QStringLiteral("cmbColumn"));
     for (const Column &c : columns_)
@@ -33,12 +33,12 @@ SetForSelectedDialog::SetForSelectedDialog(const AppState &state, const QList<Co
     stack_->addWidget(text_);
 
     auto *form = new QFormLayout;
-    form->addRow(state.LangText(kTextColumn), column_);
-    form->addRow(state.LangText(kTextValue), stack_);
-    auto *ok = new QPushButton(state.LangText(kTextOk), this);
+    form->addRow(state.langText(kTextColumn), column_);
+    form->addRow(state.langText(kTextValue), stack_);
+    auto *ok = new QPushButton(state.langText(kTextOk), this);
     ok->setObjectName(QStringLiteral("CommandOK"));
     ok->setDefault(true);
-    auto *cancel = new QPushButton(state.LangText(kTextCancel), this);
+    auto *cancel = new QPushButton(state.langText(kTextCancel), this);
     cancel->setObjectName(QStringLiteral("CommandCancel"));
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);

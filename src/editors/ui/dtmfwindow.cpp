@@ -234,16 +234,16 @@ void DtmfWindow::fillTimingLists()
 void DtmfWindow::retranslate()
 {
     const AppState &s = state_;
-    setWindowTitle(s.LangText(txt::kDTMFSettings));
+    setWindowTitle(s.langText(txt::kDTMFSettings));
     for (int t = 0; t < 3; ++t)
-        tabs_->setTabText(t, s.LangText(18002 + t));
+        tabs_->setTabText(t, s.langText(18002 + t));
     for (const ListControl &l : kListControls)
-        listLabels_[std::size_t(l.setting)]->setText(s.LangText(l.captionId));
+        listLabels_[std::size_t(l.setting)]->setText(s.langText(l.captionId));
     for (const CodeControl &k : kCodeControls)
-        codeLabels_[std::size_t(k.code)]->setText(s.LangText(k.captionId));
+        codeLabels_[std::size_t(k.code)]->setText(s.langText(k.captionId));
     for (int i = 0; i < kDtmfCodes; ++i)
         autoDialLabels_[i]->setText(QString::number(i + 1));
-    sidetone_->setText(s.LangText(txt::kDTMFSidetone));
+    sidetone_->setText(s.langText(txt::kDTMFSidetone));
 
     const auto seconds = [](int from, int to) {
         QStringList e;
@@ -251,12 +251,12 @@ void DtmfWindow::retranslate()
             e << QStringLiteral("%1s").arg(n);
         return e;
     };
-    setEntries(list(DtmfList::DKey), QStringList{s.LangText(txt::kOff18040)} + seconds(1, 16));
-    setEntries(list(DtmfList::Signal), {s.LangText(txt::kStandard), s.LangText(txt::kFixed3DigitID)});
-    setEntries(list(DtmfList::CallAlert), {s.LangText(txt::kOff18043), s.LangText(txt::kCallAlert), s.LangText(txt::kAutoAnswer18045)});
-    setEntries(list(DtmfList::AutoAnswer), {s.LangText(txt::kTone), s.LangText(txt::kIDCode18047), s.LangText(txt::kToneAndIDCode)});
-    setEntries(list(DtmfList::GroupCode), QStringList{s.LangText(txt::kOff18043)} + QStringList{"A", "B", "C", "D", "*", "#"});
-    setEntries(list(DtmfList::AutoResetTime), QStringList{s.LangText(txt::kOff18043)} + seconds(1, 15));
+    setEntries(list(DtmfList::DKey), QStringList{s.langText(txt::kOff18040)} + seconds(1, 16));
+    setEntries(list(DtmfList::Signal), {s.langText(txt::kStandard), s.langText(txt::kFixed3DigitID)});
+    setEntries(list(DtmfList::CallAlert), {s.langText(txt::kOff18043), s.langText(txt::kCallAlert), s.langText(txt::kAutoAnswer18045)});
+    setEntries(list(DtmfList::AutoAnswer), {s.langText(txt::kTone), s.langText(txt::kIDCode18047), s.langText(txt::kToneAndIDCode)});
+    setEntries(list(DtmfList::GroupCode), QStringList{s.langText(txt::kOff18043)} + QStringList{"A", "B", "C", "D", "*", "#"});
+    setEntries(list(DtmfList::AutoResetTime), QStringList{s.langText(txt::kOff18043)} + seconds(1, 15));
     SetCommonCaptions(this, s, CommonButtons::CloseHelp);
 }
 
@@ -349,7 +349,7 @@ void DtmfWindow::refreshChannelEditCalls()
     const int code = stored.isValid() ? stored.toInt() : calls->currentIndex() > 0 ? calls->currentText().toInt() : 0;
     dropStoredEntry(calls);
     calls->clear();
-    calls->addItem(state_.LangText(txt::kOff));
+    calls->addItem(state_.langText(txt::kOff));
     for (int k : usedAutoDialNumbers(state_.WorkData.dtmf()))
         calls->addItem(QString::number(k));
     selectOrShowStored(calls, code == 0 ? 0 : calls->findText(QString::number(code)), code, state_);

@@ -113,9 +113,9 @@ FmRadioWindow::~FmRadioWindow()
 
 void FmRadioWindow::retranslate()
 {
-    setWindowTitle(state_.LangText(txt::kFMRadioChannels));
-    grid_->item(0, 0)->setText(state_.LangText(txt::kChannel17001));
-    grid_->item(0, 1)->setText(state_.LangText(txt::kFrequencyMHz));
+    setWindowTitle(state_.langText(txt::kFMRadioChannels));
+    grid_->item(0, 0)->setText(state_.langText(txt::kChannel17001));
+    grid_->item(0, 1)->setText(state_.langText(txt::kFrequencyMHz));
     SetCommonCaptions(this, state_, CommonButtons::CloseHelp);
 }
 

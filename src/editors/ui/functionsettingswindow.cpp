@@ -223,19 +223,19 @@ void FunctionSettingsWindow::retranslate()
 {
     const bool was = filling_;
     filling_ = true;
-    setWindowTitle(state_.LangText(txt::kFunctionSettings16000));
+    setWindowTitle(state_.langText(txt::kFunctionSettings16000));
     for (int i = 0; i < kComboCount; ++i) {
         if (listLabels_[i])
-            listLabels_[i]->setText(state_.LangText(labelTextId(i)));
+            listLabels_[i]->setText(state_.langText(labelTextId(i)));
         const QList<EntryText> entries = fixedEntries(i);
         for (int k = 0; k < entries.size() && k < lists_[i]->count(); ++k)
-            lists_[i]->setItemText(k, entries[k].langId ? state_.LangText(entries[k].langId) : entries[k].literal);
+            lists_[i]->setItemText(k, entries[k].langId ? state_.langText(entries[k].langId) : entries[k].literal);
     }
     if (list(IdPriorityCh)->count() > 0)
-        list(IdPriorityCh)->setItemText(0, state_.LangText(txt::kOff));
+        list(IdPriorityCh)->setItemText(0, state_.langText(txt::kOff));
     for (int j = 0; j < kCheckCount; ++j)
-        checks_[j]->setText(state_.LangText(checkCaptionId(j)));
-    powerOnLabel_->setText(state_.LangText(txt::kPowerOnText));
+        checks_[j]->setText(state_.langText(checkCaptionId(j)));
+    powerOnLabel_->setText(state_.langText(txt::kPowerOnText));
     SetCommonCaptions(this, state_, CommonButtons::CloseHelp);
     filling_ = was;
 }
@@ -249,7 +249,7 @@ void FunctionSettingsWindow::fillChannelLists()
     QComboBox *prio = list(IdPriorityCh);
     dropStoredEntry(prio);
     prio->clear();
-    prio->addItem(state_.LangText(txt::kOff), 0);
+    prio->addItem(state_.langText(txt::kOff), 0);
     for (int ch : priorityChoices(d))
         prio->addItem(QString::number(ch), ch);
     QComboBox *cur = list(IdCurCh);

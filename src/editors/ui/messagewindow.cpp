@@ -84,9 +84,9 @@ void MessageWindow::showRecord()
 
 void MessageWindow::retranslate()
 {
-    setWindowTitle(state_.LangText(txt::kEmbeddedMessage20000));
+    setWindowTitle(state_.langText(txt::kEmbeddedMessage20000));
     for (int i = 0; i < kMsgLines; ++i)
-        lineLabels_[std::size_t(i)]->setText(state_.LangText(txt::kLine).arg(i + 1));
+        lineLabels_[std::size_t(i)]->setText(state_.langText(txt::kLine).arg(i + 1));
     SetCommonCaptions(this, state_, CommonButtons::CloseHelp);
 }
 

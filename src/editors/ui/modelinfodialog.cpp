@@ -39,7 +39,7 @@ ModelInfoDialog::ModelInfoDialog(MainWindow &main, QWidget *parent)
     if (model >= 0 || shownModel.trimmed().isEmpty())
         modelList_->setCurrentIndex(std::max(0, model));
     else
-        showStoredEntry(modelList_, s.LangText(txt::kStored).arg(shownModel));
+        showStoredEntry(modelList_, s.langText(txt::kStored).arg(shownModel));
     fillBands();
     for (QComboBox *c : {modelList_, bandList_})
         c->installEventFilter(this);
@@ -59,9 +59,9 @@ ModelInfoDialog::ModelInfoDialog(MainWindow &main, QWidget *parent)
 void ModelInfoDialog::retranslate()
 {
     const AppState &s = main_.state();
-    setWindowTitle(s.LangText(txt::kModelInformation13000));
-    modelLabel_->setText(s.LangText(txt::kModel13001));
-    bandLabel_->setText(s.LangText(txt::kFrequencyBand));
+    setWindowTitle(s.langText(txt::kModelInformation13000));
+    modelLabel_->setText(s.langText(txt::kModel13001));
+    bandLabel_->setText(s.langText(txt::kFrequencyBand));
     SetCommonCaptions(this, s, CommonButtons::OkCancel);
 }
 
@@ -78,20 +78,20 @@ void ModelInfoDialog::fillBands()
     if (band >= 0)
         bandList_->setCurrentIndex(band);
     else if (bandList_->count() > 0 && !bandText.trimmed().isEmpty())
-        showStoredEntry(bandList_, main_.state().LangText(txt::kStored).arg(bandText));
+        showStoredEntry(bandList_, main_.state().langText(txt::kStored).arg(bandText));
 }
 
 Prompt ModelInfoDialog::bandChangeQuestion(const QString &band) const
 {
     const AppState &s = main_.state();
-    Prompt p{txt::kChangingTheModelOr, {}, Buttons::OkCancel, Icon::Warning, s.LangText(txt::kModelInformation)};
+    Prompt p{txt::kChangingTheModelOr, {}, Buttons::OkCancel, Icon::Warning, s.langText(txt::kModelInformation)};
     // The channels a new band cannot hold are counted, so the loss is known
     // before it happens.
     BandState next = s.band;
     SetBandText(next, band);
     const BandChangeLoss loss = channelsOutsideBand(s.WorkData, next);
     if (band != s.band.BandText && loss.outside > 0)
-        p.detail = s.LangText(txt::kOfTheChannelsLie).arg(loss.outside).arg(loss.channels).arg(band);
+        p.detail = s.langText(txt::kOfTheChannelsLie).arg(loss.outside).arg(loss.channels).arg(band);
     return p;
 }
 
@@ -118,10 +118,10 @@ void ModelInfoDialog::accept()
     const bool changed = model != s.band.modelName || band != s.band.BandText;
     // Without a band to choose there is nothing a new configuration could be built for.
     if (changed && !band.isEmpty() && main_.ui().prompt().ask(bandChangeQuestion(band)) == Answer::Ok) {
-        main_.CloseCurAllOtherWindows(this);
+        main_.closeOtherWindows(this);
         // The chosen band replaces the configuration without the save question.
         if (SettingsWriter(s).chooseModel(model, band))
-            main_.LoadNewDoc();
+            main_.startNewDocument();
     }
     QDialog::accept();
 }

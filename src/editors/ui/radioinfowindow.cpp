@@ -159,11 +159,11 @@ RadioInfoWindow::RadioInfoWindow(const AppState &state, QWidget *parent) : QWidg
 
 void RadioInfoWindow::retranslate()
 {
-    setWindowTitle(state_.LangText(txt::kRadioInformation21000));
-    dealerFrame_->setTitle(state_.LangText(txt::kDealerInformation));
-    salesAreaCaption_->setText(state_.LangText(txt::kSalesAreaCode));
+    setWindowTitle(state_.langText(txt::kRadioInformation21000));
+    dealerFrame_->setTitle(state_.langText(txt::kDealerInformation));
+    salesAreaCaption_->setText(state_.langText(txt::kSalesAreaCode));
     for (int i = 0; i < int(captions_.size()); ++i)
-        captions_[i]->setText(state_.LangText(kCaptions[i].captionId));
+        captions_[i]->setText(state_.langText(kCaptions[i].captionId));
     SetCommonCaptions(this, state_, CommonButtons::CloseHelp);
 }
 

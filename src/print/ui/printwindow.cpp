@@ -90,10 +90,10 @@ PrintWindow::PrintWindow(MainWindow &main, QPrinter *printer)
     connect(button("CommandSelAll", PrintText::SelectAll), &QPushButton::clicked, this, [this] { setAll(true); });
     connect(button("CommandClrAll", PrintText::ClearAll), &QPushButton::clicked, this, [this] { setAll(false); });
     connect(button("CommandSet", PrintText::Set), &QPushButton::clicked, this, &PrintWindow::onSet);
-    auto *preview = new QPushButton(main.state().LangText(txt::kPreview), this);
+    auto *preview = new QPushButton(main.state().langText(txt::kPreview), this);
     preview->setObjectName(QStringLiteral("CommandPreview"));
     side->addWidget(preview);
-    connect(preview, &QPushButton::clicked, this, &PrintWindow::PrintPreview);
+    connect(preview, &QPushButton::clicked, this, &PrintWindow::printPreview);
     side->addStretch();
 
     auto *top = new QHBoxLayout;
@@ -159,11 +159,11 @@ void PrintWindow::onOk()
 {
     if (warnIfNothingSelected())
         return;
-    if (PrintReport())
+    if (printReport())
         accept();
 }
 
-bool PrintWindow::PrintPreview()
+bool PrintWindow::printPreview()
 {
     if (warnIfNothingSelected())
         return false;
@@ -175,7 +175,7 @@ bool PrintWindow::PrintPreview()
 
     QPrintPreviewDialog dlg(printer_, this);
     dlg.setObjectName(QStringLiteral("PrintPreviewDialog"));
-    dlg.setWindowTitle(s.LangText(txt::kPrintPreview));
+    dlg.setWindowTitle(s.langText(txt::kPrintPreview));
     connect(&dlg, &QPrintPreviewDialog::paintRequested, this, [this, &in, sel](QPrinter *p) {
         const QtTextMetrics metrics(p);
         preview_ = buildReport(in, sel, printableSize(*p), metrics);
@@ -185,7 +185,7 @@ bool PrintWindow::PrintPreview()
     // print-to-file); saving as PDF is one click here.
     if (auto *bar = dlg.findChild<QToolBar *>()) {
         bar->addSeparator();
-        QAction *save = bar->addAction(s.LangText(txt::kSaveAsPDF));
+        QAction *save = bar->addAction(s.langText(txt::kSaveAsPDF));
         save->setObjectName(QStringLiteral("actSavePdf"));
         connect(save, &QAction::triggered, &dlg, [this, &dlg] {
             const QString start = QFileInfo(main_.state().doc.filePath).completeBaseName() + QStringLiteral(".pdf");
@@ -216,7 +216,7 @@ Status PrintWindow::savePreviewPdf(const QString &path) const
     return writeFileAtomically(path, buffer.data());
 }
 
-bool PrintWindow::PrintReport()
+bool PrintWindow::printReport()
 {
     QPrintDialog dlg(printer_, this);
     dlg.setObjectName(QStringLiteral("PrintDialog"));

@@ -32,11 +32,11 @@ public:
     // Asks for the printer, then prints the selected parts of the current
     // configuration. False when the printer dialog was cancelled or printing
     // failed (the reason has then been shown).
-    bool PrintReport();
+    bool printReport();
 
     // Shows the pages the printer would get, in the language and on the paper
     // of the printer set-up. False when nothing is selected (the warning shown).
-    bool PrintPreview();
+    bool printPreview();
     // The pages the preview drew last.
     const print::Report &previewReport() const { return preview_; }
     // Writes those pages as a PDF on the preview's paper; the file is replaced

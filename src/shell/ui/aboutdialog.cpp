@@ -14,7 +14,7 @@ namespace lx {
 AboutDialog::AboutDialog(const AppState &state, QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmAbout"));
-    setWindowTitle(state.LangText(txt::kAbout24000));
+    setWindowTitle(state.langText(txt::kAbout24000));
     auto *icon = new QLabel(this);
     icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(48, 48));
     icon->setAlignment(Qt::AlignTop);
@@ -25,7 +25,7 @@ AboutDialog::AboutDialog(const AppState &state, QWidget *parent) : QDialog(paren
         int id;
     } labels[] = {{"lblTitle", txt::kLX904PProgrammingSoftware24001}, {"lblVersion", txt::kVersion100}, {"lblDescription", txt::kReadsEditsSavesPrints}, {"lblDisclaimer", txt::kProgramOnlyRadiosAnd}};
     for (const auto &l : labels) {
-        auto *lbl = new QLabel(state.LangText(l.id), this);
+        auto *lbl = new QLabel(state.langText(l.id), this);
         lbl->setObjectName(QLatin1String(l.name));
         lbl->setTextFormat(Qt::PlainText);
         lbl->setWordWrap(true);
@@ -43,7 +43,7 @@ AboutDialog::AboutDialog(const AppState &state, QWidget *parent) : QDialog(paren
         disc->setFont(f);
     }
 
-    auto *ok = new QPushButton(state.LangText(txt::kOK24005), this);
+    auto *ok = new QPushButton(state.langText(txt::kOK24005), this);
     ok->setObjectName(QStringLiteral("cmdOK"));
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);

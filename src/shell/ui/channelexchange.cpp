@@ -51,14 +51,14 @@ public:
         : QDialog(parent), state_(s), planner_(std::move(planner))
     {
         setObjectName(QStringLiteral("FrmImportReport"));
-        setWindowTitle(titleOf(s.LangText(txt::kImportChannels)));
+        setWindowTitle(titleOf(s.langText(txt::kImportChannels)));
         auto *layout = new QVBoxLayout(this);
         auto *row = new QHBoxLayout;
-        numberingLabel_ = new QLabel(s.LangText(txt::kNumbering), this);
+        numberingLabel_ = new QLabel(s.langText(txt::kNumbering), this);
         numbering_ = new QComboBox(this);
         numbering_->setObjectName(QStringLiteral("Numbering"));
         for (int id : {txt::kAsTheFileSays, txt::kCountFrom0Location, txt::kAsNumberedLocation1, txt::kFrom1InFile})
-            numbering_->addItem(s.LangText(id));
+            numbering_->addItem(s.langText(id));
         numberingLabel_->setBuddy(numbering_);
         row->addWidget(numberingLabel_);
         row->addWidget(numbering_, 1);
@@ -89,19 +89,19 @@ private:
     void replan(exchange::Numbering numbering)
     {
         plan_ = planner_(numbering);
-        text_->setPlainText(exchange::ImportReportText(plan_, [this](int id) { return state_.LangText(id); }));
+        text_->setPlainText(exchange::ImportReportText(plan_, [this](int id) { return state_.langText(id); }));
         // A file that cannot be read has no Location column to number by.
         numberingLabel_->setVisible(plan_.readable);
         numbering_->setVisible(plan_.readable);
-        question_->setText(state_.LangText(canApply() ? txt::kApplyTheRowsTaken : txt::kNoRowOfThe));
+        question_->setText(state_.langText(canApply() ? txt::kApplyTheRowsTaken : txt::kNoRowOfThe));
         buttons_->clear();
         if (canApply()) {
-            QPushButton *ok = buttons_->addButton(state_.LangText(txt::kOK), QDialogButtonBox::AcceptRole);
+            QPushButton *ok = buttons_->addButton(state_.langText(txt::kOK), QDialogButtonBox::AcceptRole);
             ok->setObjectName(QStringLiteral("CommandOK"));
-            buttons_->addButton(state_.LangText(txt::kCancel), QDialogButtonBox::RejectRole)
+            buttons_->addButton(state_.langText(txt::kCancel), QDialogButtonBox::RejectRole)
                 ->setObjectName(QStringLiteral("CommandCancel"));
         } else {
-            buttons_->addButton(state_.LangText(txt::kClose), QDialogButtonBox::RejectRole)
+            buttons_->addButton(state_.langText(txt::kClose), QDialogButtonBox::RejectRole)
                 ->setObjectName(QStringLiteral("CommandClose"));
         }
     }
@@ -138,13 +138,13 @@ bool importConfiguration(MainWindow &main, const QByteArray &bytes)
     if (!r.ok()) {
         QStringList lines;
         for (const exchange::YamlProblem &p : r.problems)
-            lines << exchange::yamlProblemText(p, [&s](int id) { return s.LangText(id); });
+            lines << exchange::yamlProblemText(p, [&s](int id) { return s.langText(id); });
         ui.prompt().ask(Prompt{exchange::kYamlNothingTaken, {}, Buttons::Ok, Icon::Warning, {}, lines.join(QLatin1Char('\n'))});
         return false;
     }
     if (ui.prompt().ask(Prompt{exchange::kYamlReplace, {}, Buttons::YesNo, Icon::Question, {}}) != Answer::Yes)
         return false;
-    main.CloseCurAllWindows();
+    main.closeAllWindows();
     // As an undo step would put it back: the record, and the band and model it names.
     QByteArray snapshot = recordToBytes(r.config);
     for (Byte b : s.factory.working)
@@ -172,7 +172,7 @@ bool importChannels(MainWindow &main)
     AppState &s = main.state();
     UiServices &ui = main.ui();
     main.commitOpenEditors();
-    const QString path = ui.openFileName(&main, csvFolder(s), csvFilter(), titleOf(s.LangText(txt::kImportChannels)));
+    const QString path = ui.openFileName(&main, csvFolder(s), csvFilter(), titleOf(s.langText(txt::kImportChannels)));
     if (path.isEmpty())
         return false;
     lastCsvDir() = QFileInfo(path).absolutePath();
@@ -190,7 +190,7 @@ bool importChannels(MainWindow &main)
     const exchange::ImportPlan plan = dlg.plan();
     // The open windows show the old channels: they are closed and the table
     // opens again on the new ones.
-    main.CloseCurAllWindows();
+    main.closeAllWindows();
     exchange::ApplyChannelImport(s, plan);
     emit s.notifier().documentReplaced();
     main.OpenChild(QLatin1String(win::ChannelTable));

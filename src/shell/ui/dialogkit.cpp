@@ -20,7 +20,7 @@ namespace {
 void caption(QWidget *window, const AppState &s, const char *name)
 {
     if (auto *b = window->findChild<QAbstractButton *>(QLatin1String(name)))
-        b->setText(s.LangText(commonCaptionId(QString::fromLatin1(name))));
+        b->setText(s.langText(commonCaptionId(QString::fromLatin1(name))));
 }
 
 } // namespace

@@ -16,13 +16,13 @@ namespace lx {
 LanguageDialog::LanguageDialog(AppState &state, QWidget *parent) : QDialog(parent), state_(state)
 {
     setObjectName(QStringLiteral("FrmSetLanguage"));
-    setWindowTitle(state_.LangText(txt::kLanguage23000));
-    auto *label = new QLabel(state_.LangText(txt::kLanguage23001), this);
+    setWindowTitle(state_.langText(txt::kLanguage23000));
+    auto *label = new QLabel(state_.langText(txt::kLanguage23001), this);
     label->setObjectName(QStringLiteral("Label1"));
     combo_ = new QComboBox(this);
     combo_->setObjectName(QStringLiteral("Combo1"));
-    combo_->addItem(state_.LangText(txt::kEnglish23002));
-    combo_->addItem(state_.LangText(txt::kChinese23003));
+    combo_->addItem(state_.langText(txt::kEnglish23002));
+    combo_->addItem(state_.langText(txt::kChinese23003));
     combo_->setCurrentIndex(state_.language.number == 2 ? 1 : 0);
     combo_->installEventFilter(this);
     label->setBuddy(combo_);

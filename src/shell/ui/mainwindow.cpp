@@ -55,28 +55,7 @@
 
 namespace lx {
 
-enum class MainWindow::Cmd {
-    None, New, Open, Save, SaveAs, Print, Exit, ModelInfo, ImportChannels, ExportChannels, Backups,
-    ChCut, ChCopy, ChPaste, ChInsert, ChDelete, ChMoveUp, ChMoveDown,
-    ChannelInfo, OptFeature, RadioFre, Dtmf, TestFre, TestData, EmbeddedMsg, LocalInfo,
-    Read, Write, Password, Comm, Language, Init, Habits,
-    TreeView, ViewToolbar, ViewStatusBar,
-    Cascade, TileH, TileV, Arrange, CloseAll, HelpTopic, About,
-};
-
-// One row of the menu table: level 0 opens a menu, level 1 is an item of it.
-// An id of 0 keeps the fixed caption; kSeparator marks a separator.
-struct MainWindow::MenuRow {
-    int level;
-    const char *name;
-    int id;
-    const char *caption;  // the layout's default caption
-    Cmd cmd;
-};
-
 namespace {
-
-constexpr int kSeparator = -1;
 
 // Lets the user drag the edge of the navigation panel.
 class PanelEdge : public QWidget {
@@ -116,8 +95,6 @@ private:
 };
 
 } // namespace
-
-static const MainWindow::MenuRow *menuTable(int &count);
 
 MainWindow::MainWindow(AppState &state, UiServices &ui, QWidget *parent)
     : QMainWindow(parent), state_(state), ui_(ui)
@@ -170,7 +147,7 @@ MainWindow::MainWindow(AppState &state, UiServices &ui, QWidget *parent)
     chMenu_->menuAction()->setVisible(false);
     showChannelCommands(false);
     updateCommandStates();
-    Change_Language();
+    retranslate();
 }
 
 void MainWindow::load()
@@ -178,7 +155,7 @@ void MainWindow::load()
     restorePlacement();
     loadBackground();
     docs_->startBlank();
-    Change_Language();
+    retranslate();
     OpenChild(QLatin1String(win::ChannelTable));
     startFreshHistory();
 }
@@ -198,103 +175,11 @@ MainWindow::~MainWindow()
         mdi_->blockSignals(true);
 }
 
-static const MainWindow::MenuRow *menuTable(int &count)
-{
-    using Cmd = MainWindow::Cmd;
-    static const MainWindow::MenuRow rows[] = {
-        {0, "mnuFile", txt::kFile, "文件(&F)", Cmd::None},
-        {1, "mnuFileNew", txt::kNew, "新建(&N)", Cmd::New},
-        {1, "mnuFileOpen", txt::kOpen, "打开(&O)...", Cmd::Open},
-        {1, "mnuFileSave", txt::kSave, "保存(&S)", Cmd::Save},
-        {1, "mnuFileSaveAs", txt::kSaveAs, "另存为(&A)...", Cmd::SaveAs},
-        {1, "mnuFileBar0", kSeparator, "", Cmd::None},
-        {1, "mnuFileImportChannels", txt::kImportChannels, "导入信道(&I)...", Cmd::ImportChannels},
-        {1, "mnuFileExportChannels", txt::kExportChannels, "导出信道(&T)...", Cmd::ExportChannels},
-        {1, "mnuFileBackups", txt::kBackups, "备份(&B)...", Cmd::Backups},
-        {1, "mnuFileBarExchange", kSeparator, "", Cmd::None},
-        {1, "mnuFilePrint", txt::kPrint, "打印(&P)...", Cmd::Print},
-        {1, "mnuFileBar1", kSeparator, "", Cmd::None},
-        {1, "mnuFileExit", txt::kExit, "退出(&X)", Cmd::Exit},
-        {0, "mnuModel", txt::kModel, "机型(&M)", Cmd::None},
-        {1, "mnuModelInfo", txt::kModelInformation10101, "机型信息(&M)", Cmd::ModelInfo},
-        {0, "MnuCHEdit", txt::kChannelEdit, "信道编辑(&C)", Cmd::None},
-        {1, "MnuCHCut", txt::kCut, "剪切(&T)", Cmd::ChCut},
-        {1, "MnuCHCopy", txt::kCopy, "复制(&C)", Cmd::ChCopy},
-        {1, "MnuCHPaste", txt::kPaste, "粘帖(&P)", Cmd::ChPaste},
-        {1, "MnuCHInsert", txt::kInsert, "插入(&I)", Cmd::ChInsert},
-        {1, "MnuCHDelete", txt::kDelete, "删除(&D)", Cmd::ChDelete},
-        {1, "MnuCHMoveUp", txt::kMoveUp, "上移(&U)", Cmd::ChMoveUp},
-        {1, "MnuCHMoveDown", txt::kMoveDown, "下移(&N)", Cmd::ChMoveDown},
-        {0, "mnuEdit", txt::kEdit, "编辑(&E)", Cmd::None},
-        {1, "mnuChannelInfo", txt::kChannelInformation, "信道信息(&C)", Cmd::ChannelInfo},
-        {1, "mnuOptFeature", txt::kFunctionSettings, "整机信息(&O)", Cmd::OptFeature},
-        {1, "MnuRadioFre", txt::kFMRadio, "收音机频率(&R)", Cmd::RadioFre},
-        {1, "MnuDTMF", txt::kDTMF, "&DTMF", Cmd::Dtmf},
-        {1, "MnuTestFre", txt::kTestFrequencies, "测试频率(&T)", Cmd::TestFre},
-        {1, "mnuTestData", txt::kTestData, "测试数据", Cmd::TestData},
-        {1, "mnuEmbeddedMsg", txt::kEmbeddedMessage, "嵌入信息(&E)", Cmd::EmbeddedMsg},
-        {1, "MnuLocalInfo", txt::kRadioInformation, "对讲机信息(&I)", Cmd::LocalInfo},
-        {0, "mnuProgram", txt::kProgram, "编程(&P)", Cmd::None},
-        {1, "mnuReadFromRadio", txt::kReadFromRadio, "从对讲机读取数据(&R)", Cmd::Read},
-        {1, "mnuWriteToRadio", txt::kWriteToRadio, "向对讲机写入数据(&W)", Cmd::Write},
-        {1, "MnuProPassWord", txt::kPassword, "密码(&P)", Cmd::Password},
-        {0, "mnuSet", txt::kSettings, "设置(&S)", Cmd::None},
-        {1, "mnuComm", txt::kCommunicationPort, "通信端口(&C)", Cmd::Comm},
-        {1, "mnuLanguage", txt::kLanguage, "语言设置(&L)", Cmd::Language},
-        {1, "MnuInit", txt::kInitialise, "初始化设置(&I)", Cmd::Init},
-        {1, "MnuCHHabits", txt::kEditingPreferences, "习惯设置(&H)", Cmd::Habits},
-        {0, "mnuView", txt::kView, "视图(&V)", Cmd::None},
-        {1, "mnuTreeView", txt::kTreeView, "树视图(&R)", Cmd::TreeView},
-        {1, "mnuViewToolbar", txt::kToolbar, "工具栏(&T)", Cmd::ViewToolbar},
-        {1, "mnuViewStatusBar", txt::kStatusBar, "状态栏(&B)", Cmd::ViewStatusBar},
-        {0, "mnuWindow", txt::kWindow, "窗口(&W)", Cmd::None},
-        {1, "mnuWindowCascade", txt::kCascade, "层叠(&C)", Cmd::Cascade},
-        {1, "mnuWindowTileHorizontal", 0, "Tile Windows &Horizontally", Cmd::TileH},
-        {1, "mnuWindowTileVertical", 0, "Tile Windows &Vertically", Cmd::TileV},
-        {1, "mnuWindowArrangeIcons", 0, "&Arrange Icons", Cmd::Arrange},
-        {1, "mnuCloseAll", txt::kCloseAll, "全部关闭(&W)", Cmd::CloseAll},
-        {0, "mnuHelp", txt::kHelp10700, "帮助(&H)", Cmd::None},
-        {1, "mnuHelpTopic", txt::kHelpTopics, "帮助主题(&H)", Cmd::HelpTopic},
-        {1, "mnuHelpAbout", txt::kAbout, "关于(&A)", Cmd::About},
-    };
-    count = int(std::size(rows));
-    return rows;
-}
-
-namespace {
-
-struct ToolRow {
-    const char *key;  // null: separator
-    int tooltip;
-};
-// By position; the separators sit at 4, 6, 10, 14 and 19.
-const ToolRow kToolbar[] = {
-    {"NewFile", txt::kNew11000}, {"OpenFile", txt::kOpen11001}, {"SaveFile", txt::kSave11002}, {nullptr, 0},
-    {"Print", txt::kPrint11003},   {nullptr, 0},        {"ReadRadio", txt::kReadFromRadio11004}, {"CommSet", txt::kCommunicationPort11005},
-    {"WriteRadio", txt::kWriteToRadio11006}, {nullptr, 0},     {"CHCut", txt::kCutChannel},    {"CHCopy", txt::kCopyChannel},
-    {"CHPaste", txt::kPasteChannel}, {nullptr, 0},        {"CHInsert", txt::kInsertChannel}, {"CHDelete", txt::kDeleteChannel},
-    {"CHMoveUp", txt::kMoveChannelUp}, {"CHMoveDown", txt::kMoveChannelDown}, {nullptr, 0},     {"About", txt::kAbout11007},
-};
-// The channel buttons, positions 11 to 19, follow the channel table.
-constexpr int kFirstChannelButton = 11;
-constexpr int kLastChannelButton = 19;
-
-struct TreeRow {
-    const char *key;
-    int id;
-};
-const TreeRow kTree[] = {{"N1", txt::kChannelInformation12001}, {"N2", txt::kFunctionSettings12002}, {"N3", txt::kFMRadio12003}, {"N4", txt::kDTMF12004},
-                         {"N11", txt::kTestData12013}, {"N6", txt::kEmbeddedMessage12006}, {"N7", txt::kRadioInformation12007}};
-
-} // namespace
 
 void MainWindow::buildMenus()
 {
-    int n = 0;
-    const MenuRow *rows = menuTable(n);
     QMenu *current = nullptr;
-    for (int i = 0; i < n; ++i) {
-        const MenuRow &r = rows[i];
+    for (const MenuRow &r : menuRows()) {
         const QString name = QLatin1String(r.name);
         if (r.level == 0) {
             current = menuBar()->addMenu(QString::fromUtf8(r.caption));
@@ -393,7 +278,7 @@ void MainWindow::buildToolBar()
     toolbar_->setIconSize(QSize(24, 24));
     toolbar_->toggleViewAction()->setVisible(false);
     int pos = 0;
-    for (const ToolRow &t : kToolbar) {
+    for (const ToolRow &t : toolbarRows()) {
         ++pos;
         QAction *a = nullptr;
         if (!t.key) {
@@ -511,41 +396,16 @@ void MainWindow::setRadioLink(RadioLink *commands)
     fillTree();
 }
 
-// The windows that the menu entries and tree nodes open.
-static const char *windowOf(int cmd)
-{
-    using Cmd = MainWindow::Cmd;
-    switch (Cmd(cmd)) {
-    case Cmd::ChannelInfo: return win::ChannelTable;
-    case Cmd::OptFeature: return win::OptFeatures;
-    case Cmd::RadioFre: return win::Radio;
-    case Cmd::Dtmf: return win::Dtmf;
-    case Cmd::TestData: return win::TestData;
-    case Cmd::EmbeddedMsg: return win::EmbMsg;
-    case Cmd::ModelInfo: return win::ModelInfo;
-    case Cmd::Print: return win::PrintList;
-    default: return nullptr;
-    }
-}
-
 void MainWindow::updateCommandStates()
 {
-    int n = 0;
-    const MenuRow *rows = menuTable(n);
-    for (int i = 0; i < n; ++i) {
-        if (const char *w = windowOf(int(rows[i].cmd)))
-            actions_.value(QLatin1String(rows[i].name))->setEnabled(hasWindow(QLatin1String(w)));
-    }
-    const bool link = radio_ != nullptr;
-    actions_.value(QStringLiteral("mnuReadFromRadio"))->setEnabled(link);
-    actions_.value(QStringLiteral("mnuWriteToRadio"))->setEnabled(link);
-    actions_.value(QStringLiteral("MnuLocalInfo"))->setEnabled(link && hasWindow(QLatin1String(win::RadioInfo)));
-    buttons_.value(QStringLiteral("ReadRadio"))->setEnabled(link);
-    buttons_.value(QStringLiteral("WriteRadio"))->setEnabled(link);
-    buttons_.value(QStringLiteral("Print"))->setEnabled(hasWindow(QLatin1String(win::PrintList)));
-
-    actions_.value(QStringLiteral("MnuDTMF"))->setVisible(state_.dtmfFeature());
-    actions_.value(QStringLiteral("mnuTestData"))->setVisible(state_.factory.on);
+    const CommandStates st = commandStates({[this](const char *w) { return hasWindow(QLatin1String(w)); },
+                                            radio_ != nullptr, state_.dtmfFeature(), state_.factory.on});
+    for (auto it = st.actionEnabled.cbegin(); it != st.actionEnabled.cend(); ++it)
+        actions_.value(it.key())->setEnabled(it.value());
+    for (auto it = st.actionVisible.cbegin(); it != st.actionVisible.cend(); ++it)
+        actions_.value(it.key())->setVisible(it.value());
+    for (auto it = st.buttonEnabled.cbegin(); it != st.buttonEnabled.cend(); ++it)
+        buttons_.value(it.key())->setEnabled(it.value());
 }
 
 void MainWindow::run(Cmd c)
@@ -561,7 +421,7 @@ void MainWindow::run(Cmd c)
     case Cmd::SaveAs: fileSaveAs(); break;
     case Cmd::Exit: close(); break;
     case Cmd::Print:
-    case Cmd::ModelInfo: showModal(QLatin1String(windowOf(int(c)))); break;
+    case Cmd::ModelInfo: showModal(QLatin1String(windowOf(c))); break;
     case Cmd::ChCut: channelCommand(int(ChannelCommand::Cut)); break;
     case Cmd::ChCopy: channelCommand(int(ChannelCommand::Copy)); break;
     case Cmd::ChPaste: channelCommand(int(ChannelCommand::Paste)); break;
@@ -575,7 +435,7 @@ void MainWindow::run(Cmd c)
     case Cmd::RadioFre:
     case Cmd::Dtmf:
     case Cmd::TestData:
-    case Cmd::EmbeddedMsg: OpenChild(QLatin1String(windowOf(int(c)))); break;
+    case Cmd::EmbeddedMsg: OpenChild(QLatin1String(windowOf(c))); break;
     case Cmd::TestFre: break;
     case Cmd::LocalInfo: readRadioInfo(); break;
     case Cmd::Read:
@@ -604,7 +464,7 @@ void MainWindow::run(Cmd c)
     case Cmd::TileH:
     case Cmd::TileV:
     case Cmd::Arrange: mdi_->tileSubWindows(); break;
-    case Cmd::CloseAll: CloseCurAllWindows(); break;
+    case Cmd::CloseAll: closeAllWindows(); break;
     case Cmd::HelpTopic: break;
     case Cmd::About: showAbout(); break;
     }
@@ -644,7 +504,7 @@ QWidget *MainWindow::childByName(const QString &name) const
     return windows_->child(name);
 }
 
-bool MainWindow::FindWindowByName(const QString &name) const
+bool MainWindow::isWindowOpen(const QString &name) const
 {
     return childByName(name) != nullptr;
 }
@@ -654,12 +514,12 @@ QWidget *MainWindow::OpenChild(const QString &name)
     return windows_->open(name);
 }
 
-void MainWindow::CloseCurAllWindows()
+void MainWindow::closeAllWindows()
 {
-    CloseCurAllOtherWindows(nullptr);
+    closeOtherWindows(nullptr);
 }
 
-void MainWindow::CloseCurAllOtherWindows(QWidget *keep)
+void MainWindow::closeOtherWindows(QWidget *keep)
 {
     windows_->closeAll(keep);
 }
@@ -692,7 +552,7 @@ void MainWindow::readRadioInfo()
 void MainWindow::showReadConfiguration()
 {
     emit state_.notifier().documentReplaced();
-    Change_Language();
+    retranslate();
     OpenChild(QLatin1String(win::ChannelTable));
     cascadeChildren();
     startFreshHistory();
@@ -700,20 +560,18 @@ void MainWindow::showReadConfiguration()
 
 // ---- texts ---------------------------------------------------------------
 
-void MainWindow::Change_Language()
+void MainWindow::retranslate()
 {
-    int n = 0;
-    const MenuRow *rows = menuTable(n);
-    for (int i = 0; i < n; ++i)
-        if (rows[i].id > 0)
-            actions_.value(QLatin1String(rows[i].name))->setText(state_.LangText(rows[i].id));
-    for (const ToolRow &t : kToolbar)
+    for (const MenuRow &r : menuRows())
+        if (r.id > 0)
+            actions_.value(QLatin1String(r.name))->setText(state_.langText(r.id));
+    for (const ToolRow &t : toolbarRows())
         if (t.key)
-            buttons_.value(QLatin1String(t.key))->setToolTip(state_.LangText(t.tooltip));
+            buttons_.value(QLatin1String(t.key))->setToolTip(state_.langText(t.tooltip));
     ApplyQtTranslations(state_);
-    actions_.value(QStringLiteral("mnuEditUndo"))->setText(state_.LangText(txt::kUndo));
-    actions_.value(QStringLiteral("mnuEditRedo"))->setText(state_.LangText(txt::kRedo));
-    recentMenu_->setTitle(state_.LangText(txt::kRecentFiles));
+    actions_.value(QStringLiteral("mnuEditUndo"))->setText(state_.langText(txt::kUndo));
+    actions_.value(QStringLiteral("mnuEditRedo"))->setText(state_.langText(txt::kRedo));
+    recentMenu_->setTitle(state_.langText(txt::kRecentFiles));
     panels_[2]->setText(PortDialog::statusText(state_));
     panels_[1]->setText(ModelDisplayName(state_.band.modelName) + QLatin1Char('[') + state_.band.BandText
                         + QLatin1Char(']'));
@@ -727,8 +585,8 @@ void MainWindow::showTitle()
 {
     const QString shown = ModelDisplayName(state_.band.modelName);
     // "[*]" is where the window shows its unsaved-changes star.
-    setWindowTitle(state_.LangText(txt::kLX904PProgrammingSoftware) + QLatin1Char('[') + shown + QLatin1Char(':') + state_.band.BandText
-                   + QStringLiteral("][") + state_.LangText(txt::kFile12009) + QLatin1Char(':')
+    setWindowTitle(state_.langText(txt::kLX904PProgrammingSoftware) + QLatin1Char('[') + shown + QLatin1Char(':') + state_.band.BandText
+                   + QStringLiteral("][") + state_.langText(txt::kFile12009) + QLatin1Char(':')
                    + FileNameOf(state_.doc.filePath) + QStringLiteral("[*]]"));
     panelTitle_->setText(shown);
     if (tree_->topLevelItemCount() > 0)
@@ -742,13 +600,13 @@ void MainWindow::fillTree()
     root->setData(0, Qt::UserRole, QStringLiteral("N0"));
     root->setIcon(0, toolIcon(QStringLiteral("Radio")));
     const QIcon page = toolIcon(QStringLiteral("Page"));
-    for (const TreeRow &t : kTree) {
+    for (const TreeRow &t : treeRows()) {
         const QString key = QLatin1String(t.key);
         if (key == QLatin1String("N4") && !state_.dtmfFeature())
             continue;
         if (key == QLatin1String("N11") && !state_.factory.on)
             continue;
-        auto *it = new QTreeWidgetItem(root, QStringList(state_.LangText(t.id)));
+        auto *it = new QTreeWidgetItem(root, QStringList(state_.langText(t.id)));
         it->setData(0, Qt::UserRole, key);
         it->setIcon(0, page);
         const bool usable = key == QLatin1String("N7")
@@ -875,7 +733,7 @@ int MainWindow::panelWidth() const
 
 void MainWindow::showNewDocument()
 {
-    Change_Language();
+    retranslate();
     OpenChild(QLatin1String(win::ChannelTable));
     cascadeChildren();
     startFreshHistory();
@@ -934,9 +792,9 @@ void MainWindow::checkLanguageChange()
     if (closing_ || state_.language.number == state_.language.applied)
         return;
     state_.language.applied = state_.language.number;
-    Change_Language();
+    retranslate();
     loadBackground();
-    CloseCurAllWindows();
+    closeAllWindows();
     OpenChild(QLatin1String(win::ChannelTable));
 }
 
@@ -976,7 +834,7 @@ void MainWindow::showPortDialog()
 {
     PortDialog dlg(state_, this);
     ui_.execDialog(dlg);
-    Change_Language();
+    retranslate();
 }
 
 // ---- window sizes --------------------------------------------------------
@@ -1066,7 +924,7 @@ bool MainWindow::redoChange() { return history_->redo(); }
 
 void MainWindow::redrawFromRecord()
 {
-    Change_Language();
+    retranslate();
     windows_->redrawInPlace([this] { emit state_.notifier().documentReplaced(); });
 }
 
@@ -1083,7 +941,7 @@ void MainWindow::updateModifiedMarker(bool retext)
     if (isWindowModified() == modified && !retext)
         return;
     setWindowModified(modified);
-    modifiedPanel_->setText(modified ? QStringLiteral("* ") + state_.LangText(txt::kUnsavedChanges) : QString());
+    modifiedPanel_->setText(modified ? QStringLiteral("* ") + state_.langText(txt::kUnsavedChanges) : QString());
 }
 
 void MainWindow::fillRecentMenu()

@@ -4,6 +4,7 @@
 // save, save as, exit) and the commands that open the dialogs.
 
 #include "shell/documentcommands.h"
+#include "shell/ui/commandtable.h"
 #include "state/undohistory.h"
 
 #include <QHash>
@@ -33,19 +34,6 @@ class EditHistory;
 class UiServices;
 class WindowRegistry;
 
-// Names of the child windows and dialogs the menus and the tree open.
-namespace win {
-inline constexpr char ChannelTable[] = "frmCommChInfo";
-inline constexpr char ChannelEdit[] = "FrmCHInfoEdit";
-inline constexpr char OptFeatures[] = "FrmOptFeatures";
-inline constexpr char Radio[] = "FrmRadio";
-inline constexpr char Dtmf[] = "FrmDTMF";
-inline constexpr char EmbMsg[] = "FrmEmbMsg";
-inline constexpr char RadioInfo[] = "FrmRadioInfo";
-inline constexpr char TestData[] = "FrmTestData";
-inline constexpr char ModelInfo[] = "FrmModelInfo";   // modal
-inline constexpr char PrintList[] = "FrmPrintList";   // modal
-} // namespace win
 
 class MainWindow : public QMainWindow, private DocumentWindows, private FileDialogs {
     Q_OBJECT
@@ -53,8 +41,7 @@ public:
     MainWindow(AppState &state, UiServices &ui, QWidget *parent = nullptr);
     ~MainWindow() override;
 
-    enum class Cmd;
-    struct MenuRow;
+    using Cmd = Command;
 
     // The window's load: the placement, the texts, the tree, a blank
     // configuration and the channel table. Called once, after the windows and
@@ -77,20 +64,20 @@ public:
 
     // Opens a child window, or brings it to the front when it is open.
     QWidget *OpenChild(const QString &name);
-    bool FindWindowByName(const QString &name) const;
+    bool isWindowOpen(const QString &name) const;
     QWidget *childByName(const QString &name) const;
     QStringList openWindowNames() const;
-    void CloseCurAllWindows();
-    void CloseCurAllOtherWindows(QWidget *keep);
+    void closeAllWindows();
+    void closeOtherWindows(QWidget *keep);
     // Asks every open child to commit a value still being typed.
     void commitOpenEditors();
 
-    void Change_Language();
+    void retranslate();
     void showTitle();
     void fillTree();
     void loadBackground();
     // A new configuration without questions: the children close, it comes at the timer.
-    void LoadNewDoc() { docs_->newWithoutAsking(); }
+    void startNewDocument() { docs_->newWithoutAsking(); }
     void showChannelCommands(bool show);
     // A short note in the status bar's first panel (what an input still
     // needs, say); it goes after a while or with the next note.
@@ -173,7 +160,7 @@ private:
     void checkLanguageChange();
     // DocumentWindows and FileDialogs, for the document commands.
     void commitPendingInput() override { commitOpenEditors(); }
-    void closeWindows() override { CloseCurAllWindows(); }
+    void closeWindows() override { closeAllWindows(); }
     void showNewDocument() override;
     void showDocumentAgain() override;
     void documentSaved() override;

@@ -14,8 +14,8 @@ namespace lx {
 PasswordDialog::PasswordDialog(AppState &state, QWidget *parent) : QDialog(parent), state_(state)
 {
     setObjectName(QStringLiteral("FrmPassWord"));
-    setWindowTitle(state_.LangText(txt::kProgrammingPassword));
-    auto *label = new QLabel(state_.LangText(txt::kPassword23101), this);
+    setWindowTitle(state_.langText(txt::kProgrammingPassword));
+    auto *label = new QLabel(state_.langText(txt::kPassword23101), this);
     label->setObjectName(QStringLiteral("Label1"));
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     text_ = new QLineEdit(this);

@@ -23,14 +23,14 @@ PortDialog::PortDialog(AppState &state, QWidget *parent, Discover discover)
     : QDialog(parent), state_(state), discover_(std::move(discover))
 {
     setObjectName(QStringLiteral("FrmSetComm"));
-    setWindowTitle(state_.LangText(txt::kCommunicationPort22000));
+    setWindowTitle(state_.langText(txt::kCommunicationPort22000));
 
-    auto *frame = new QGroupBox(state_.LangText(txt::kCommunicationPort22001), this);
+    auto *frame = new QGroupBox(state_.langText(txt::kCommunicationPort22001), this);
     frame->setObjectName(QStringLiteral("Frame1"));
     auto *grid = new QGridLayout(frame);
     auto *group = new QButtonGroup(this);
     for (int i = 0; i < link::kDialogPorts; ++i) {
-        options_[i] = new QRadioButton(state_.LangText(txt::kCOM) + QString::number(i + 1), frame);
+        options_[i] = new QRadioButton(state_.langText(txt::kCOM) + QString::number(i + 1), frame);
         options_[i]->setObjectName(arrayName("Option1", i));
         group->addButton(options_[i], i);
         grid->addWidget(options_[i], i / 4, i % 4);
@@ -48,23 +48,23 @@ PortDialog::PortDialog(AppState &state, QWidget *parent, Discover discover)
         typed_->clear();
         updateHint();
     });
-    auto *typedLabel = new QLabel(state_.LangText(txt::kDevice), frame);
+    auto *typedLabel = new QLabel(state_.langText(txt::kDevice), frame);
     typedLabel->setObjectName(QStringLiteral("LabelDevice"));
     typed_ = new QLineEdit(frame);
     typed_->setObjectName(QStringLiteral("TextDevice"));
-    typed_->setPlaceholderText(state_.LangText(txt::kOrTypeADevice));
+    typed_->setPlaceholderText(state_.langText(txt::kOrTypeADevice));
     typed_->setMinimumWidth(typed_->fontMetrics().horizontalAdvance(typed_->placeholderText()) + 24);
     typedLabel->setBuddy(typed_);
     connect(typed_, &QLineEdit::textChanged, this, &PortDialog::updateHint);
     grid->addWidget(typedLabel, 5, 0);
     grid->addWidget(typed_, 5, 1, 1, 3);
-    hint_ = new QLabel(state_.LangText(txt::kThisDeviceExistsBut), frame);
+    hint_ = new QLabel(state_.langText(txt::kThisDeviceExistsBut), frame);
     hint_->setObjectName(QStringLiteral("LabelDialout"));
     hint_->setTextFormat(Qt::PlainText);
     hint_->setWordWrap(true);
     hint_->hide();
     grid->addWidget(hint_, 6, 0, 1, 4);
-    find_ = new QPushButton(state_.LangText(txt::kFindRadio), frame);
+    find_ = new QPushButton(state_.langText(txt::kFindRadio), frame);
     find_->setObjectName(QStringLiteral("CommandFind"));
     find_->setAutoDefault(false);
     connect(find_, &QPushButton::clicked, this, &PortDialog::findRadio);
@@ -127,9 +127,9 @@ QString PortDialog::statusText(const AppState &s)
     // The numbered port stands for an on-board port here: on a machine that
     // has none, nothing is chosen.
     if (s.port.comDevice.trimmed().isEmpty() && !QFileInfo::exists(device))
-        return s.LangText(txt::kPortNoneChosen);
+        return s.langText(txt::kPortNoneChosen);
 #endif
-    return s.LangText(txt::kPort).arg(device);
+    return s.langText(txt::kPort).arg(device);
 }
 
 bool PortDialog::finding() const
@@ -146,10 +146,10 @@ void PortDialog::findRadio()
     const QStringList targets = findTargets_ ? findTargets_(chosen) : QStringList{};
     found_->show();
     if (targets.isEmpty()) {
-        found_->setText(state_.LangText(txt::kNoUSBSerialCable29613));
+        found_->setText(state_.langText(txt::kNoUSBSerialCable29613));
         return;
     }
-    found_->setText(state_.LangText(txt::kLookingForTheRadio));
+    found_->setText(state_.langText(txt::kLookingForTheRadio));
     find_->setEnabled(false);
     detector_ = std::make_unique<link::PortDetector>(timers_);
     // The detector must outlive its own callback: the result is shown from the
@@ -171,7 +171,7 @@ void PortDialog::showFound()
             first = r.device;
     }
     if (first.isEmpty())
-        lines.prepend(state_.LangText(txt::kNoRadioAnswered));
+        lines.prepend(state_.langText(txt::kNoRadioAnswered));
     else
         selectDevice(first);
     found_->setText(lines.join(QLatin1Char('\n')));
@@ -228,7 +228,7 @@ void PortDialog::fillDevices(const QString &selected)
         const QString d = scan_.descriptions.value(device);
         return d.isEmpty() ? device : device + QStringLiteral("  (") + d + QLatin1Char(')');
     };
-    QStringList texts{state_.LangText(txt::kCOM) + QString::number(numbered.comPort) + QStringLiteral(" (")
+    QStringList texts{state_.langText(txt::kCOM) + QString::number(numbered.comPort) + QStringLiteral(" (")
                       + textOf(numberedDevice) + QLatin1Char(')')};
     for (const QString &d : items)
         texts << textOf(d);

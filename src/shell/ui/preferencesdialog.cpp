@@ -42,19 +42,19 @@ bool backupBeforeWriting()
 PreferencesDialog::PreferencesDialog(AppState &state, QWidget *parent) : QDialog(parent), state_(state)
 {
     setObjectName(QStringLiteral("FrmHabits"));
-    setWindowTitle(state_.LangText(txt::kEditingPreferences25006));
+    setWindowTitle(state_.langText(txt::kEditingPreferences25006));
     auto *layout = new QVBoxLayout(this);
     for (int i = 0; i < 5; ++i) {
-        checks_[i] = new QCheckBox(state_.LangText(25007 + i), this);
+        checks_[i] = new QCheckBox(state_.langText(25007 + i), this);
         checks_[i]->setObjectName(arrayName("Check1", i));
         checks_[i]->setChecked(state_.prefs.*kHabits[i]);
         layout->addWidget(checks_[i]);
     }
-    verify_ = new QCheckBox(state_.LangText(txt::kVerifyAfterWriting), this);
+    verify_ = new QCheckBox(state_.langText(txt::kVerifyAfterWriting), this);
     verify_->setObjectName(QStringLiteral("CheckVerify"));
     verify_->setChecked(verifyAfterWriting());
     layout->addWidget(verify_);
-    backup_ = new QCheckBox(state_.LangText(txt::kBackUpTheRadio), this);
+    backup_ = new QCheckBox(state_.langText(txt::kBackUpTheRadio), this);
     backup_->setObjectName(QStringLiteral("CheckBackup"));
     backup_->setChecked(backupBeforeWriting());
     layout->addWidget(backup_);

@@ -14,7 +14,7 @@ namespace lx {
 ProgressDialog::ProgressDialog(const AppState &state, int transferType, QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FrmProgress"));
-    setWindowTitle(state.LangText(9026 + transferType));
+    setWindowTitle(state.langText(9026 + transferType));
     setModal(true);
     // No close box: the transfer decides when the window goes.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -24,7 +24,7 @@ ProgressDialog::ProgressDialog(const AppState &state, int transferType, QWidget 
     bar_->setRange(0, 100);
     bar_->setValue(0);
     bar_->setTextVisible(false);
-    auto *label = new QLabel(state.LangText(txt::kProgress), this);
+    auto *label = new QLabel(state.langText(txt::kProgress), this);
     label->setObjectName(QStringLiteral("Label1"));
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     percent_ = new QLabel(QStringLiteral("0%"), this);
@@ -42,7 +42,7 @@ ProgressDialog::ProgressDialog(const AppState &state, int transferType, QWidget 
     setMinimumWidth(twips(5400));
 }
 
-void ProgressDialog::SetProgressValue(int percent)
+void ProgressDialog::setProgressValue(int percent)
 {
     const int v = std::clamp(percent, 0, 100);
     bar_->setValue(v);

@@ -19,7 +19,7 @@ class ProgressDialog : public QDialog {
 public:
     ProgressDialog(const AppState &state, int transferType, QWidget *parent = nullptr);
 
-    void SetProgressValue(int percent);
+    void setProgressValue(int percent);
     int progressValue() const;
     // Asked before the window closes; true refuses.
     void setBusy(std::function<bool()> busy) { busy_ = std::move(busy); }

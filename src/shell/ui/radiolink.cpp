@@ -86,8 +86,8 @@ void RadioLink::commandDone(link::TransferKind kind, bool ok)
     if (extra == Extra::VerifyRead) {
         const QList<int> blocks =
             ok ? link::differingBlocks(commands_->writtenImage(), commands_->image()) : QList<int>{};
-        const QString text = ok ? link::verifyText(blocks, [&s](int id) { return s.LangText(id); })
-                                : s.LangText(link::kMsgVerifyNoReadBack);
+        const QString text = ok ? link::verifyText(blocks, [&s](int id) { return s.langText(id); })
+                                : s.langText(link::kMsgVerifyNoReadBack);
         const bool good = ok && blocks.isEmpty();
         prompt.ask(Prompt{0, text, Buttons::Ok, good ? Icon::Information : Icon::Critical, {}, {}});
         emit finished(link::TransferKind::Write, good);
@@ -155,7 +155,7 @@ bool RadioLink::progressVisible() const
 void RadioLink::setProgress(int percent)
 {
     if (progress_)
-        progress_->SetProgressValue(percent);
+        progress_->setProgressValue(percent);
 }
 
 bool RadioLink::requestPassword(AppState &s)
@@ -176,7 +176,7 @@ void RadioLink::commitEditors()
 
 void RadioLink::closeChildWindows()
 {
-    main_.CloseCurAllWindows();
+    main_.closeAllWindows();
 }
 
 void RadioLink::readDecoded()

@@ -20,7 +20,7 @@ constexpr char kStoredValue[] = "lxStoredValue";
 QString storedEntryText(const AppState &s, qint64 value)
 {
     // The same words as dump and diff use for such a value.
-    return s.LangText(fieldtext::kStoredValue).arg(value);
+    return s.langText(fieldtext::kStoredValue).arg(value);
 }
 
 bool isStoredEntry(const QComboBox *c, int index)

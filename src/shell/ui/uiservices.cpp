@@ -17,7 +17,7 @@ namespace lx {
 
 QString MessageBoxPrompt::textOf(const AppState &state, const Prompt &p)
 {
-    QString text = p.text.isEmpty() ? state.LangText(p.id) : p.text;
+    QString text = p.text.isEmpty() ? state.langText(p.id) : p.text;
     if (!p.detail.isEmpty())
         text += (text.isEmpty() ? QString() : QStringLiteral("\n\n")) + p.detail;
     // Some texts carry the line breaks of their origin.
@@ -31,7 +31,7 @@ Answer MessageBoxPrompt::ask(const Prompt &p)
     box.setObjectName(QStringLiteral("MsgBox"));
     box.setTextFormat(Qt::PlainText);
     box.setText(textOf(state_, p));
-    box.setWindowTitle(p.title.isEmpty() ? state_.LangText(txt::kLX904PProgrammingSoftware) : p.title);
+    box.setWindowTitle(p.title.isEmpty() ? state_.langText(txt::kLX904PProgrammingSoftware) : p.title);
     switch (p.icon) {
     case Icon::None: box.setIcon(QMessageBox::NoIcon); break;
     case Icon::Information: box.setIcon(QMessageBox::Information); break;

@@ -237,7 +237,7 @@ private slots:
         QCOMPARE(control<QComboBox>(e, "Combo1")->currentText(), QStringLiteral("5"));
         QCOMPARE(control<QLineEdit>(e, "Text1")->text(), QStringLiteral("435.10000"));
         QCOMPARE(control<QLineEdit>(e, "Text2")->text(), tx);
-        QCOMPARE(control<QLabel>(e, "Label2(1)")->text(), state.LangText(txLabel));
+        QCOMPARE(control<QLabel>(e, "Label2(1)")->text(), state.langText(txLabel));
         QString name;
         for (int i = 0; i < 8; ++i)
             name += control<QLineEdit>(e, arrayName("Text3", i))->text() + QLatin1Char('|');
@@ -246,7 +246,7 @@ private slots:
         for (int k = 0; k < 10; ++k)
             QVERIFY2(combo2(e, k)->currentIndex() == shown[k] && combo2(e, k)->isEnabled(), qPrintable(QString::number(k)));
         QCOMPARE(combo2(e, 0)->currentText(), QStringLiteral("D045I"));
-        QCOMPARE(combo2(e, 0)->itemText(0), state.LangText(15030));
+        QCOMPARE(combo2(e, 0)->itemText(0), state.langText(15030));
         QCOMPARE(combo2(e, 6)->count(), 3);
         const QList<bool> checked{true, true, false, false, false, true, false};
         for (int j = 0; j < 7; ++j)
@@ -257,7 +257,7 @@ private slots:
         QVERIFY(control<QCheckBox>(e, "Check1(1)")->isEnabled());
         QCOMPARE(control<QLineEdit>(e, "Text4")->text(), QStringLiteral("12345"));
         QCOMPARE(control<QLineEdit>(e, "Text4")->maxLength(), 6);
-        QCOMPARE(e->windowTitle(), state.LangText(15000));
+        QCOMPARE(e->windowTitle(), state.langText(15000));
         QVERIFY(!control<QPushButton>(e, "CommandHelp")->isVisibleTo(e));
     }
 
@@ -273,7 +273,7 @@ private slots:
         state.prefs.UseOffset = false;
         emit main->useOffsetChanged(false);
         QCOMPARE(text2->text(), QStringLiteral("440.10000"));
-        QCOMPARE(control<QLabel>(e, "Label2(1)")->text(), state.LangText(15003));
+        QCOMPARE(control<QLabel>(e, "Label2(1)")->text(), state.langText(15003));
         state.prefs.UseOffset = true;
         emit main->useOffsetChanged(true);
         QCOMPARE(text2->text(), QStringLiteral("+5.00000"));
@@ -357,11 +357,11 @@ private slots:
         e->showChannel(3);
         QComboBox *c = combo2(e, 8);
         QCOMPARE(c->count(), 4);
-        QCOMPARE(c->itemText(0), state.LangText(14013));
+        QCOMPARE(c->itemText(0), state.langText(14013));
         QCOMPARE(c->itemText(1), QStringLiteral("2"));
         QCOMPARE(c->itemText(2), QStringLiteral("5"));
         // Code 3 holds no digits: the channel's value shows as stored.
-        QCOMPARE(c->itemText(3), state.LangText(28400).arg(3));
+        QCOMPARE(c->itemText(3), state.langText(28400).arg(3));
         QCOMPARE(c->currentIndex(), 3);
         pick(c, 2);
         QCOMPARE(int(ch(3).Call), 5);
@@ -379,9 +379,9 @@ private slots:
         state.WorkData.Ch[state.WorkData.ChCount++] = c;
         auto *e = open();
         e->showChannel(1);
-        QCOMPARE(combo2(e, 5)->itemText(0), state.LangText(15040));
+        QCOMPARE(combo2(e, 5)->itemText(0), state.langText(15040));
         QCOMPARE(combo2(e, 5)->count(), 2);  // and the stored 2
-        QCOMPARE(combo2(e, 5)->currentText(), state.LangText(28400).arg(2));
+        QCOMPARE(combo2(e, 5)->currentText(), state.langText(28400).arg(2));
     }
 
     void featureFlagTwoLocksVoiceEncryption()
@@ -432,8 +432,8 @@ private slots:
         QCOMPARE(control<QLineEdit>(e, "Text2")->text(), QStringLiteral("435.20000"));
         QVERIFY(control<QLineEdit>(e, "Text2")->isEnabled());
         // The lists got their own first entries back.
-        QCOMPARE(combo2(e, 2)->currentText(), state.LangText(15046));
-        QCOMPARE(combo2(e, 0)->currentText(), state.LangText(15030));
+        QCOMPARE(combo2(e, 2)->currentText(), state.langText(15046));
+        QCOMPARE(combo2(e, 0)->currentText(), state.langText(15030));
         QCOMPARE(control<QLineEdit>(e, "Text4")->text(), QStringLiteral("000"));
         QCOMPARE(control<QLineEdit>(e, "Text4")->maxLength(), 3);
     }
@@ -683,13 +683,13 @@ private slots:
         const QString english = e->windowTitle();
         state.language.number = 2;
         state.language.fileName = languageFileName(2);
-        e->Change_Language();
-        QCOMPARE(e->windowTitle(), state.LangText(15000));
+        e->retranslate();
+        QCOMPARE(e->windowTitle(), state.langText(15000));
         QVERIFY(e->windowTitle() != english);
-        QCOMPARE(control<QLabel>(e, "Label3(9)")->text(), state.LangText(15022));
-        QCOMPARE(control<QCheckBox>(e, "Check1(6)")->text(), state.LangText(15020));
-        QCOMPARE(combo2(e, 2)->itemText(1), state.LangText(15044));
-        QCOMPARE(control<QPushButton>(e, "CommandClose")->text(), state.LangText(9023));
+        QCOMPARE(control<QLabel>(e, "Label3(9)")->text(), state.langText(15022));
+        QCOMPARE(control<QCheckBox>(e, "Check1(6)")->text(), state.langText(15020));
+        QCOMPARE(combo2(e, 2)->itemText(1), state.langText(15044));
+        QCOMPARE(control<QPushButton>(e, "CommandClose")->text(), state.langText(9023));
     }
 
     void clearingTheReceiveFrequencyRemovesTheChannel()

@@ -180,7 +180,7 @@ private slots:
 
     void opensFromMenuWithItsLayout()
     {
-        w->CloseCurAllWindows();
+        w->closeAllWindows();
         QTRY_VERIFY(!table());
         action("mnuChannelInfo")->trigger();
         QVERIFY(table());
@@ -191,9 +191,9 @@ private slots:
         QCOMPARE(cell(129, 0), QStringLiteral("VFO"));
         QCOMPARE(cell(7, 10), QStringLiteral(">>"));
         for (int c = 0; c < 11; ++c)
-            QCOMPARE(grid()->horizontalHeaderItem(c)->text(), state.LangText(14001 + c));
+            QCOMPARE(grid()->horizontalHeaderItem(c)->text(), state.langText(14001 + c));
         QVERIFY(table()->findChild<QPushButton *>(QStringLiteral("CommandHelp"))->isHidden());
-        QCOMPARE(table()->findChild<QPushButton *>(QStringLiteral("CommandCHInfoEdit"))->text(), state.LangText(14023));
+        QCOMPARE(table()->findChild<QPushButton *>(QStringLiteral("CommandCHInfoEdit"))->text(), state.langText(14023));
         // A new configuration holds channel 1 and the VFO slot.
         QVERIFY(!cell(1, 1).isEmpty());
         QVERIFY(!cell(129, 1).isEmpty());
@@ -237,8 +237,8 @@ private slots:
         Int *fields[] = {&e.CTCSS_DCS_Decode, &e.CTCSS_DCS_Encode, &e.TXPower, &e.ScanSkip, &e.OptSignal, &e.W_N};
         *fields[col - 4] = Int(value);
         table()->redrawChannel(3);
-        const QString expected = shown.startsWith('#')   ? state.LangText(shown.mid(1).toInt())
-                                 : shown.startsWith('$') ? state.LangText(28400).arg(shown.mid(1))
+        const QString expected = shown.startsWith('#')   ? state.langText(shown.mid(1).toInt())
+                                 : shown.startsWith('$') ? state.langText(28400).arg(shown.mid(1))
                                                          : shown;
         QCOMPARE(cell(3, col), expected);
         QCOMPARE(combo(5)->count(), band.startsWith(QLatin1String("245")) ? 1 : 3);
@@ -357,7 +357,7 @@ private slots:
         setChannels({{1, "43000000"}, {129, "44000000"}});
         go(129, 3);
         QVERIFY(table()->windowTitle().endsWith(QStringLiteral(" VFO]")));
-        QVERIFY(table()->windowTitle().startsWith(state.LangText(14012)));
+        QVERIFY(table()->windowTitle().startsWith(state.langText(14012)));
         type(edit("Text2"), QStringLiteral("ABC"));
         enter(edit("Text2"));
         QCOMPARE(channel(129)->ChName.text(), QString());
@@ -367,7 +367,7 @@ private slots:
         QVERIFY(!combo(3)->isHidden());
         QTest::keyClick(combo(3), Qt::Key_Down);  // the user picks "skip"
         QCOMPARE(int(channel(129)->ScanSkip), 0);
-        QCOMPARE(cell(129, 7), state.LangText(14017));
+        QCOMPARE(cell(129, 7), state.langText(14017));
     }
 
     void listSelectionIsCommitted()
@@ -384,7 +384,7 @@ private slots:
         go(1, 6);
         QTest::keyClick(combo(2), Qt::Key_Down);
         QCOMPARE(int(channel(1)->TXPower), 1);
-        QCOMPARE(cell(1, 6), state.LangText(14014));
+        QCOMPARE(cell(1, 6), state.langText(14014));
     }
 
     void textFilters_data()
@@ -482,7 +482,7 @@ private slots:
         setChannels({{1, "43510000"}, {2, "43000000"}, {129, "44000000"}});
         state.prefs.UseOffset = true;
         emit w->useOffsetChanged(true);
-        QCOMPARE(grid()->horizontalHeaderItem(2)->text(), state.LangText(14100));
+        QCOMPARE(grid()->horizontalHeaderItem(2)->text(), state.langText(14100));
         QCOMPARE(cell(1, 2), QStringLiteral("0.00000"));
         go(1, 2);
         type(edit("Text1"), QStringLiteral("+5"));
@@ -498,7 +498,7 @@ private slots:
         const Configuration before = state.WorkData;
         state.prefs.UseOffset = false;
         emit w->useOffsetChanged(false);
-        QCOMPARE(grid()->horizontalHeaderItem(2)->text(), state.LangText(14003));
+        QCOMPARE(grid()->horizontalHeaderItem(2)->text(), state.langText(14003));
         QCOMPARE(cell(1, 2), QStringLiteral("440.10000"));
         QVERIFY(state.WorkData == before);
     }
@@ -521,7 +521,7 @@ private slots:
         QVERIFY(note->text().isEmpty());
         go(7, col);
         QCOMPARE(table()->editCol(), 1);
-        const QString needed = state.LangText(28401).arg(7);
+        const QString needed = state.langText(28401).arg(7);
         QCOMPARE(note->text(), needed);
         note->clear();
         QLineEdit *t1 = edit("Text1");
@@ -606,7 +606,7 @@ private slots:
         // the cursor (and the typing after them) to another channel.
         setChannels({{1, "43000000"}, {3, "43300000"}, {4, "44000000"}, {129, "44000000"}});
         go(3, col);
-        table()->SetEditDisable();
+        table()->setEditingDisabled();
         grid()->setFocus();
         QTest::keyClicks(grid(), QStringLiteral("44"));
         QCOMPARE(table()->currentChannel(), 3);
@@ -661,7 +661,7 @@ private slots:
         go(9, 1);
         table()->runChannelCommand(int(ChannelCommand::Paste));
         QCOMPARE(ui.dialogs, QStringList{QStringLiteral("FrmMsgConfirm")});
-        QCOMPARE(question, state.LangText(25001));
+        QCOMPARE(question, state.langText(25001));
         QCOMPARE(state.prefs.PasteInserts, inserts);
         QCOMPARE(channel(9)->RxFre.text(), QStringLiteral("43500000"));
         QCOMPARE(cell(9, 1), QStringLiteral("435.00000"));

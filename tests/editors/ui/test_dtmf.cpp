@@ -74,8 +74,8 @@ class TestDtmf : public QObject {
     QString text(const QString &t) const
     {
         if (t.startsWith(QLatin1Char('$')))
-            return state.LangText(28400).arg(t.mid(1));
-        return t.startsWith(QLatin1Char('#')) ? state.LangText(t.mid(1).toInt()) : t;
+            return state.langText(28400).arg(t.mid(1));
+        return t.startsWith(QLatin1Char('#')) ? state.langText(t.mid(1).toInt()) : t;
     }
     // A record whose every DTMF value is one the window can show.
     void showable()
@@ -128,16 +128,16 @@ private slots:
     {
         QWidget *d = open();
         QVERIFY(d);
-        QCOMPARE(d->windowTitle(), state.LangText(18000));
+        QCOMPARE(d->windowTitle(), state.langText(18000));
         auto *tabs = control<QTabWidget>(d, "SSTab1");
         QCOMPARE(tabs->count(), 3);
-        QCOMPARE(tabs->tabText(2), state.LangText(18004));
+        QCOMPARE(tabs->tabText(2), state.langText(18004));
         QVERIFY(!control<QWidget>(d, "CommandHelp")->isVisibleTo(d));
         QVERIFY(!control<QWidget>(d, "Combo2(2)")->isVisibleTo(d));
         QCOMPARE(control<QLabel>(d, "Label4(15)")->text(), QStringLiteral("16"));
 
         QTest::mouseClick(control<QWidget>(d, "CommandClose"), Qt::LeftButton);
-        QVERIFY(!w->FindWindowByName(QLatin1String(win::Dtmf)));
+        QVERIFY(!w->isWindowOpen(QLatin1String(win::Dtmf)));
         auto *tree = w->findChild<QTreeWidget *>(QStringLiteral("TreeView1"));
         QTreeWidgetItem *n4 = nullptr;
         for (int i = 0; i < tree->topLevelItem(0)->childCount(); ++i)
@@ -146,7 +146,7 @@ private slots:
         QVERIFY(n4);
         QVERIFY(!n4->isDisabled());
         emit tree->itemClicked(n4, 0);
-        QVERIFY(w->FindWindowByName(QLatin1String(win::Dtmf)));
+        QVERIFY(w->isWindowOpen(QLatin1String(win::Dtmf)));
     }
 
     void showsTheRecordAndLeavesItAsItWas()
@@ -387,7 +387,7 @@ private slots:
         for (int i = 0; i < edit->calls->count(); ++i)
             items << edit->calls->itemText(i);
         // The channel keeps its code: one that lost its digits shows as stored.
-        const QStringList codes{state.LangText(14013), "1", "16"};
+        const QStringList codes{state.langText(14013), "1", "16"};
         QCOMPARE(items, after.startsWith('$') ? codes + QStringList{text(after)} : codes);
         QCOMPARE(edit->calls->currentText(), text(after));
     }

@@ -47,7 +47,7 @@ class TestEmbMsg : public QObject {
     }
     void closeAll()
     {
-        w->CloseCurAllWindows();
+        w->closeAllWindows();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
@@ -92,11 +92,11 @@ private slots:
         QFETCH(QString, shownAgain);
         QWidget *m = open();
         QVERIFY(m);
-        QCOMPARE(m->windowTitle(), state.LangText(20000));
+        QCOMPARE(m->windowTitle(), state.langText(20000));
         // Each box is labelled with the display line it holds.
         auto *label = m->findChild<QLabel *>(arrayName("Label1", box));
         QVERIFY(label && label->isVisibleTo(m));
-        QCOMPARE(label->text(), state.LangText(28403).arg(box + 1));
+        QCOMPARE(label->text(), state.langText(28403).arg(box + 1));
         QCOMPARE(label->buddy(), static_cast<QWidget *>(line(m, box)));
         line(m, box)->clear();
         typeChars(line(m, box), typed);

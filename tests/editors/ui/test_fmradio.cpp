@@ -76,11 +76,11 @@ private slots:
     {
         FmRadioWindow *f = open();
         QVERIFY(f);
-        QCOMPARE(f->windowTitle(), state.LangText(17000));
+        QCOMPARE(f->windowTitle(), state.langText(17000));
         QTableWidget *g = grid(f);
         QCOMPARE(g->rowCount(), 21);
-        QCOMPARE(g->item(0, 0)->text(), state.LangText(17001));
-        QCOMPARE(g->item(0, 1)->text(), state.LangText(17002));
+        QCOMPARE(g->item(0, 0)->text(), state.langText(17001));
+        QCOMPARE(g->item(0, 1)->text(), state.langText(17002));
         QCOMPARE(g->item(20, 0)->text(), QStringLiteral("20"));
         QCOMPARE(cell(f, 1), QStringLiteral("87.50000"));
         QCOMPARE(cell(f, 2), QString());
@@ -192,7 +192,7 @@ private slots:
 
         type(f, 3, "88");
         QTest::mouseClick(f->findChild<QWidget *>(QStringLiteral("CommandClose")), Qt::LeftButton);
-        QVERIFY(!w->FindWindowByName(QLatin1String(win::Radio)));
+        QVERIFY(!w->isWindowOpen(QLatin1String(win::Radio)));
         QCOMPARE(state.WorkData.RadioFre[2].FmFre.raw(), QByteArray("08800000"));
     }
 

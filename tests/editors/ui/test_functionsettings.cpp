@@ -120,7 +120,7 @@ private slots:
     {
         FunctionSettingsWindow *w = open();
         QVERIFY(w);
-        QCOMPARE(w->windowTitle(), state.LangText(16000));
+        QCOMPARE(w->windowTitle(), state.langText(16000));
         auto *tree = main->findChild<QTreeWidget *>(QStringLiteral("TreeView1"));
         QTreeWidgetItem *node = nullptr;
         for (int i = 0; i < tree->topLevelItem(0)->childCount(); ++i)
@@ -132,7 +132,7 @@ private slots:
         QCOMPARE(main->childByName(QStringLiteral("FrmOptFeatures")), w);
 
         QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("CommandClose")), Qt::LeftButton);
-        QVERIFY(!main->FindWindowByName(QStringLiteral("FrmOptFeatures")));
+        QVERIFY(!main->isWindowOpen(QStringLiteral("FrmOptFeatures")));
     }
 
     // Values the lists cannot show appear as entries of their own and stay in
@@ -210,19 +210,19 @@ private slots:
         opt().ScreenColor = 1;
         FunctionSettingsWindow *w = open();
         QVERIFY(w);
-        QCOMPARE(combo(w, 4)->currentText(), state.LangText(16044));
-        QCOMPARE(control<QLabel>(w, "Label1", 12)->text(), state.LangText(16013));
-        QCOMPARE(control<QLabel>(w, "Label1", 29)->text(), state.LangText(16035));
-        QCOMPARE(check(w, 7)->text(), state.LangText(16037));
-        QCOMPARE(itemTexts(combo(w, 2)).first(), state.LangText(14013));
+        QCOMPARE(combo(w, 4)->currentText(), state.langText(16044));
+        QCOMPARE(control<QLabel>(w, "Label1", 12)->text(), state.langText(16013));
+        QCOMPARE(control<QLabel>(w, "Label1", 29)->text(), state.langText(16035));
+        QCOMPARE(check(w, 7)->text(), state.langText(16037));
+        QCOMPARE(itemTexts(combo(w, 2)).first(), state.langText(14013));
 
         state.language.number = 2;
         state.language.fileName = languageFileName(2);
         w->retranslate();
-        QVERIFY(state.LangText(16044) != QStringLiteral("Orange"));
-        QCOMPARE(combo(w, 4)->currentText(), state.LangText(16044));
-        QCOMPARE(control<QLabel>(w, "Label1", 12)->text(), state.LangText(16013));
-        QCOMPARE(w->windowTitle(), state.LangText(16000));
+        QVERIFY(state.langText(16044) != QStringLiteral("Orange"));
+        QCOMPARE(combo(w, 4)->currentText(), state.langText(16044));
+        QCOMPARE(control<QLabel>(w, "Label1", 12)->text(), state.langText(16013));
+        QCOMPARE(w->windowTitle(), state.langText(16000));
         QCOMPARE(opt().ScreenColor, Int(1));
     }
 

@@ -118,9 +118,9 @@ private slots:
         const bool storedBand = selectedBand.endsWith(QLatin1String("(stored)"));
         QCOMPARE(items(c2), storedBand ? BandListTexts() + QStringList{selectedBand} : BandListTexts());
         QCOMPARE(c2->currentText(), selectedBand);
-        QCOMPARE(d.windowTitle(), state.LangText(13000));
-        QCOMPARE(d.findChild<QLabel *>(QStringLiteral("Label1(0)"))->text(), state.LangText(13001));
-        QCOMPARE(d.findChild<QLabel *>(QStringLiteral("Label1(1)"))->text(), state.LangText(13002));
+        QCOMPARE(d.windowTitle(), state.langText(13000));
+        QCOMPARE(d.findChild<QLabel *>(QStringLiteral("Label1(0)"))->text(), state.langText(13001));
+        QCOMPARE(d.findChild<QLabel *>(QStringLiteral("Label1(1)"))->text(), state.langText(13002));
     }
 
     void okWithoutChangeChangesNothing()
@@ -150,8 +150,8 @@ private slots:
         const Prompt &p = ui.prompts.asked.first();
         QCOMPARE(p.buttons, Buttons::OkCancel);
         QCOMPARE(p.icon, Icon::Warning);
-        QCOMPARE(p.title, state.LangText(9019));
-        QVERIFY(!w->FindWindowByName(QStringLiteral("FrmOther")));
+        QCOMPARE(p.title, state.langText(9019));
+        QVERIFY(!w->isWindowOpen(QStringLiteral("FrmOther")));
         QCOMPARE(state.band.BandText, QStringLiteral("430 - 470 MHz"));
         QCOMPARE(state.band.BandLow, 430.0);
         QCOMPARE(state.band.BandHigh, 470.0);
@@ -168,7 +168,7 @@ private slots:
         QVERIFY(!IsModified(state));
         QCOMPARE(ui.prompts.ids(), QList<int>{9016});
         QVERIFY(w->windowTitle().contains(QStringLiteral("430 - 470 MHz")));
-        QVERIFY(w->FindWindowByName(QLatin1String(win::ChannelTable)));
+        QVERIFY(w->isWindowOpen(QLatin1String(win::ChannelTable)));
     }
 
     // The question counts the channels the new band cannot hold.
@@ -203,7 +203,7 @@ private slots:
         if (outside < 0)
             QVERIFY2(detail.isEmpty(), qPrintable(detail));
         else
-            QCOMPARE(detail, state.LangText(28402).arg(outside).arg(4).arg(band));
+            QCOMPARE(detail, state.langText(28402).arg(outside).arg(4).arg(band));
         QCOMPARE(state.WorkData.ChCount, Int(5));  // Cancel keeps them all
     }
 
@@ -232,7 +232,7 @@ private slots:
         QCOMPARE(state.band.BandLow, band.BandLow);
         QCOMPARE(state.radioInfo.InfoBandIdx, infoBand);
         QVERIFY(state.WorkData == before);
-        QVERIFY(w->FindWindowByName(QLatin1String(win::ChannelTable)));
+        QVERIFY(w->isWindowOpen(QLatin1String(win::ChannelTable)));
     }
 
     void enterMovesToTheNextList()

@@ -131,18 +131,18 @@ private slots:
     void captions()
     {
         RadioInfoWindow win(state);
-        QCOMPARE(win.windowTitle(), state.LangText(21000));
-        QCOMPARE(win.findChild<QGroupBox *>(QStringLiteral("Frame1"))->title(), state.LangText(21001));
-        QCOMPARE(win.findChild<QLabel *>(QStringLiteral("Label2"))->text(), state.LangText(21002));
+        QCOMPARE(win.windowTitle(), state.langText(21000));
+        QCOMPARE(win.findChild<QGroupBox *>(QStringLiteral("Frame1"))->title(), state.langText(21001));
+        QCOMPARE(win.findChild<QLabel *>(QStringLiteral("Label2"))->text(), state.langText(21002));
         const int ids[14] = {21005, 21006, 21007, 21008, 21009, 21011, 21010,
                              21012, 21003, 21004, 21013, 21014, 21015, 21016};
         for (int i = 0; i < 14; ++i) {
             const QString text = win.findChild<QLabel *>(arrayName("Label1", i))->text();
             QVERIFY(!text.isEmpty());
-            QCOMPARE(text, state.LangText(ids[i]));
+            QCOMPARE(text, state.langText(ids[i]));
         }
         QCOMPARE(win.findChild<QWidget *>(QStringLiteral("CommandClose"))->property("text").toString(),
-                 state.LangText(9023));
+                 state.langText(9023));
         // The dealer boxes sit in the frame.
         QVERIFY(win.findChild<QGroupBox *>(QStringLiteral("Frame1"))->findChild<QLineEdit *>(QStringLiteral("Text1(8)")));
     }
@@ -152,7 +152,7 @@ private slots:
         state.radioInfo.InfoBandIdx = 7;
         RadioInfoWindow win(state);
         const auto *band = win.findChild<QComboBox *>(QStringLiteral("Combo1(1)"));
-        QCOMPARE(band->currentText(), state.LangText(28400).arg(7));
+        QCOMPARE(band->currentText(), state.langText(28400).arg(7));
         QCOMPARE(band->count(), BandListTexts().size() + 1);
     }
 
@@ -209,7 +209,7 @@ private slots:
         RadioInfoWindow *win = readEndsWell();
         QVERIFY(win);
         QTest::mouseClick(win->findChild<QWidget *>(QStringLiteral("CommandClose")), Qt::LeftButton);
-        QVERIFY(!w->FindWindowByName(QLatin1String(win::RadioInfo)));
+        QVERIFY(!w->isWindowOpen(QLatin1String(win::RadioInfo)));
     }
 
     void failedReadOpensNothing()

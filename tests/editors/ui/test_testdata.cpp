@@ -106,8 +106,8 @@ private slots:
         QCOMPARE(d.windowTitle(), caption);
         QCOMPARE(d.findChild<QPushButton *>(QStringLiteral("Command1(0)"))->text(), load);
         QCOMPARE(d.findChild<QPushButton *>(QStringLiteral("Command1(1)"))->text(), save);
-        QCOMPARE(d.findChild<QPushButton *>(QStringLiteral("CommandOK"))->text(), state.LangText(9017));
-        QCOMPARE(d.findChild<QPushButton *>(QStringLiteral("CommandCancel"))->text(), state.LangText(9018));
+        QCOMPARE(d.findChild<QPushButton *>(QStringLiteral("CommandOK"))->text(), state.langText(9017));
+        QCOMPARE(d.findChild<QPushButton *>(QStringLiteral("CommandCancel"))->text(), state.langText(9018));
         QTest::mouseClick(d.findChild<QPushButton *>(QStringLiteral("Command1(0)")), Qt::LeftButton);
         QCOMPARE(ui.lastFilter, filter);
     }
@@ -282,7 +282,7 @@ private slots:
         };
         item->trigger();
         QCOMPARE(ui.dialogs, QStringList{win::TestData});
-        QVERIFY(!w.FindWindowByName(QLatin1String(win::TestData)));
+        QVERIFY(!w.isWindowOpen(QLatin1String(win::TestData)));
         TestDataRec expected = pattern(100);
         expected[1] = 42;
         QCOMPARE(state.factory.working, expected);

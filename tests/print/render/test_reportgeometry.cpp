@@ -61,7 +61,7 @@ class TestReportGeometry : public QObject {
         const int widestTone = widest(1, kToneCodeCount - 1, [&](int c) { return toneListText(toneLines, c); }, m);
         auto widestOf = [&](std::initializer_list<int> ids) {
             const QList<int> l(ids);
-            return widest(0, int(l.size()), [&](int i) { return s.LangText(l[i]); }, m);
+            return widest(0, int(l.size()), [&](int i) { return s.langText(l[i]); }, m);
         };
         d.ChCount = 129;
         for (int i = 0; i < 129; ++i) {
@@ -95,7 +95,7 @@ class TestReportGeometry : public QObject {
             if (e.isEmpty() || !optfeat::fieldOf(id))
                 continue;
             const int pos = widest(0, int(e.size()), [&](int i) {
-                return e[i].langId ? s.LangText(e[i].langId) : e[i].literal;
+                return e[i].langId ? s.langText(e[i].langId) : e[i].literal;
             }, m);
             o.*optfeat::fieldOf(id) = Int(optfeat::valueForPosition(id, pos));
         }

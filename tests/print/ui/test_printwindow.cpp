@@ -92,7 +92,7 @@ private slots:
         const std::pair<int, int> names[] = {{ItemChannels, 12001}, {ItemFunctions, 12002}, {ItemFm, 12003},
                                              {ItemDtmf, 12004},     {ItemEmbMsg, 12006},    {ItemLocalInfo, 12007}};
         for (const auto &[item, id] : names)
-            QCOMPARE(d->check(item)->text(), state.LangText(id));
+            QCOMPARE(d->check(item)->text(), state.langText(id));
     }
 
     // The first opening offers the configuration's parts ticked.
