@@ -278,17 +278,27 @@ struct In {
             out = Int(*v);
         return v ? std::optional<bool>(false) : std::nullopt;
     }
+    // The common start of the text fields: a `!stored` value is taken as its
+    // bytes (false: as stored), a value that is no scalar is a problem
+    // (nothing); otherwise the field reads the scalar itself (no early result).
     template <std::size_t N>
-    std::optional<bool> frequency(const YAML::Node &n, const QString &what, FixedText<N> &out)
+    std::optional<std::optional<bool>> storedOrNotScalar(const YAML::Node &n, const QString &what, FixedText<N> &out)
     {
         if (stored(n)) {
             const auto b = storedBytes(n, what, int(N));
             if (b)
                 out.set(*b);
-            return b ? std::optional<bool>(false) : std::nullopt;
+            return b ? std::optional<bool>(false) : std::optional<bool>();
         }
         if (!isScalar(n, what))
-            return std::nullopt;
+            return std::optional<bool>();
+        return std::nullopt;
+    }
+    template <std::size_t N>
+    std::optional<bool> frequency(const YAML::Node &n, const QString &what, FixedText<N> &out)
+    {
+        if (const auto early = storedOrNotScalar(n, what, out))
+            return *early;
         if (scalar(n).trimmed().isEmpty()) {
             out = padded<N>(QByteArray(), pad(n));  // no frequency
             return true;
@@ -307,14 +317,8 @@ struct In {
     template <std::size_t N>
     std::optional<bool> fixedText(const YAML::Node &n, const QString &what, FixedText<N> &out)
     {
-        if (stored(n)) {
-            const auto b = storedBytes(n, what, int(N));
-            if (b)
-                out.set(*b);
-            return b ? std::optional<bool>(false) : std::nullopt;
-        }
-        if (!isScalar(n, what))
-            return std::nullopt;
+        if (const auto early = storedOrNotScalar(n, what, out))
+            return *early;
         const QString s = scalar(n);
         bool ok = s.size() <= qsizetype(N);
         for (QChar ch : s)
