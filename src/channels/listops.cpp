@@ -59,6 +59,32 @@ int swapWith(ChannelContext &cx, int row, int target)
 
 } // namespace
 
+QString RefusalText(const AppState &s, const ChannelRefusal &r)
+{
+    QString reason = r.text;
+    if (r.id) {
+        reason = s.langText(r.id);
+        for (const QString &a : r.args)
+            reason = reason.arg(a);
+    }
+    if (r.channel == 0)
+        return reason;
+    const QString ch = r.channel == kVfoChannel ? QStringLiteral("VFO") : QString::number(r.channel);
+    return s.langText(kMultiReportLine).arg(ch, reason);
+}
+
+QList<ChannelRefusal> InsertWouldLose(const Configuration &d, int row, int count)
+{
+    QList<ChannelRefusal> lost;
+    if (!isMemoryRow(row) || count < 1)
+        return lost;
+    const int last = kVfoChannel - 1;
+    for (int ch = std::max(row, last - count + 1); ch <= last; ++ch)
+        if (ChannelExists(d, ch))
+            lost.append({ch, kPushedPastEnd, {QString::number(last)}, {}});
+    return lost;
+}
+
 bool ChannelMenuState::enabled(ChannelCommand c) const
 {
     switch (c) {
@@ -122,17 +148,18 @@ void CopyChannel(AppState &s, int row)
     s.ChBlock = {s.ChClipboard};
 }
 
-void PasteChannel(ChannelContext &cx, ChannelConfirm *confirm, int row)
+QList<ChannelRefusal> PasteChannel(ChannelContext &cx, ChannelConfirm *confirm, int row)
 {
     AppState &s = cx.state;
     Configuration &d = s.WorkData;
     if (!s.ClipboardFull || row < 1 || row > kVfoChannel)
-        return;
+        return {};
     if (isMemoryRow(row)) {
         if (!s.prefs.PasteNoAsk)
             AskChannelConfirm(s, confirm, ConfirmMode::Paste);
         if (s.prefs.PasteInserts)
-            InsertChannel(cx, row);
+            if (QList<ChannelRefusal> lost = InsertChannel(cx, row); !lost.isEmpty())
+                return lost;
     }
 
     if (s.ChClipboard.ChEmpty != 0) {
@@ -157,19 +184,23 @@ void PasteChannel(ChannelContext &cx, ChannelConfirm *confirm, int row)
         }
     }
     refreshChannel(cx, row);
+    return {};
 }
 
-void InsertChannel(ChannelContext &cx, int row)
+QList<ChannelRefusal> InsertChannel(ChannelContext &cx, int row)
 {
     Configuration &d = cx.state.WorkData;
     if (!isMemoryRow(row))
-        return;
+        return {};
+    if (QList<ChannelRefusal> lost = InsertWouldLose(d, row, 1); !lost.isEmpty())
+        return lost;
     if (row < 128)
-        removeChannel(d, 128);  // the last memory channel drops off the end
+        removeChannel(d, 128);  // an entry without a frequency; nothing is lost
     renumber(d, row, 127, +1);
     refreshAll(cx);
     removeChannel(d, row);
     refreshChannel(cx, row);
+    return {};
 }
 
 void DeleteChannel(ChannelContext &cx, ChannelConfirm *confirm, int row)
@@ -209,6 +240,7 @@ ChannelCommandResult RunChannelCommand(ChannelContext &cx, ChannelConfirm *confi
         return {Status::failure(QStringLiteral("This channel command is not available on row %1.").arg(row)), row};
 
     int current = row;
+    QList<ChannelRefusal> lost;
     switch (cmd) {
     case ChannelCommand::Copy:
         CopyChannel(cx.state, row);
@@ -218,10 +250,10 @@ ChannelCommandResult RunChannelCommand(ChannelContext &cx, ChannelConfirm *confi
         DeleteChannel(cx, confirm, row);
         break;
     case ChannelCommand::Paste:
-        PasteChannel(cx, confirm, row);
+        lost = PasteChannel(cx, confirm, row);
         break;
     case ChannelCommand::Insert:
-        InsertChannel(cx, row);
+        lost = InsertChannel(cx, row);
         break;
     case ChannelCommand::Delete:
         DeleteChannel(cx, confirm, row);
@@ -232,6 +264,12 @@ ChannelCommandResult RunChannelCommand(ChannelContext &cx, ChannelConfirm *confi
     case ChannelCommand::MoveDown:
         current = MoveChannelDown(cx, row);
         break;
+    }
+    if (!lost.isEmpty()) {
+        QStringList lines;
+        for (const ChannelRefusal &r : lost)
+            lines.append(RefusalText(cx.state, r));
+        return {Status::failure(lines.join(QLatin1Char('\n'))), row, lost};
     }
     RecheckChannelDependents(cx);
     return {Status::success(), current};

@@ -5,8 +5,34 @@
 // rows 1..128 and the VFO slot 129; a row without an entry is an empty channel.
 
 #include "channels/writeback.h"
+#include "model/textids.h"
+
+#include <QList>
+#include <QStringList>
 
 namespace lx {
+
+// Why one channel was left as it was, or would be lost: a language text id
+// with its %1.. values, or (id 0) the write-back's own reason.
+struct ChannelRefusal {
+    int channel = 0;
+    int id = 0;
+    QStringList args;
+    QString text;
+    bool operator==(const ChannelRefusal &) const = default;
+};
+
+constexpr int kMultiReportLine = txt::kChannel29800;  // "Channel %1: %2"
+constexpr int kPushedPastEnd = txt::kInsertHereWouldPush;
+
+// The line of a report for one refusal, in the state's language.
+QString RefusalText(const AppState &s, const ChannelRefusal &r);
+
+// An insert of `count` rows at `row` moves the channels from `row` on down by
+// `count`; a channel moved past the last memory channel would be lost. These
+// are those channels, each as a refusal: an insert that would lose one is not
+// made at all, so nothing goes without the user having been told which.
+QList<ChannelRefusal> InsertWouldLose(const Configuration &d, int row, int count);
 
 // The question asked before a paste or a delete.
 enum class ConfirmMode { Paste = 1, Delete = 2 };
@@ -52,22 +78,26 @@ void AskChannelConfirm(AppState &s, ChannelConfirm *confirm, ConfirmMode mode);
 
 // The single steps. Each announces what it changed; none of them fixes
 // the settings that name a channel (RunChannelCommand does that afterwards).
+// Paste (when it inserts) and insert change nothing and return the channels
+// that would fall off the end when there are any.
 void CopyChannel(AppState &s, int row);
-void PasteChannel(ChannelContext &cx, ChannelConfirm *confirm, int row);
-void InsertChannel(ChannelContext &cx, int row);
+QList<ChannelRefusal> PasteChannel(ChannelContext &cx, ChannelConfirm *confirm, int row);
+QList<ChannelRefusal> InsertChannel(ChannelContext &cx, int row);
 void DeleteChannel(ChannelContext &cx, ChannelConfirm *confirm, int row);
 // Both return the row the cursor moves to.
 int MoveChannelUp(ChannelContext &cx, int row);
 int MoveChannelDown(ChannelContext &cx, int row);
 
 struct ChannelCommandResult {
-    Status status;
-    int row = 0;  // the table's current row afterwards
+    Status status;  // failed: the record is as it was, `error` says why
+    int row = 0;    // the table's current row afterwards
+    QList<ChannelRefusal> refused;  // the channels an insert would have lost
 };
 
 // Runs one command on the table's current row: refuses a command that is
-// disabled for the row (record unchanged), otherwise runs it and then brings
-// the channel-dependent settings up to date.
+// disabled for the row, or an insert that would push a channel off the end
+// (record unchanged, every such channel named in the error), otherwise runs
+// it and then brings the channel-dependent settings up to date.
 ChannelCommandResult RunChannelCommand(ChannelContext &cx, ChannelConfirm *confirm, ChannelCommand cmd, int row);
 
 } // namespace lx

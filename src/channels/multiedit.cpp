@@ -189,18 +189,9 @@ QString ChannelListText(const QList<int> &channels)
     return parts.join(QLatin1Char(','));
 }
 
-QString RefusalText(const AppState &s, const ChannelRefusal &r)
+QList<int> ChangedChannels(const Configuration &before, const Configuration &after)
 {
-    QString reason = r.text;
-    if (r.id) {
-        reason = s.langText(r.id);
-        for (const QString &a : r.args)
-            reason = reason.arg(a);
-    }
-    if (r.channel == 0)
-        return reason;
-    const QString ch = r.channel == kVfoChannel ? QStringLiteral("VFO") : QString::number(r.channel);
-    return s.langText(kMultiReportLine).arg(ch, reason);
+    return differing(before, after);
 }
 
 MultiEditResult SetFieldForChannels(ChannelContext &cx, const QList<int> &channels, int fieldId,
@@ -416,8 +407,11 @@ MultiEditResult PasteChannels(ChannelContext &cx, ChannelConfirm *confirm, int r
             AskChannelConfirm(s, confirm, ConfirmMode::Paste);
         const int fit = std::min<int>(block.size(), kLastMemory - row + 1);
         if (s.prefs.PasteInserts) {
-            // Room for the block: the channels from `row` on move down, and
-            // those pushed past the last channel drop off.
+            r.refused = InsertWouldLose(d, row, fit);
+            if (!r.refused.isEmpty())
+                return r;
+            // Room for the block: the channels from `row` on move down; past
+            // the last channel only entries without a frequency remain.
             for (int ch = kLastMemory - fit + 1; ch <= kLastMemory; ++ch)
                 removeEntry(d, ch);
             for (int i = 0; i < usedChannelCount(d); ++i)
@@ -442,6 +436,39 @@ MultiEditResult PasteChannels(ChannelContext &cx, ChannelConfirm *confirm, int r
     r.renumbered = r.renumbered && !r.changed.isEmpty();
     RecheckChannelDependents(cx);
     announce(cx, r);
+    return r;
+}
+
+MultiEditResult MoveChannels(ChannelContext &cx, ChannelConfirm *confirm, const QList<int> &channels, int target)
+{
+    MultiEditResult r;
+    const QList<int> rows = sortedUnique(channels);
+    if (rows.isEmpty() || target == rows.first())
+        return r;  // onto itself: every channel is where it would land
+    AppState &s = cx.state;
+    const Configuration before = s.WorkData;
+    const QList<Channel> block = s.ChBlock;
+    const Channel clip = s.ChClipboard;
+    const bool clipFull = s.ClipboardFull;
+    {
+        QuietCommits quiet(s);
+        r = CutChannels(cx, confirm, rows);
+        if (r.refused.isEmpty())
+            r = PasteChannels(cx, confirm, target);
+        if (!r.refused.isEmpty()) {
+            s.WorkData = before;
+            r.changed.clear();
+            r.renumbered = false;
+        } else {
+            r.changed = differing(before, s.WorkData);
+            r.renumbered = !r.changed.isEmpty();
+        }
+        quiet.finish(cx, r);
+    }
+    // The move is no copy: the clipboard stays what the user last put there.
+    s.ChBlock = block;
+    s.ChClipboard = clip;
+    s.ClipboardFull = clipFull;
     return r;
 }
 

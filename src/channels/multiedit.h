@@ -14,16 +14,6 @@
 
 namespace lx {
 
-// Why one channel was left as it was: a language text id with its %1..
-// values, or (id 0) the write-back's own reason.
-struct ChannelRefusal {
-    int channel = 0;
-    int id = 0;
-    QStringList args;
-    QString text;
-    bool operator==(const ChannelRefusal &) const = default;
-};
-
 struct MultiEditResult {
     QList<int> changed;               // channels whose entry changed, ascending
     QList<ChannelRefusal> refused;    // left as they were
@@ -31,8 +21,7 @@ struct MultiEditResult {
     bool anyChange() const { return renumbered || !changed.isEmpty(); }
 };
 
-// Text ids of the refusals and the report.
-constexpr int kMultiReportLine = txt::kChannel29800;   // "Channel %1: %2"
+// Text ids of the refusals and the report ("Channel %1: %2" is kMultiReportLine).
 constexpr int kMultiOutOfBand = txt::kMHzIsOutsideThe29801;    // "%1 MHz is outside the band %2 - %3 MHz."
 constexpr int kMultiNoVfo = txt::kVFOSlotIsNeither;        // the VFO slot is not cut or deleted
 constexpr int kMultiPastEnd = txt::kItWouldLandPast;      // a copied channel would land past channel 128
@@ -47,8 +36,9 @@ bool ParseChannelList(const QString &text, QList<int> &channels, QString &why);
 // The shortest such text for a set of channels.
 QString ChannelListText(const QList<int> &channels);
 
-// The line of the report for one refusal, in the state's language.
-QString RefusalText(const AppState &s, const ChannelRefusal &r);
+// The channels 1..129 whose entries differ between two records: what a
+// command changed, counted once however many steps it took.
+QList<int> ChangedChannels(const Configuration &before, const Configuration &after);
 
 // Sets one field (ids 1..21, as CommitChannelField takes them) on every
 // channel of `channels` that is in use. A row without a channel is passed over
@@ -81,7 +71,14 @@ MultiEditResult DeleteChannels(ChannelContext &cx, ChannelConfirm *confirm, cons
 MultiEditResult CutChannels(ChannelContext &cx, ChannelConfirm *confirm, const QList<int> &channels);
 // Pastes the block from `row` on (asking once unless told not to): over the
 // rows there, or into as many rows made free by moving the channels below
-// down (those pushed past 128 drop off). Gaps of the block empty their row.
+// down. Gaps of the block empty their row. An insert that would push a
+// channel past 128 pastes nothing and names each such channel.
 MultiEditResult PasteChannels(ChannelContext &cx, ChannelConfirm *confirm, int row);
+// Cut and paste as one step, as the window's cut and paste make it: the
+// selected channels land from `target` on (over the rows there, or inserted,
+// as the preferences choose). All or nothing: when a channel would be lost or
+// not fit, the record stays as it was. A block moved onto itself changes
+// nothing.
+MultiEditResult MoveChannels(ChannelContext &cx, ChannelConfirm *confirm, const QList<int> &channels, int target);
 
 } // namespace lx

@@ -480,5 +480,6 @@ inline constexpr int kSetForSelectedChannels = 29817;  // Set for %1 selected ch
 inline constexpr int kFillFrequenciesOfSelected = 29818;  // Fill frequencies of %1 selected channels
 inline constexpr int kUnknownColumnTheColumns = 29820;  // Unknown column "%1". The columns that can be set: %2
 inline constexpr int kColumnSetsNoSingle = 29821;  // Column %1 sets no single channel field. The columns that can be set...
+inline constexpr int kInsertHereWouldPush = 29830;  // An insert here would push it past channel %1, so nothing was insert...
 
 } // namespace lx::txt

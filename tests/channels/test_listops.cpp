@@ -93,16 +93,18 @@ private slots:
             << all << "01001" << "N" << "copy 5; paste 9"
             << "1:1 2:2 3:3 5:5 9:5 127:127 128:128 129:129" << 9 << 128 << "P" << "0000000000000000ffff"
             << "ch:9";
+        // Without a channel 128 that an insert would push off the end.
+        const QString room = QStringLiteral("9,1,129,5,3,2,127");
         QTest::newRow("paste answered Yes inserts")
-            << all << "00001" << "Y" << "copy 5; paste 9"
+            << room << "00001" << "Y" << "copy 5; paste 9"
             << "1:1 2:2 3:3 5:5 9:5 10:9 128:127 129:129" << 9 << 128 << "P" << "0000ffff00000000ffff"
             << "all ch:9 ch:9";
         QTest::newRow("do not ask again: next paste inserts silently")
-            << all << "00000" << "Y!" << "copy 5; paste 9; paste 2"
-            << "1:1 2:5 3:2 4:3 6:5 10:5 11:9 129:129" << 2 << 11 << "P" << "ffffffff000000000000"
+            << "9,1,129,5,3,2" << "00000" << "Y!" << "copy 5; paste 9; paste 2"
+            << "1:1 2:5 3:2 4:3 6:5 10:5 11:9 129:129" << 2 << 10 << "P" << "ffffffff000000000000"
             << "all ch:9 ch:9 all ch:2 ch:2";
         QTest::newRow("closed dialog keeps the preferences and pastes")
-            << all << "01000" << "C" << "copy 5; paste 9"
+            << room << "01000" << "C" << "copy 5; paste 9"
             << "1:1 2:2 3:3 5:5 9:5 10:9 128:127 129:129" << 9 << 128 << "P" << "none"
             << "all ch:9 ch:9";
         QTest::newRow("paste without asking")
@@ -145,10 +147,10 @@ private slots:
             << all << "00000" << "" << "down 2"
             << "1:1 2:3 3:2 5:5 9:9 127:127 128:128 129:129" << 3 << 128 << "" << "none" << "ch:2 ch:3";
         QTest::newRow("insert at 128 only empties it")
-            << all << "00000" << "" << "insert 128"
+            << "9,1,129,5,3,2,127" << "00000" << "" << "insert 128"
             << "1:1 2:2 3:3 5:5 9:9 127:127 129:129" << 128 << 127 << "" << "none" << "all ch:128";
-        QTest::newRow("insert drops channel 128")
-            << all << "00000" << "" << "insert 3"
+        QTest::newRow("insert moves the channels below down")
+            << room << "00000" << "" << "insert 3"
             << "1:1 2:2 4:3 6:5 10:9 128:127 129:129" << 3 << 128 << "" << "none" << "all ch:3";
     }
     void commands()
@@ -182,6 +184,43 @@ private slots:
         QVERIFY(vfo >= 0);
         QCOMPARE(s_.WorkData.Ch[vfo].ChName.raw(), QByteArray(8, ' '));
         QCOMPARE(s_.WorkData.Ch[vfo].ScanSkip, Int(0));
+    }
+
+    void insertNeverLosesAChannel_data()
+    {
+        QTest::addColumn<QString>("prefs");    // see prefsFrom
+        QTest::addColumn<QString>("answers");
+        QTest::addColumn<QString>("ops");      // the last one is refused
+        QTest::addColumn<QString>("lost");     // the channels named
+        QTest::newRow("insert with channel 128 in use") << "00000" << "" << "insert 3" << "128";
+        QTest::newRow("insert at 128 in use") << "00000" << "" << "insert 128" << "128";
+        QTest::newRow("paste answered Yes") << "00000" << "Y" << "copy 5; paste 9" << "128";
+        QTest::newRow("paste inserting without asking") << "11000" << "" << "copy 5; paste 127" << "128";
+    }
+    void insertNeverLosesAChannel()
+    {
+        QFETCH(QString, prefs);
+        QFETCH(QString, answers);
+        QFETCH(QString, ops);
+        s_.prefs = prefsFrom(prefs);
+        ScriptedConfirm confirm(answers);
+        ChannelContext cx{s_, nullptr};
+        const Configuration before = s_.WorkData;
+        ChannelCommandResult r;
+        for (const QString &op : ops.split(QLatin1Char(';'))) {
+            const QStringList w = op.simplified().split(QLatin1Char(' '));
+            views_.log.clear();
+            r = RunChannelCommand(cx, &confirm, commandNamed(w[0]), w[1].toInt());
+        }
+        QVERIFY(!r.status);
+        QStringList named;
+        for (const ChannelRefusal &x : r.refused)
+            named << QString::number(x.channel);
+        QTEST(named.join(QLatin1Char(',')), "lost");
+        QVERIFY2(r.status.error.contains(QLatin1String("Channel 128: An insert here would push it past channel 128")),
+                 qPrintable(r.status.error));
+        QVERIFY(s_.WorkData == before);
+        QCOMPARE(views_.log, QStringList{});
     }
 
     void clipboardKeepsTheWholeEntry()

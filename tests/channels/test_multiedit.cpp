@@ -276,8 +276,13 @@ private slots:
             << "1000" << "" << "copy 1,3; paste 4"
             << "1:1 2:2 3:3 4:1 6:3 9:9 127:127 128:128 129:129" << "" << "";
         QTest::newRow("paste inserts, asked once")
-            << "0000" << "Y" << "copy 1-2; paste 3"
+            << "0010" << "Y" << "delete 127-128; copy 1-2; paste 3"
             << "1:1 2:2 3:1 4:2 5:3 7:5 11:9 129:129" << "" << "P";
+        QTest::newRow("paste inserting that would push channels off the end pastes nothing")
+            << "1100" << "" << "copy 1-2; paste 3" << start << "127:29830 128:29830" << "";
+        QTest::newRow("only channels that would really go count")
+            << "1110" << "" << "delete 127; copy 1-2; paste 3" << "1:1 2:2 3:3 5:5 9:9 128:128 129:129"
+            << "128:29830" << "";
         QTest::newRow("a block past channel 128 is cut short")
             << "1000" << "" << "copy 1-3; paste 127"
             << "1:1 2:2 3:3 5:5 9:9 127:1 128:2 129:129" << "3:29803" << "";
@@ -321,6 +326,63 @@ private slots:
         const int vfo = FindChannel(s_.WorkData, kVfoChannel);
         QVERIFY(vfo >= 0);
         QCOMPARE(s_.WorkData.Ch[vfo].ChName.raw(), QByteArray(8, ' '));
+    }
+
+    void move_data()
+    {
+        QTest::addColumn<bool>("inserts");
+        QTest::addColumn<QString>("channels");
+        QTest::addColumn<int>("target");
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<QString>("refused");
+        QTest::addColumn<int>("named");       // the priority and current channel before
+        QTest::addColumn<int>("priorityAfter");
+
+        const QString start = QStringLiteral("1:1 2:2 3:3 5:5 9:9 127:127 128:128 129:129");
+        QTest::newRow("onto itself changes nothing") << false << "5" << 5 << start << "" << 5 << 5;
+        QTest::newRow("onto itself with insert changes nothing") << true << "5" << 5 << start << "" << 5 << 5;
+        QTest::newRow("over other rows, as cut and paste") << false << "5" << 20
+                                                          << "1:1 2:2 3:3 9:9 20:5 127:127 128:128 129:129" << "" << 5 << 0;
+        QTest::newRow("a channel not moved keeps its settings")
+            << false << "1-2" << 20 << "3:3 5:5 9:9 20:1 21:2 127:127 128:128 129:129" << "" << 9 << 9;
+        QTest::newRow("with insert on a full end: nothing moves, each channel named")
+            << true << "1-2" << 10 << start << "127:29830 128:29830" << 5 << 5;
+        QTest::newRow("a block that does not fit: nothing moves")
+            << false << "1-3" << 127 << start << "3:29803" << 1 << 1;
+        QTest::newRow("with insert, room made by the move itself")
+            << true << "128" << 2 << "1:1 2:128 3:2 4:3 6:5 10:9 128:127 129:129" << "" << 9 << 0;
+    }
+    void move()
+    {
+        QFETCH(bool, inserts);
+        QFETCH(QString, channels);
+        QFETCH(int, target);
+        QFETCH(int, named);
+        Configuration &d = s_.WorkData;
+        s_.prefs.PasteNoAsk = s_.prefs.DeleteNoAsk = true;
+        s_.prefs.PasteInserts = inserts;
+        d.opt().PriorityCh = d.opt().CurCh = Int(named);
+        const Configuration before = d;
+        ChannelContext cx{s_, nullptr};
+        QSignalSpy one(&s_.notifier(), &RecordNotifier::channelChanged);
+        QSignalSpy all(&s_.notifier(), &RecordNotifier::channelsRenumbered);
+
+        const MultiEditResult r = MoveChannels(cx, nullptr, channelsOf(channels), target);
+
+        QTEST(layout(d), "layout");
+        QTEST(refusedText(r), "refused");
+        QTEST(int(d.opt().PriorityCh), "priorityAfter");
+        QVERIFY(ChannelExists(d, d.opt().CurCh));
+        if (r.changed.isEmpty())
+            QCOMPARE(int(d.opt().CurCh), named);
+        QCOMPARE(r.changed, ChangedChannels(before, d));
+        if (r.changed.isEmpty()) {
+            QVERIFY(d == before);
+            QCOMPARE(one.count() + all.count(), 0);
+        } else {
+            QCOMPARE(all.count(), 1);  // once, when whole
+        }
+        QVERIFY(!s_.ClipboardFull);  // a move is no copy
     }
 
     void renumberingTellsOnce()

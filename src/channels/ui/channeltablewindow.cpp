@@ -884,6 +884,8 @@ void ChannelTableWindow::runChannelCommand(int code)
     ChannelContext cx{state_, &main_.ui().prompt()};
     const auto cmd = ChannelCommand(code);
     const ChannelCommandResult res = RunChannelCommand(cx, &confirm, cmd, row);
+    if (!res.refused.isEmpty())  // an insert that would have lost these channels
+        tellText(&main_.ui().prompt(), res.status.error, Icon::Warning);
     if (res.status && (cmd == ChannelCommand::MoveUp || cmd == ChannelCommand::MoveDown)) {
         const int t = res.row;
         grid_->setCurrentCell(t - 1, qMax(1, grid_->currentColumn()));
