@@ -53,7 +53,7 @@ Answer CliPrompt::ask(const Prompt &p)
         if (auto a = script(p))
             return *a;
     QTextStream err(stderr);
-    err << textOf(p) << Qt::endl;
+    err << terminalSafe(textOf(p)) << Qt::endl;
     switch (p.buttons) {
     case Buttons::Ok: return Answer::Ok;
     case Buttons::OkCancel: return yes_ ? Answer::Ok : Answer::Cancel;
@@ -104,6 +104,12 @@ Args::Args(const QStringList &args, const QList<Option> &options)
                 return;
             }
             val = args[++i];
+        }
+        // A second value of a single-valued option would silently win over
+        // the first: the user meant one of them, and only they know which.
+        if (all_.contains(name) && o->occurs != Option::Repeated && o->occurs != Option::Any) {
+            error_ = QStringLiteral("%1 is given twice (%2 and %3): give it once").arg(name, all_.value(name).first(), val);
+            return;
         }
         values_[name] = val;
         all_[name] << val;
@@ -348,9 +354,9 @@ bool loadDat(Context &c, const QString &path)
     const LoadOutcome r = LoadDataFile(c.state, path, &prompt, [](const QString &) { return false; });
     if (r == LoadOutcome::Loaded)
         return true;
-    c.err << "lx904p-cli: cannot load " << path;
+    c.err << "lx904p-cli: cannot load " << terminalSafe(path);
     if (!prompt.reason.isEmpty())
-        c.err << ": " << reasonOf(path, prompt.reason);
+        c.err << ": " << terminalSafe(reasonOf(path, prompt.reason));
     c.err << Qt::endl;
     return false;
 }
@@ -392,7 +398,8 @@ bool checkOutputs(Context &c, const QStringList &outputs, const QStringList &inp
 bool writeOutput(Context &c, const QString &path, const QByteArray &bytes)
 {
     if (const Status st = writeFileAtomically(path, bytes, WriteTarget::MayStream); !st) {
-        c.err << "lx904p-cli: cannot write " << path << ": " << reasonOf(path, st.error) << Qt::endl;
+        c.err << "lx904p-cli: cannot write " << terminalSafe(path) << ": " << terminalSafe(reasonOf(path, st.error))
+              << Qt::endl;
         return false;
     }
     return true;
@@ -407,7 +414,8 @@ bool saveDat(Context &c, AppState &s, const QString &path)
 {
     ReasonPrompt prompt(s);
     if (const Status st = SaveDataFile(s, path, &prompt, WriteTarget::MayStream); !st) {
-        c.err << "lx904p-cli: cannot write " << path << ": " << reasonOf(path, st.error) << Qt::endl;
+        c.err << "lx904p-cli: cannot write " << terminalSafe(path) << ": " << terminalSafe(reasonOf(path, st.error))
+              << Qt::endl;
         return false;
     }
     return true;
@@ -415,7 +423,7 @@ bool saveDat(Context &c, AppState &s, const QString &path)
 
 int usageError(Context &c, const QString &msg)
 {
-    c.err << "lx904p-cli: " << msg << Qt::endl;
+    c.err << "lx904p-cli: " << terminalSafe(msg) << Qt::endl;
     return ExitUsage;
 }
 

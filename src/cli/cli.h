@@ -3,6 +3,7 @@
 // cmd_*.cpp file and registers itself here.
 
 #include "model/prompt.h"
+#include "model/terminaltext.h"
 #include "state/appstate.h"
 
 #include <QStringList>
@@ -68,7 +69,8 @@ struct Command {
 
 // The arguments of a command read against its declared options: every option
 // known, a value for each that takes one (next argument, or --name=value), the
-// positional arguments and the required options all there. "-" is a file.
+// positional arguments and the required options all there, and an option that
+// takes one value given once. "-" is a file.
 class Args {
 public:
     Args() = default;
@@ -169,7 +171,8 @@ bool saveDat(Context &c, AppState &s, const QString &path);
 // The reason of a core failure without the leading "PATH: " when it names `path`.
 QString reasonOf(const QString &path, const QString &error);
 
-// Prints "lx904p-cli: MSG" on stderr; returns ExitUsage.
+// Prints "lx904p-cli: MSG" on stderr, the user's text in it escaped for a
+// terminal (terminalSafe); returns ExitUsage.
 int usageError(Context &c, const QString &msg);
 
 } // namespace lx::cli

@@ -18,11 +18,11 @@ static int runDecode(Context &c)
     QByteArray bytes;
     // Read one byte more than an image so that a longer file is recognised.
     if (const Status st = readPrefix(in, bytes, kRomSize + 1); !st) {
-        c.err << "lx904p-cli: cannot read " << st.error << Qt::endl;
+        c.err << "lx904p-cli: cannot read " << terminalSafe(st.error) << Qt::endl;
         return ExitFailed;
     }
     if (bytes.size() != kRomSize) {
-        c.err << "lx904p-cli: " << in << " is not a memory image: an image holds exactly " << kRomSize
+        c.err << "lx904p-cli: " << terminalSafe(in) << " is not a memory image: an image holds exactly " << kRomSize
               << " bytes" << (bytes.size() > kRomSize ? QStringLiteral(", the file holds more")
                                                      : QStringLiteral(", the file holds %1").arg(bytes.size()))
               << Qt::endl;

@@ -54,7 +54,7 @@ bool loadYaml(Context &c, const QString &path, const Configuration *base, Config
 {
     QByteArray text;
     if (const Status st = readFile(path, text, 16 * 1024 * 1024); !st) {
-        c.err << "lx904p-cli: cannot read " << path << ": " << st.error << Qt::endl;
+        c.err << "lx904p-cli: cannot read " << terminalSafe(path) << ": " << terminalSafe(st.error) << Qt::endl;
         return false;
     }
     const exchange::YamlImport r = exchange::fromYaml(text, base, c.state, WriteBackRules());
@@ -167,7 +167,7 @@ static int runImport(Context &c)
         return ExitFailed;
     QByteArray csv;
     if (const Status st = readFile(in, csv, 64 * 1024 * 1024); !st) {
-        c.err << "lx904p-cli: cannot read " << in << ": " << st.error << Qt::endl;
+        c.err << "lx904p-cli: cannot read " << terminalSafe(in) << ": " << terminalSafe(st.error) << Qt::endl;
         return ExitFailed;
     }
     const exchange::ImportPlan plan = exchange::PlanChannelImport(csv, c.state, WriteBackRules(), options);
@@ -206,7 +206,7 @@ static int runDiff(Context &c)
     const auto text = lookup(c.state);
     const QList<exchange::DiffLine> lines = exchange::DiffConfigurations(first, second, text);
     for (const exchange::DiffLine &l : lines)
-        c.out << l.label << ": " << l.a << " | " << l.b << "\n";
+        c.out << l.label << ": " << l.a << " | " << l.b << "\n";  // the values come escaped
     c.out << exchange::render(lines.isEmpty()       ? exchange::Message{exchange::kDiffSame, {}}
                               : lines.size() == 1 ? exchange::Message{exchange::kDiffOne, {}}
                                                   : exchange::Message{exchange::kDiffCount, {QString::number(lines.size())}},

@@ -85,12 +85,12 @@ static int runPrint(Context &c)
     int pages = 0;
     const Status st = writeReportPdf(in, sel, setup, out, &pages);
     if (!st) {
-        c.err << "lx904p-cli: cannot print to " << out << ": " << reasonOf(out, st.error) << Qt::endl;
+        c.err << "lx904p-cli: cannot print to " << terminalSafe(out) << ": " << terminalSafe(reasonOf(out, st.error)) << Qt::endl;
         return ExitFailed;
     }
     // Standard output carries the PDF itself then.
     QTextStream &report = isStdoutName(out) ? c.err : c.out;
-    report << out << ": " << pages << (pages == 1 ? " page" : " pages") << Qt::endl;
+    report << terminalSafe(out) << ": " << pages << (pages == 1 ? " page" : " pages") << Qt::endl;
     return ExitOk;
 }
 

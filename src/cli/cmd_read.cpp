@@ -75,7 +75,7 @@ static int runRead(Context &c)
     if (toDir) {
         const QFileInfo dir(*out);
         if (!dir.isDir()) {
-            c.err << "lx904p-cli: " << *out << " is not a folder" << Qt::endl;
+            c.err << "lx904p-cli: " << terminalSafe(*out) << " is not a folder" << Qt::endl;
             return ExitFailed;
         }
         for (const QString &port : o.ports) {
@@ -94,7 +94,7 @@ static int runRead(Context &c)
         return rc;
     for (const QString &t : checked)
         if (const QString why = isStdoutName(t) ? QString() : targetProblem(t); !why.isEmpty()) {
-            c.err << "lx904p-cli: cannot write " << why << Qt::endl;
+            c.err << "lx904p-cli: cannot write " << terminalSafe(why) << Qt::endl;
             return ExitFailed;
         }
 

@@ -5,9 +5,8 @@
 #include "channels/multiedit.h"
 #include "cli/cli.h"
 #include "exchange/channelcsv.h"
+#include "model/terminaltext.h"
 #include "state/fileio.h"
-
-#include <set>
 
 namespace lx::cli {
 
@@ -47,7 +46,10 @@ static int runSet(Context &c)
         return usageError(c, QStringLiteral("--copy-to and --move-to exclude each other"));
     if (remove && (copyTo || moveTo))
         return usageError(c, QStringLiteral("--delete and --%1-to exclude each other").arg(copyTo ? "copy" : "move"));
-    const auto listText = a.value(QStringLiteral("--channels"));
+    // Each --channels adds its channels to the list.
+    const QStringList lists = a.values(QStringLiteral("--channels"));
+    const std::optional<QString> listText =
+        lists.isEmpty() ? std::nullopt : std::optional<QString>(lists.join(QLatin1Char(',')));
     if (onChannels && !listText)
         return usageError(c, QStringLiteral("--channels LIST names the channels (for example 1-20,25,VFO)"));
     QList<int> channels;
@@ -74,7 +76,7 @@ static int runSet(Context &c)
         if (eq <= 0)
             return usageError(c, QStringLiteral("%1: give FIELD=VALUE").arg(text));
         if (!exchange::ChannelFieldOfCell(text.left(eq), text.mid(eq + 1), w.field, bad)) {
-            c.err << "lx904p-cli: " << exchange::render(bad, lookup(c.state)) << Qt::endl;
+            c.err << "lx904p-cli: " << terminalSafe(exchange::render(bad, lookup(c.state))) << Qt::endl;
             return ExitUsage;
         }
         wanted.append(w);
@@ -90,12 +92,9 @@ static int runSet(Context &c)
     s.prefs.PasteInserts = a.flag(QStringLiteral("--insert"));
     CliPrompt prompt(s, false);
     ChannelContext cx{s, &prompt};
+    const Configuration loaded = s.WorkData;
     QList<ChannelRefusal> refused;
-    std::set<int> changed;
-    const auto take = [&](const MultiEditResult &r) {
-        refused += r.refused;
-        changed.insert(r.changed.begin(), r.changed.end());
-    };
+    const auto take = [&](const MultiEditResult &r) { refused += r.refused; };
     // A filled row is a channel that the fields then apply to.
     if (fillStart)
         take(FillFrequencies(cx, channels, *fillStart, *fillStep));
@@ -107,21 +106,26 @@ static int runSet(Context &c)
         CopyChannels(s, channels);
         take(PasteChannels(cx, nullptr, target));
     }
-    if (moveTo) {
-        take(CutChannels(cx, nullptr, channels));
-        take(PasteChannels(cx, nullptr, target));
-    }
+    if (moveTo)
+        take(MoveChannels(cx, nullptr, channels, target));
     if (sort)
         take(SortChannelsByFrequency(cx));
 
+    // What the file holds now against what it held: a value set to what a
+    // channel already had, or a channel moved and moved back, is no change.
+    const QList<int> changed = ChangedChannels(loaded, s.WorkData);
     QTextStream &report = isStdoutName(out) ? c.err : c.out;
     for (const ChannelRefusal &r : refused)
-        c.err << RefusalText(s, r) << "\n";
+        c.err << terminalSafe(RefusalText(s, r)) << "\n";
     report << s.langText(kMultiSummary).arg(changed.size()).arg(refused.size()) << Qt::endl;
     c.err.flush();
     if (!refused.isEmpty() && !a.flag(QStringLiteral("--partial"))) {
         c.err << "lx904p-cli: nothing written: a channel refused the change (give --partial to keep the others)"
               << Qt::endl;
+        return ExitFailed;
+    }
+    if (changed.isEmpty() && s.WorkData.FunData == loaded.FunData) {
+        c.err << "lx904p-cli: nothing written: no channel changed" << Qt::endl;
         return ExitFailed;
     }
     return saveDat(c, out) ? ExitOk : ExitFailed;
@@ -136,7 +140,9 @@ static Registrar regSet({
                 {.name = "-o", .value = "OUT.dat", .help = "the data file to write (- for standard output)",
                  .occurs = Option::Required},
                 {.name = "--channels", .value = "LIST",
-                 .help = "the channels: numbers and ranges, and VFO, for example 1-20,25,VFO"},
+                 .help = "the channels: numbers and ranges, and VFO, for example 1-20,25,VFO;\n"
+                         "given again, it adds to the list",
+                 .occurs = Option::Any},
                 {.name = "FIELD=VALUE", .occurs = Option::Repeated},
                 {.name = "--fill", .value = "START",
                  .help = "the listed channels receive on START, START+STEP, ... MHz, each keeping\n"

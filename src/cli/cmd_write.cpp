@@ -24,7 +24,7 @@ static int runWrite(Context &c)
         PortJob &job = addPortJob(jobs, c.state, port);
         const QString prefix = several ? port + QStringLiteral(": ") : QString();
         const auto fail = [&c, prefix](PortJob &j, const QString &why) {
-            c.err << prefix << "lx904p-cli: " << why << Qt::endl;
+            c.err << terminalSafe(prefix) << "lx904p-cli: " << terminalSafe(why) << Qt::endl;
             j.why = why;
             return false;
         };
@@ -54,7 +54,7 @@ static int runWrite(Context &c)
                 const AppState &s = *j.state;
                 const QList<int> blocks = link::differingBlocks(*written, j.image);
                 const QString text = link::verifyText(blocks, [&s](int id) { return s.langText(id); });
-                (blocks.isEmpty() ? c.out : c.err) << prefix << text << Qt::endl;
+                (blocks.isEmpty() ? c.out : c.err) << terminalSafe(prefix) << terminalSafe(text) << Qt::endl;
                 if (!blocks.isEmpty()) {
                     j.why = text.section(QLatin1Char('\n'), 0, 0);
                     return false;

@@ -48,17 +48,17 @@ bool readPasswordFile(Context &c, LinkOptions &o)
 {
     QByteArray bytes;
     if (const Status st = readFile(o.passwordFile, bytes, kMaxPasswordFile); !st) {
-        c.err << "lx904p-cli: cannot read the password file " << st.error << Qt::endl;
+        c.err << "lx904p-cli: cannot read the password file " << terminalSafe(st.error) << Qt::endl;
         return false;
     }
     struct stat info {};
     if (::stat(encodeFileName(o.passwordFile).constData(), &info) == 0 && (info.st_mode & (S_IRGRP | S_IROTH)))
-        c.err << "lx904p-cli: warning: other users can read the password file " << o.passwordFile << " (chmod 600 "
-              << o.passwordFile << ")" << Qt::endl;
+        c.err << "lx904p-cli: warning: other users can read the password file " << terminalSafe(o.passwordFile)
+              << " (chmod 600 " << terminalSafe(o.passwordFile) << ")" << Qt::endl;
     const int end = bytes.indexOf('\n');
     const QString typed = QString::fromLatin1(end < 0 ? bytes : bytes.left(end)).remove(QLatin1Char('\r'));
     if (TrimFixed(typed).size() > link::kPasswordLen) {
-        c.err << "lx904p-cli: the password file " << o.passwordFile
+        c.err << "lx904p-cli: the password file " << terminalSafe(o.passwordFile)
               << " does not hold a programming password (at most 4 characters on its first line)" << Qt::endl;
         return false;
     }
@@ -73,7 +73,7 @@ public:
     // password may be asked on the terminal.
     CliTransferUi(QTextStream &err, const AppState &state, const LinkOptions &o, const QString &prefix,
                   bool interactive)
-        : err_(err), state_(state), opt_(o), prefix_(prefix), tty_(interactive && isatty(2)),
+        : err_(err), state_(state), opt_(o), prefix_(terminalSafe(prefix)), tty_(interactive && isatty(2)),
           interactive_(interactive)
     {
     }
@@ -133,7 +133,7 @@ private:
     void fail(const QString &why)
     {
         failure = why;
-        err_ << prefix_ << "lx904p-cli: " << why << Qt::endl;
+        err_ << prefix_ << "lx904p-cli: " << terminalSafe(why) << Qt::endl;
     }
 
     QString readHidden()
@@ -230,7 +230,7 @@ class RadioSession {
 public:
     RadioSession(Context &c, AppState &state, const QString &port, const LinkOptions &o, const QString &prefix,
                  bool interactive)
-        : c_(c), opt_(o), prefix_(prefix), prompt_(state, o.yes), ui_(c.err, state, o, prefix, interactive),
+        : c_(c), opt_(o), prefix_(terminalSafe(prefix)), prompt_(state, o.yes), ui_(c.err, state, o, prefix, interactive),
           engine_(state, port_, timers_, &prompt_, &ui_), commands_(state, engine_, timers_, &prompt_, &ui_)
     {
         state.port.comDevice = port;
@@ -274,7 +274,7 @@ private:
     {
         const QString text = prompt_.textOf(p);
         auto say = [&](const QString &t) {
-            c_.err << prefix_ << t << Qt::endl;
+            c_.err << prefix_ << terminalSafe(t) << Qt::endl;
             lastMessage_ = t;
         };
         if (p.id == link::kMsgNoAnswer && p.buttons != Buttons::Ok) {
@@ -302,7 +302,7 @@ private:
         }
         if (p.id == link::kMsgNoAnswer + int(link::TransferKind::Read)
             || p.id == link::kMsgNoAnswer + int(link::TransferKind::Write)) {
-            c_.err << prefix_ << text << Qt::endl;  // the completion message: not a failure
+            c_.err << prefix_ << terminalSafe(text) << Qt::endl;  // the completion message: not a failure
             return Answer::Ok;
         }
         say(text);
@@ -393,9 +393,9 @@ bool readLinkOptions(Context &c, LinkOptions &o)
 
 void reportBackup(Context &c, const QString &prefix, const link::Backup &b)
 {
-    c.err << prefix << "backup: " << b.datPath << Qt::endl;
+    c.err << terminalSafe(prefix) << "backup: " << terminalSafe(b.datPath) << Qt::endl;
     for (const QString &w : b.warnings)
-        c.err << prefix << "lx904p-cli: warning: " << w << Qt::endl;
+        c.err << terminalSafe(prefix) << "lx904p-cli: warning: " << terminalSafe(w) << Qt::endl;
 }
 
 PortJob &addPortJob(PortJobs &jobs, const AppState &from, const QString &port)
@@ -427,9 +427,9 @@ bool runPortJobs(Context &c, const LinkOptions &o, const PortJobs &jobs)
         j.ok = ok;
         if (several) {
             const QString why = j.why.isEmpty() ? sessions[i]->failure() : j.why;
-            c.out << j.port << ": "
-                  << (ok ? (j.result.isEmpty() ? QStringLiteral("done") : j.result)
-                         : QStringLiteral("failed") + (why.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(why)))
+            c.out << terminalSafe(j.port + QStringLiteral(": ")
+                                  + (ok ? (j.result.isEmpty() ? QStringLiteral("done") : j.result)
+                                        : QStringLiteral("failed") + (why.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(why))))
                   << Qt::endl;
         }
         if (--running == 0)
@@ -465,8 +465,8 @@ bool runPortJobs(Context &c, const LinkOptions &o, const PortJobs &jobs)
                     if (const link::Backup &b = sessions[i]->commands().lastBackup(); b.status)
                         reportBackup(c, prefix, b);
                     else
-                        c.err << prefix << "lx904p-cli: warning: the backup could not be kept: " << b.status.error
-                              << Qt::endl;
+                        c.err << terminalSafe(prefix) << "lx904p-cli: warning: the backup could not be kept: "
+                              << terminalSafe(b.status.error) << Qt::endl;
                 }
                 const bool good = s.after ? s.after(job, ok) : ok;
                 if (!good)

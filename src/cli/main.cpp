@@ -32,6 +32,7 @@ int main(int argc, char **argv)
 
     // --lang and --app-dir belong to the run, wherever they stand.
     QString appDirOpt;
+    QHash<QString, QString> given;
     for (int i = 0; i < args.size();) {
         QString name = args[i], value;
         if (name != QLatin1String("--lang") && name != QLatin1String("--app-dir")) {
@@ -48,15 +49,23 @@ int main(int argc, char **argv)
             value = args[i + 1];
             args.remove(i, 2);
         } else {
-            err << "lx904p-cli: " << name << " needs a value" << Qt::endl;
+            err << "lx904p-cli: " << terminalSafe(name) << " needs a value" << Qt::endl;
             return ExitUsage;
         }
+        // As for a command's own options: a second value is refused, not taken.
+        if (const auto seen = given.constFind(name); seen != given.cend()) {
+            err << "lx904p-cli: "
+                << terminalSafe(QStringLiteral("%1 is given twice (%2 and %3): give it once").arg(name, *seen, value))
+                << Qt::endl;
+            return ExitUsage;
+        }
+        given.insert(name, value);
         if (name == QLatin1String("--app-dir")) {
             appDirOpt = value;
         } else if (value == QLatin1String("en") || value == QLatin1String("zh")) {
             setRunLanguage(value);
         } else {
-            err << "lx904p-cli: --lang takes en or zh, not " << value << Qt::endl;
+            err << "lx904p-cli: --lang takes en or zh, not " << terminalSafe(value) << Qt::endl;
             return ExitUsage;
         }
     }
@@ -74,7 +83,7 @@ int main(int argc, char **argv)
         }
         const Args parsed(args, c.options);
         if (!parsed.ok()) {
-            err << "lx904p-cli: " << parsed.error() << "\nusage: lx904p-cli " << synopsis(c) << Qt::endl;
+            err << "lx904p-cli: " << terminalSafe(parsed.error()) << "\nusage: lx904p-cli " << synopsis(c) << Qt::endl;
             return ExitUsage;
         }
         AppState state;
@@ -85,7 +94,7 @@ int main(int argc, char **argv)
         err.flush();
         return rc;
     }
-    err << "lx904p-cli: unknown command " << name << Qt::endl;
+    err << "lx904p-cli: unknown command " << terminalSafe(name) << Qt::endl;
     printUsage(err);
     return ExitUsage;
 }

@@ -1,6 +1,7 @@
 // lx904p-cli set on real files: the exit statuses, nothing written when a
-// channel refused unless --partial, the refusals named on stderr, and the
-// usage errors that change nothing.
+// channel refused unless --partial or when nothing changed, the refusals and
+// the channels an insert would lose named on stderr, counts of what really
+// changed, and the usage errors that change nothing.
 
 #include "support/testenv.h"
 
@@ -16,6 +17,7 @@ class TestSetCli : public QObject {
     TestAppDir app_;
     QTemporaryDir tmp_;
     QString base_;
+    QString full_;  // every channel 1..128 in use, channel k on 400 + (k-1)/10 MHz
     QString path(const QString &name) const { return tmp_.filePath(name); }
     CliRun cli(const QStringList &args) const { return runCli(app_.appDir(), args); }
     QString exported(const QString &dat) const
@@ -29,6 +31,19 @@ private slots:
     {
         base_ = path(QStringLiteral("base.dat"));
         QCOMPARE(cli({"new", "--band", "48", "-o", base_}).code, 0);  // 400 - 470 MHz
+        full_ = path(QStringLiteral("full.dat"));
+        const CliRun r = cli({"set", base_, "-o", full_, "--channels", "1-128", "--fill", "400", "--step", "0.1"});
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+    }
+
+    // The exported row of one channel, "" when it has none.
+    QString rowOf(const QString &csv, int channel) const
+    {
+        const QString head = QString::number(channel) + QLatin1Char(',');
+        for (const QString &line : csv.split(QLatin1Char('\n')))
+            if (line.startsWith(head))
+                return line;
+        return {};
     }
 
     void runs_data()
@@ -55,7 +70,10 @@ private slots:
         QTest::newRow("several fields, chinese")
             << QStringList{"--channels", "1,2", "--fill", "440", "--step", "1", "Power=High", "cToneFreq=88.5", "Skip=S", "--lang", "zh"}
             << 0 << true << "" << "2,,441.000000,,0.000000,TSQL,88.5,88.5,023,NN,023,Tone->Tone,NFM,5.00,S,High,";
-        QTest::newRow("sort alone, no field") << QStringList{"--sort-by-frequency"} << 0 << true << "" << "1,,";
+        QTest::newRow("sort after a fill") << QStringList{"--channels", "1-3", "--fill", "445", "--step", "-1", "--sort-by-frequency"}
+                                           << 0 << true << "" << "1,,443.000000,";
+        QTest::newRow("sort alone, already in order: nothing written")
+            << QStringList{"--sort-by-frequency"} << 1 << false << "nothing written: no channel changed" << "";
         QTest::newRow("fill without a step") << QStringList{"--channels", "1", "--fill", "430"} << 2 << false
                                              << "--fill START and --step STEP go together" << "";
         QTest::newRow("unknown column") << QStringList{"--channels", "1", "Colour=red"} << 2 << false
@@ -80,6 +98,92 @@ private slots:
         QVERIFY2(r.err.contains(err), qPrintable(r.err));
         if (!csv.isEmpty())
             QVERIFY2(exported(out).contains(csv), qPrintable(exported(out)));
+    }
+
+    void honest_data()
+    {
+        QTest::addColumn<bool>("full");            // the input: the full list, else a new configuration
+        QTest::addColumn<QStringList>("args");     // after "set IN -o OUT"
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QStringList>("err");      // lines stderr holds
+        QTest::addColumn<QString>("summary");      // the line of the count
+        QTest::addColumn<QStringList>("rows");     // "CH:TEXT": the exported row of CH holds TEXT ("" none)
+
+        QStringList lost;
+        for (int ch = 124; ch <= 128; ++ch)
+            lost << QStringLiteral("Channel %1: An insert here would push it past channel 128, so nothing was inserted").arg(ch);
+        QTest::newRow("copy with insert on a full list: refused, each lost channel named")
+            << true << QStringList{"--channels", "1-5", "--copy-to", "10", "--insert"} << 1 << lost
+            << "0 channels changed, 5 left as they were." << QStringList{};
+        QTest::newRow("move with insert on a full list: the same, nothing moved")
+            << true << QStringList{"--channels", "1-5", "--move-to", "10", "--insert"} << 1 << lost
+            << "0 channels changed, 5 left as they were." << QStringList{};
+        QTest::newRow("--partial does not let an insert lose channels")
+            << true << QStringList{"--channels", "1-5", "--copy-to", "10", "--insert", "--partial"} << 1
+            << (lost + QStringList{"nothing written: no channel changed"}) << "0 channels changed, 5 left as they were."
+            << QStringList{};
+        QTest::newRow("deleting the last channels, the room an insert needs")
+            << true << QStringList{"--channels", "124-128", "--delete"} << 0 << QStringList{}
+            << "5 channels changed, 0 left as they were." << QStringList{"124:", "128:"};
+        QTest::newRow("a move onto itself changes nothing")
+            << true << QStringList{"--channels", "5", "--move-to", "5"} << 1
+            << QStringList{"nothing written: no channel changed"} << "0 channels changed, 0 left as they were." << QStringList{};
+        QTest::newRow("a move onto itself with --insert changes nothing")
+            << true << QStringList{"--channels", "5", "--move-to", "5", "--insert"} << 1
+            << QStringList{"nothing written: no channel changed"} << "0 channels changed, 0 left as they were." << QStringList{};
+        QTest::newRow("a move over other channels")
+            << true << QStringList{"--channels", "1-2", "--move-to", "20"} << 0 << QStringList{}
+            << "4 channels changed, 0 left as they were." << QStringList{"1:", "2:", "20:,400.000000,", "21:,400.100000,"};
+        QTest::newRow("a value a channel already has is no change")
+            << true << QStringList{"--channels", "1-3", "Power=Low"} << 1
+            << QStringList{"nothing written: no channel changed"} << "0 channels changed, 0 left as they were." << QStringList{};
+        QTest::newRow("only the channels that differ count")
+            << true << QStringList{"--channels", "1-3", "--fill", "400.1", "--step", "0.1"} << 0 << QStringList{}
+            << "3 channels changed, 0 left as they were." << QStringList{"3:,400.300000,"};
+        QTest::newRow("--partial where every channel refuses writes nothing")
+            << false << QStringList{"--channels", "1-2", "--fill", "480", "--step", "0.1", "--partial"} << 1
+            << QStringList{"Channel 1: 480.00000 MHz is outside the band", "Channel 2: 480.10000 MHz is outside the band",
+                           "nothing written: no channel changed"}
+            << "0 channels changed, 2 left as they were." << QStringList{};
+        QTest::newRow("a repeated --channels adds to the list")
+            << true << QStringList{"--channels", "1", "--channels", "3", "Power=High"} << 0 << QStringList{}
+            << "2 channels changed, 0 left as they were." << QStringList{"1:,High,", "3:,High,"};
+        QTest::newRow("a single-valued option given twice is refused")
+            << true << QStringList{"--channels", "1", "--fill", "400", "--fill", "410", "--step", "1"} << 2
+            << QStringList{"--fill is given twice (400 and 410): give it once"} << "" << QStringList{};
+        QTest::newRow("a value with an escape sequence is shown escaped")
+            << true << QStringList{"--channels", "1", "Name=A\x1b[2JB"} << 2
+            << QStringList{"\\x1b[2JB"} << "" << QStringList{};
+        QTest::newRow("a channel list with an escape sequence is shown escaped")
+            << true << QStringList{"--channels", "1\x1b]0;x\x07", "Power=High"} << 2
+            << QStringList{"\"1\\x1b]0;x\\x07\" is not a channel"} << "" << QStringList{};
+        QTest::newRow("an unknown option with an escape sequence is shown escaped")
+            << true << QStringList{"--\x1b[31m"} << 2 << QStringList{"unknown option --\\x1b[31m"} << "" << QStringList{};
+    }
+    void honest()
+    {
+        QFETCH(bool, full);
+        QFETCH(QStringList, args);
+        QFETCH(QStringList, err);
+        QFETCH(QString, summary);
+        QFETCH(QStringList, rows);
+        const QString out = path(QStringLiteral("honest.dat"));
+        QFile::remove(out);
+        const CliRun r = cli(QStringList{"set", full ? full_ : base_, "-o", out} + args);
+        QTEST(r.code, "code");
+        QCOMPARE(QFile::exists(out), r.code == 0);
+        for (const QString &line : err)
+            QVERIFY2(r.err.contains(line), qPrintable(r.err));
+        // Nothing the user typed reaches the terminal as a control sequence.
+        QVERIFY2(!r.err.contains(QChar(0x1b)) && !r.out.contains(QChar(0x1b)), qPrintable(r.err));
+        if (!summary.isEmpty())
+            QVERIFY2(r.out.contains(summary), qPrintable(r.out + r.err));
+        const QString csv = exported(r.code == 0 ? out : (full ? full_ : base_));
+        for (const QString &want : rows) {
+            const int colon = want.indexOf(QLatin1Char(':'));
+            const QString row = rowOf(csv, want.left(colon).toInt()), text = want.mid(colon + 1);
+            QVERIFY2(text.isEmpty() ? row.isEmpty() : row.contains(text), qPrintable(want + QStringLiteral(" | ") + row));
+        }
     }
 };
 

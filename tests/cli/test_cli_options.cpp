@@ -51,8 +51,13 @@ void TestCliOptions::parse_data()
     QTest::newRow("all there") << base << "" << QStringList{"in.dat"} << "out.dat" << QStringList{"A"} << false;
     QTest::newRow("repeated, in order") << base + QStringList{"--port", "B", "--also", "x", "--port=C", "--yes"} << ""
                                         << QStringList{"in.dat"} << "out.dat" << QStringList{"A", "B", "C"} << true;
-    QTest::newRow("last value counts") << base + QStringList{"-o", "other.dat"} << "" << QStringList{"in.dat"}
-                                       << "other.dat" << QStringList{"A"} << false;
+    // A second value would silently replace the first.
+    QTest::newRow("a single-valued option given twice") << base + QStringList{"-o", "other.dat"}
+                                                        << "-o is given twice (out.dat and other.dat): give it once"
+                                                        << QStringList{} << "" << QStringList{} << false;
+    QTest::newRow("the same as --name=value") << base + QStringList{"--count", "1", "--count=2"}
+                                              << "--count is given twice (1 and 2): give it once" << QStringList{} << ""
+                                              << QStringList{} << false;
     QTest::newRow("a value that looks like an option") << QStringList{"--port", "A", "-o", "--yes", "in.dat"} << ""
                                                        << QStringList{"in.dat"} << "--yes" << QStringList{"A"} << false;
     QTest::newRow("dash alone is a file") << QStringList{"--port", "A", "-", "-o", "-"} << "" << QStringList{"-"} << "-"
