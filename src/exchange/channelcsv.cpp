@@ -872,7 +872,7 @@ ImportPlan PlanChannelImport(const QByteArray &csv, const AppState &s, ChannelWr
     QList<int> channels;
     QList<Message> locationWhy;
     std::set<int> named;  // the channels rows name by Location
-    int ordinal = 0, filled = 0;
+    int ordinal = 0;
     for (const Row &row : rows) {
         const QString cell = RowReader(header, row.cells)[kLocation];
         int ch = 0;
@@ -898,32 +898,17 @@ ImportPlan PlanChannelImport(const QByteArray &csv, const AppState &s, ChannelWr
         channels.append(why.id ? 0 : ch);
         locationWhy.append(why);
     }
+    if (plan.outsideRange)
+        plan.fileNotes.append({kImpOfferRenumber, {QString::number(kLastMemoryChannel)}});
+
     // A row without a Location takes the next channel that neither the base
-    // configuration nor another row uses.
-    int nextFree = 1;
+    // configuration nor another row uses, once the row is known to go in: a
+    // refused row leaves its channel to the next one.
+    int nextFree = 1, filled = 0;
     const auto isFree = [&](int ch) {
         const int i = FindChannel(s.WorkData, ch);
         return !named.count(ch) && (i < 0 || storedUnits(s.WorkData.Ch[i].RxFre.text(), s.band) < 0);
     };
-    for (int k = 0; k < rows.size(); ++k) {
-        if (channels[k] != -1)
-            continue;
-        while (nextFree <= kLastMemoryChannel && !isFree(nextFree))
-            ++nextFree;
-        if (nextFree > kLastMemoryChannel) {
-            channels[k] = 0;
-            locationWhy[k] = {kImpNoFreeChannel, {QString::number(kLastMemoryChannel)}};
-        } else {
-            channels[k] = nextFree++;
-            rows[k].notes.append(Message{kImpFilled, {}});
-            ++filled;
-        }
-    }
-    if (filled)
-        plan.fileNotes.append({kImpFilledNote, {QString::number(filled)}});
-    if (plan.outsideRange)
-        plan.fileNotes.append({kImpOfferRenumber, {QString::number(kLastMemoryChannel)}});
-
     AppState scratch = s;
     scratch.prefs.UseOffset = false;  // the transmit column carries a frequency
     QHash<int, int> seen;             // channel -> line that took it
@@ -931,7 +916,7 @@ ImportPlan PlanChannelImport(const QByteArray &csv, const AppState &s, ChannelWr
         const Row &source = rows[k];
         ImportRow row;
         row.line = source.line;
-        row.channel = channels[k];
+        row.channel = std::max(channels[k], 0);
         if (source.tooMany || locationWhy[k].id) {
             row.kind = ImportRow::Refused;
             row.notes = source.tooMany ? source.notes : QList<Message>{locationWhy[k]};
@@ -939,13 +924,23 @@ ImportPlan PlanChannelImport(const QByteArray &csv, const AppState &s, ChannelWr
             continue;
         }
         Wanted w;
-        w.channel = channels[k];
         QList<Message> why, notes = source.notes;
         const bool ok = readRow(RowReader(header, source.cells), scratch.band, watts, w, why, notes);
-        if (ok && seen.contains(w.channel))
+        const bool fills = channels[k] == -1;
+        if (ok && fills) {
+            while (nextFree <= kLastMemoryChannel && !isFree(nextFree))
+                ++nextFree;
+            if (nextFree > kLastMemoryChannel)
+                why.append({kImpNoFreeChannel, {QString::number(kLastMemoryChannel)}});
+            else
+                row.channel = nextFree;
+        }
+        w.channel = row.channel;
+        if (ok && why.isEmpty() && seen.contains(w.channel))
             why.append({kImpDuplicate, {QString::number(w.channel), QString::number(seen.value(w.channel))}});
         if (!why.isEmpty()) {
             row.kind = ImportRow::Refused;
+            row.channel = fills ? 0 : row.channel;
             row.notes = why;
             plan.rows.append(row);
             continue;
@@ -956,9 +951,15 @@ ImportPlan PlanChannelImport(const QByteArray &csv, const AppState &s, ChannelWr
         if (!st) {
             scratch.WorkData = before;  // a row goes in whole or not at all
             row.kind = ImportRow::Refused;
+            row.channel = fills ? 0 : row.channel;
             row.notes.append({kImpWriteBack, {st.error}});
             plan.rows.append(row);
             continue;
+        }
+        if (fills) {
+            ++nextFree;
+            ++filled;
+            notes.insert(source.notes.size(), Message{kImpFilled, {}});
         }
         seen.insert(w.channel, row.line);
         notes += said.said;
@@ -966,6 +967,14 @@ ImportPlan PlanChannelImport(const QByteArray &csv, const AppState &s, ChannelWr
         row.notes = notes;
         row.kind = notes.isEmpty() ? ImportRow::Taken : ImportRow::Changed;
         plan.rows.append(row);
+    }
+    if (filled) {
+        // Before the offer to renumber, which closes the notes.
+        const Message note{kImpFilledNote, {QString::number(filled)}};
+        if (plan.outsideRange)
+            plan.fileNotes.insert(plan.fileNotes.size() - 1, note);
+        else
+            plan.fileNotes.append(note);
     }
     plan.result = scratch.WorkData;
     return plan;

@@ -112,6 +112,8 @@ private slots:
     void badInput();
     void realWorldShapes_data();
     void realWorldShapes();
+    void refusedRowsTakeNoChannel_data();
+    void refusedRowsTakeNoChannel();
     void formulaCellsNeutralisedBothWays();
     void powerWordsInTheReportLanguage();
     void planningChangesNothing();
@@ -547,6 +549,67 @@ void TestChannelCsv::realWorldShapes()
     // Every line of the report is a text of the language file.
     const QString report = ImportReportText(plan, [&](int id) { return s.langText(id); });
     QVERIFY2(!report.contains(QLatin1Char('[')), qPrintable(report));
+}
+
+void TestChannelCsv::refusedRowsTakeNoChannel_data()
+{
+    QTest::addColumn<int>("used");           // the base holds channels 1..used
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("rows");   // "CHANNEL T|C|R NOTE-IDS..."
+    QTest::addColumn<int>("filled");         // the count the report gives
+    QTest::addColumn<QStringList>("checks"); // "CHANNEL FIELD VALUE"
+    const QString taken = QStringLiteral(" C ") + QString::number(kImpFilled);
+    const QString outside = QStringLiteral("0 R ") + QString::number(kImpOutOfBand);
+    const QString full = QStringLiteral("0 R ") + QString::number(kImpNoFreeChannel);
+
+    QTest::newRow("a cross-band row keeps no channel from the rows after it")
+        << 1 << QByteArray("Location,Name,Frequency\n,A,435.1\n,B,435.2\n,C,435.3\n,SAT,145.8\n,D,435.4\n,E,435.5\n")
+        << QStringList{"2" + taken, "3" + taken, "4" + taken, outside, "5" + taken, "6" + taken} << 5
+        << QStringList{"4 name C", "5 name D", "6 name E", "7 name (none)"};
+    QTest::newRow("refused rows leave the last free channels to good ones")
+        << 125 << QByteArray("Location,Name,Frequency\n,X,145.1\n,Y,146.1\n,Z,147.1\n,A,435.1\n,B,435.2\n,C,435.3\n,D,435.4\n")
+        << QStringList{outside, outside, outside, "126" + taken, "127" + taken, "128" + taken, full} << 3
+        << QStringList{"126 name A", "127 name B", "128 name C"};
+    QTest::newRow("a row with a Location keeps its channel from the others")
+        << 0 << QByteArray("Location,Name,Frequency\n,A,145.1\n,B,435.2\n1,C,435.3\n")
+        << QStringList{outside, "2" + taken, "1 T"} << 1 << QStringList{"1 name C", "2 name B"};
+}
+
+void TestChannelCsv::refusedRowsTakeNoChannel()
+{
+    QFETCH(int, used);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, checks);
+
+    AppState s;
+    freshState(dir_, s);
+    Configuration &d = s.WorkData;
+    d.ChCount = 0;
+    for (int ch = 1; ch <= used; ++ch)
+        d.Ch[d.ChCount++] = newChannelEntry(ch, QByteArray::number(40000000 + ch * 10000));
+    const ImportPlan plan = PlanChannelImport(bytes, s, WriteBackRules());
+    QVERIFY(plan.readable);
+
+    QStringList shapes;
+    for (const ImportRow &r : plan.rows)
+        shapes.append(rowShape(r));
+    QTEST(shapes, "rows");
+    for (const QString &c : checks) {
+        const QStringList p = c.split(QLatin1Char(' '));
+        QCOMPARE(p.first() + QLatin1Char(' ') + p.at(1) + QLatin1Char(' ') + fieldOf(plan, s.band, p.first().toInt(), p.at(1)),
+                 c);
+    }
+    // The report counts the rows that went into a free channel, no more.
+    const auto note = std::find_if(plan.fileNotes.begin(), plan.fileNotes.end(),
+                                   [](const Message &m) { return m.id == kImpFilledNote; });
+    QVERIFY(note != plan.fileNotes.end());
+    QTEST(note->args.value(0).toInt(), "filled");
+    int intoFree = 0;
+    for (const ImportRow &r : plan.rows)
+        intoFree += r.kind != ImportRow::Refused && std::any_of(r.notes.begin(), r.notes.end(), [](const Message &m) {
+                        return m.id == kImpFilled;
+                    });
+    QTEST(intoFree, "filled");
 }
 
 void TestChannelCsv::formulaCellsNeutralisedBothWays()
