@@ -68,12 +68,16 @@ struct Collector final : UserPrompt {
     }
 };
 
-ChannelRefusal refusalOf(int channel, const Prompt &p)
+// The band warning of a single edit says the limit was used instead; here
+// the channel is left as it was, and the refusal names the frequency.
+ChannelRefusal refusalOf(const AppState &s, int channel, const Prompt &p, const QList<BandCorrection> &corrections)
 {
-    // The band warning of a single edit says the limit was used instead;
-    // here the channel is left as it was.
-    if (p.id == kMsgOutOfBand)
-        return {channel, kMultiBandRefused, {}, {}};
+    if (p.id == kMsgOutOfBand && !corrections.isEmpty()) {
+        const BandCorrection &c = corrections.first();
+        const QString asked = c.asked ? c.asked->text() : QString();
+        return {channel, c.transmit ? kMultiTxBandRefused : kMultiBandRefused,
+                {asked, plainNumber(s.band.BandLow), plainNumber(s.band.BandHigh)}, {}};
+    }
     return {channel, p.text.isEmpty() ? p.id : 0, {}, p.text};
 }
 
@@ -206,12 +210,15 @@ MultiEditResult SetFieldForChannels(ChannelContext &cx, const QList<int> &channe
             continue;  // no channel there to change
         const Configuration before = d;
         Collector said;
+        QList<BandCorrection> corrected;
         cx.prompt = &said;
+        cx.corrections = &corrected;
         const Status st = CommitChannelField(cx, ch, fieldId, value);
         cx.prompt = outer;
+        cx.corrections = nullptr;
         if (!st || said.first) {
             d = before;
-            r.refused.append(st ? refusalOf(ch, *said.first) : ChannelRefusal{ch, 0, {}, st.error});
+            r.refused.append(st ? refusalOf(cx.state, ch, *said.first, corrected) : ChannelRefusal{ch, 0, {}, st.error});
             continue;
         }
         if (!differing(before, d).isEmpty())
@@ -275,13 +282,14 @@ MultiEditResult FillFrequencies(ChannelContext &cx, const QList<int> &channels, 
                                 const QString &step)
 {
     MultiEditResult r;
-    if (!isNumeric(start) || !isNumeric(step)) {
-        r.refused.append({0, kMultiBadStart, {isNumeric(start) ? step.trimmed() : start.trimmed()}, {}});
+    const FrequencyInput from = FrequencyInput::parse(start), by = FrequencyInput::parse(step);
+    if (from.kind != FrequencyInput::Number || by.kind != FrequencyInput::Number) {
+        r.refused.append({0, kMultiBadStart, {from.kind == FrequencyInput::Number ? step.trimmed() : start.trimmed()}, {}});
         return r;
     }
     AppState &s = cx.state;
     Configuration &d = s.WorkData;
-    const std::int64_t first = unitsOf(numberOf(start)), delta = unitsOf(numberOf(step));
+    const std::int64_t first = from.value.units(), delta = by.value.units();
     const std::int64_t low = unitsOf(s.band.BandLow), high = unitsOf(s.band.BandHigh);
     // The receive edit keeps what the transmit column shows; in offset terms a
     // simplex channel stays simplex and a repeater keeps its shift.
@@ -300,12 +308,15 @@ MultiEditResult FillFrequencies(ChannelContext &cx, const QList<int> &channels, 
         }
         const Configuration before = d;
         Collector said;
+        QList<BandCorrection> corrected;
         cx.prompt = &said;
-        const Status st = CommitChannelField(cx, ch, FieldRxFre, mhzText(f));
+        cx.corrections = &corrected;
+        const Status st = CommitChannelField(cx, ch, FieldRxFre, FieldValue(FrequencyInput::number(Frequency::fromUnits(f)), mhzText(f)));
         cx.prompt = outer;
+        cx.corrections = nullptr;
         if (!st || said.first) {
             d = before;
-            r.refused.append(st ? refusalOf(ch, *said.first) : ChannelRefusal{ch, 0, {}, st.error});
+            r.refused.append(st ? refusalOf(s, ch, *said.first, corrected) : ChannelRefusal{ch, 0, {}, st.error});
             continue;
         }
         if (!differing(before, d).isEmpty())

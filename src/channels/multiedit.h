@@ -28,7 +28,8 @@ constexpr int kMultiPastEnd = txt::kItWouldLandPast;      // a copied channel wo
 constexpr int kMultiBlockIntoVfo = txt::kSeveralChannelsCannotBe; // several channels pasted at the VFO slot
 constexpr int kMultiBadStart = txt::kIsNotAFrequency29805;     // start or step is not a frequency
 constexpr int kMultiSummary = txt::kChannelsChangedLeftAs;      // "%1 channels changed, %2 left as they were."
-constexpr int kMultiBandRefused = 29807;  // the write-back would have clamped a frequency to the band
+constexpr int kMultiBandRefused = txt::kFrequencyLiesOutsideThe;  // the band clamp would have moved the receive frequency
+constexpr int kMultiTxBandRefused = txt::kTransmitFrequencyMHzIs;  // ... or the transmit frequency
 
 // "1-20,25,VFO" (blanks allowed, any case) as ascending channel numbers
 // 1..129 without repeats; nothing with the reason for a bad list.

@@ -1,6 +1,5 @@
 #include "channels/writeback.h"
 #include "model/conversions.h"
-#include "model/inputtext.h"
 #include "state/appstate.h"
 
 #include <algorithm>
@@ -12,39 +11,10 @@ namespace lx {
 
 namespace {
 
-struct NumberField {
-    int id;
-    Int Channel::*member;
-    int lo, hi;
-};
-
-// The list-index and flag fields with the values their lists and boxes offer.
-constexpr NumberField kNumberFields[] = {
-    {FieldDecode, &Channel::CTCSS_DCS_Decode, 0, kToneCodeCount - 1},
-    {FieldEncode, &Channel::CTCSS_DCS_Encode, 0, kToneCodeCount - 1},
-    {FieldTxPower, &Channel::TXPower, 0, 1},
-    {FieldScanSkip, &Channel::ScanSkip, 0, 1},
-    {FieldOptSignal, &Channel::OptSignal, 0, 1},
-    {FieldWN, &Channel::W_N, 0, 2},
-    {FieldPttId, &Channel::PTTID, 0, 3},
-    {FieldBcLockout, &Channel::BCLockout, 0, 2},
-    {FieldReverseTalkAround, &Channel::Reverse_TalkAround, 0, 1},
-    {FieldCall, &Channel::Call, 0, kDtmfCodes},
-    {FieldVoiceEncrypt, &Channel::VoiceEncrypt, 0, 1},
-    {FieldTxInhibit, &Channel::TxInhibit, 0, 1},
-    {FieldTalkaround, &Channel::Talkaround, 0, 1},
-    {FieldScrambler, &Channel::Scrambler, 0, 1},
-    {FieldWhisper, &Channel::Whisper, 0, 1},
-    {FieldCompander, &Channel::Compander, 0, 1},
-    {FieldSignalRelation, &Channel::SignalRelation, 0, 1},
-};
-
-const NumberField *numberField(int id)
+bool hasNoFrequency(const FixedText<8> &f)
 {
-    for (const NumberField &f : kNumberFields)
-        if (f.id == id)
-            return &f;
-    return nullptr;
+    const QByteArray t = f.trimmedBytes();
+    return t.isEmpty() || t == "FFFFFFFF";
 }
 
 bool isMemoryChannel(int chNo)
@@ -52,36 +22,118 @@ bool isMemoryChannel(int chNo)
     return chNo >= 1 && chNo < kVfoChannel;
 }
 
-bool hasNoFrequency(const FixedText<8> &f)
+ChannelRuleScope scopeOf(const ChannelContext &cx)
 {
-    const QByteArray t = f.trimmedBytes();
-    return t.isEmpty() || t == "FFFFFFFF";
+    return {cx.state.band, cx.state.WorkData.dtmf()};
 }
 
-// The radio shows names in digits, capitals and blanks only; whatever way a
-// text arrives, nothing else reaches the record.
-bool isNameText(const QString &s)
+// A new receive frequency keeps what the transmit column shows (the transmit
+// frequency, or the signed offset in offset mode); a transmit frequency that
+// would then leave the band is held at its edge.
+void setReceive(ChannelContext &cx, Channel &e, Frequency rx)
 {
-    return std::all_of(s.begin(), s.end(), [](QChar c) { return c == QLatin1Char(' ') || isInputText(InputKind::Name, c); });
-}
-
-bool isDigits(const QString &s)
-{
-    return std::all_of(s.begin(), s.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+    const BandState &band = cx.state.band;
+    if (cx.state.prefs.UseOffset) {
+        const Frequency size = shiftSize(e);
+        const int sign = e.OffsetDir == 1 ? -1 : e.OffsetDir == 2 ? 1 : 0;
+        storeReceive(e, rx);
+        shiftToOffset(e, band, FrequencyInput::number(sign < 0 ? -size : size, sign), cx.prompt);
+    } else {
+        const std::optional<Frequency> tx = shownTransmit(e, band, cx.prompt);
+        storeReceive(e, rx);
+        shiftToTransmit(e, band, tx, cx.prompt);
+    }
+    const Frequency tx = clampToBand(FrequencyInput::number(shownTransmit(e, band, cx.prompt).value_or(rx)), band,
+                                     cx.prompt, true, cx.corrections);
+    shiftToTransmit(e, band, tx, cx.prompt);
+    alignToRaster(e, band, cx.prompt);
 }
 
 // Field 2 in offset mode: the offset is limited so that the transmit
 // frequency stays inside the band.
-QString clampSignedOffset(ChannelContext &cx, const Channel &e, const QString &typed)
+FrequencyInput offsetInsideBand(ChannelContext &cx, const Channel &e, const FrequencyInput &typed)
 {
     const BandState &band = cx.state.band;
-    const Frequency rx = numericFrequency(FreqToText(e.RxFre.text(), band, cx.prompt)).value_or(Frequency());
-    const QString tx = ClampToBand((rx + numericFrequency(typed).value_or(Frequency())).text(), band, cx.prompt);
-    const Frequency d = numericFrequency(tx).value_or(Frequency()) - rx;
+    const Frequency rx = shownReceive(e, band, cx.prompt).value_or(Frequency());
+    const Frequency tx = clampToBand(FrequencyInput::number(rx + typed.value), band, cx.prompt, true, cx.corrections);
+    const Frequency d = tx - rx;
     // The direction follows the frequency actually reached; it differs from the
     // typed sign only when the stored receive frequency lies outside the band.
-    const QChar sign = d > Frequency() ? QLatin1Char('+') : d < Frequency() ? QLatin1Char('-') : typed.trimmed().at(0);
-    return sign + d.abs().shortText();
+    const int sign = d > Frequency() ? 1 : d < Frequency() ? -1 : typed.sign;
+    return FrequencyInput::number(d, sign);
+}
+
+Status setField(ChannelContext &cx, Channel &e, int fieldId, const FieldValue &value)
+{
+    const BandState &band = cx.state.band;
+    const QString &v = value.text();
+
+    switch (fieldId) {
+    case FieldRxFre: {
+        const FrequencyInput &f = value.frequency();
+        if (f.kind == FrequencyInput::Empty)
+            return Status::failure(QStringLiteral("A channel needs a receive frequency."));
+        setReceive(cx, e, f.kind == FrequencyInput::Number ? f.value : bandLow(band));
+        return Status::success();
+    }
+    case FieldTxFre:
+        if (cx.state.prefs.UseOffset)
+            shiftToOffset(e, band, value.frequency(), cx.prompt);
+        else
+            shiftToTransmit(e, band,
+                            value.frequency().kind == FrequencyInput::Number ? std::optional(value.frequency().value)
+                                                                             : std::nullopt,
+                            cx.prompt);
+        alignToRaster(e, band, cx.prompt);
+        return Status::success();
+    case FieldChName:
+        if (const Status st = checkChannelName(e, v); !st)
+            return st;
+        e.ChName.set(v.toLatin1());
+        return Status::success();
+    case FieldIdCode:
+        if (const Status st = checkIdCode(v); !st)
+            return st;
+        e.IdCode.set(idCodeBytes(v));
+        return Status::success();
+    default:
+        break;
+    }
+
+    const ChannelNumberRange *r = channelNumberRange(fieldId);
+    if (!r)
+        return Status::failure(QStringLiteral("Unknown channel field %1.").arg(fieldId));
+    const std::optional<Int> n = value.number();
+    if (!n)
+        return Status::failure(QStringLiteral("\"%1\" is not a value of the %2 (%3..%4).")
+                                   .arg(v, QLatin1String(r->what)).arg(r->lo).arg(r->hi));
+    if (const Status st = checkChannelNumber(scopeOf(cx), e, fieldId, *n); !st)
+        return st;
+    applyChannelNumber(e, fieldId, *n);
+    if (fieldId == FieldScanSkip)
+        RecheckChannelDependents(cx);  // a skipped channel cannot stay the priority channel
+    return Status::success();
+}
+
+Status addChannel(ChannelContext &cx, int channel, const QByteArray &rx)
+{
+    Configuration &d = cx.state.WorkData;
+    if (channel < 1 || channel > kVfoChannel)
+        return Status::failure(QStringLiteral("Channel %1 is outside 1..%2.").arg(channel).arg(kVfoChannel));
+    if (FindChannel(d, channel) >= 0)
+        return Status::failure(QStringLiteral("Channel %1 exists already.").arg(channel));
+    const int n = usedChannelCount(d);
+    if (n >= kMaxChannels)
+        return Status::failure(QStringLiteral("The channel list is full."));
+    if (rx.isEmpty())
+        return Status::failure(QStringLiteral("A channel needs a receive frequency."));
+
+    Channel c = newChannelEntry(channel, rx);
+    c.IdCode.setWithNul(QByteArray("000"));
+    d.Ch[n] = c;
+    d.ChCount = Int(n + 1);
+    RecheckChannelDependents(cx);
+    return Status::success();
 }
 
 Status commitField(ChannelContext &cx, int channel, int fieldId, const FieldValue &value)
@@ -90,19 +142,23 @@ Status commitField(ChannelContext &cx, int channel, int fieldId, const FieldValu
         return Status::failure(QStringLiteral("Unknown channel field %1.").arg(fieldId));
     AppState &s = cx.state;
     Configuration &d = s.WorkData;
-    QString v = value.text();
-    const bool empty = v.trimmed().isEmpty();
+    const FrequencyInput &f = value.frequency();
+    const bool empty = f.kind == FrequencyInput::Empty;
 
+    // A frequency is held inside the band where it enters.
+    std::optional<Frequency> inBand;
     if ((fieldId == FieldRxFre || (fieldId == FieldTxFre && !s.prefs.UseOffset)) && !empty)
-        v = ClampToBand(v, s.band, cx.prompt);
+        inBand = clampToBand(f, s.band, cx.prompt, fieldId == FieldTxFre, cx.corrections);
 
     const int idx = FindChannel(d, channel);
     if (idx < 0) {
         if (fieldId != FieldRxFre || empty)
             return Status::failure(QStringLiteral("Channel %1 does not exist.").arg(channel));
-        Status st = AddChannelRecord(cx, channel, v);
+        Channel probe;
+        storeReceive(probe, *inBand);
+        Status st = addChannel(cx, channel, probe.RxFre.raw());
         if (st)
-            AlignToRaster(d.Ch[FindChannel(d, channel)], s.band, cx.prompt);
+            alignToRaster(d.Ch[FindChannel(d, channel)], s.band, cx.prompt);
         return st;
     }
 
@@ -112,22 +168,32 @@ Status commitField(ChannelContext &cx, int channel, int fieldId, const FieldValu
         return Status::failure(QStringLiteral("Channel %1 is kept: the VFO slot and the last two channels "
                                               "cannot be removed.").arg(channel));
     }
-    if (fieldId == FieldTxFre && s.prefs.UseOffset && isNumeric(v)
-        && (v.trimmed().startsWith(QLatin1Char('-')) || v.trimmed().startsWith(QLatin1Char('+'))))
-        v = clampSignedOffset(cx, d.Ch[idx], v);
-    return SetChannelField(cx, d.Ch[idx], fieldId, v);
+    if (inBand)
+        return SetChannelField(cx, d.Ch[idx], fieldId, FieldValue(FrequencyInput::number(*inBand), value.text()));
+    if (fieldId == FieldTxFre && s.prefs.UseOffset && f.kind == FrequencyInput::Number && f.sign != 0)
+        return SetChannelField(cx, d.Ch[idx], fieldId, FieldValue(offsetInsideBand(cx, d.Ch[idx], f), value.text()));
+    return SetChannelField(cx, d.Ch[idx], fieldId, value);
 }
 
 } // namespace
 
-std::optional<Int> FieldValue::number() const
+FieldValue::FieldValue(const QString &text) : text_(text), frequency_(FrequencyInput::parse(text))
 {
     bool ok = false;
-    const int n = text_.trimmed().toInt(&ok);
-    if (!ok || n < std::numeric_limits<Int>::min() || n > std::numeric_limits<Int>::max())
-        return std::nullopt;
-    return Int(n);
+    const int n = text.trimmed().toInt(&ok);
+    if (ok && n >= std::numeric_limits<Int>::min() && n <= std::numeric_limits<Int>::max())
+        number_ = Int(n);
 }
+
+FieldValue::FieldValue(int number)
+    : text_(QString::number(number)),
+      frequency_(FrequencyInput::number(Frequency::fromUnits(qint64(number) * Frequency::kUnitsPerMhz)))
+{
+    if (number >= std::numeric_limits<Int>::min() && number <= std::numeric_limits<Int>::max())
+        number_ = Int(number);
+}
+
+FieldValue::FieldValue(const FrequencyInput &frequency, const QString &text) : text_(text), frequency_(frequency) {}
 
 Status CommitChannelField(ChannelContext &cx, int channel, int fieldId, const FieldValue &value)
 {
@@ -140,111 +206,17 @@ Status CommitChannelField(ChannelContext &cx, int channel, int fieldId, const Fi
 
 Status SetChannelField(ChannelContext &cx, Channel &e, int fieldId, const FieldValue &value)
 {
-    const AppState &s = cx.state;
-    const BandState &band = s.band;
-    const bool useOffset = s.prefs.UseOffset;
-    const QString &v = value.text();
-
-    switch (fieldId) {
-    case FieldRxFre: {
-        if (v.trimmed().isEmpty())
-            return Status::failure(QStringLiteral("A channel needs a receive frequency."));
-        // Keep what the user sees in the transmit column: the transmit
-        // frequency, or the signed offset in offset mode.
-        const QString t = TxColumnText(e.RxFre.text(), e.OffsetFre.text(), e.OffsetDir, useOffset, band, cx.prompt);
-        e.RxFre.set(TextToFreq(v, band));
-        e.OffsetFre.set(ShiftFromText(e.RxFre.text(), t, useOffset, e.OffsetFre.text(), e, band, cx.prompt));
-        const QString t2 = ClampToBand(TxColumnText(e.RxFre.text(), e.OffsetFre.text(), e.OffsetDir, false, band, cx.prompt),
-                                       band, cx.prompt);
-        e.OffsetFre.set(ShiftFromText(e.RxFre.text(), t2, false, e.OffsetFre.text(), e, band, cx.prompt));
-        AlignToRaster(e, band, cx.prompt);
-        return Status::success();
-    }
-    case FieldTxFre:
-        e.OffsetFre.set(ShiftFromText(e.RxFre.text(), v, useOffset, e.OffsetFre.text(), e, band, cx.prompt));
-        AlignToRaster(e, band, cx.prompt);
-        return Status::success();
-    case FieldChName:
-        if (!isMemoryChannel(e.ChNo))
-            return Status::failure(QStringLiteral("The VFO slot has no name."));
-        if (!isNameText(v))
-            return Status::failure(QStringLiteral("A channel name holds digits, capital letters and blanks only."));
-        e.ChName.set(v.toLatin1());
-        return Status::success();
-    case FieldIdCode: {
-        const QString code = TrimFixed(v);
-        if (!isDigits(code))
-            return Status::failure(QStringLiteral("An ID code holds digits only."));
-        e.IdCode.set(code.toLatin1());
-        return Status::success();
-    }
-    default:
-        break;
-    }
-
-    const NumberField *f = numberField(fieldId);
-    if (!f)
-        return Status::failure(QStringLiteral("Unknown channel field %1.").arg(fieldId));
-    const std::optional<Int> n = value.number();
-    if (!n || *n < f->lo || *n > f->hi)
-        return Status::failure(QStringLiteral("%1 is not a valid value for channel field %2 (%3..%4).")
-                                   .arg(v).arg(fieldId).arg(f->lo).arg(f->hi));
-
-    switch (fieldId) {
-    case FieldDecode: {
-        const Int old = e.CTCSS_DCS_Decode;
-        e.CTCSS_DCS_Decode = *n;
-        if (*n == 0 && e.BCLockout == 2)
-            e.BCLockout = 1;  // locking on a busy tone needs a receive tone
-        if (old == 0 && e.CTCSS_DCS_Encode == 0)
-            e.CTCSS_DCS_Encode = *n;
-        break;
-    }
-    case FieldEncode: {
-        const Int old = e.CTCSS_DCS_Encode;
-        e.CTCSS_DCS_Encode = *n;
-        if (old == 0 && e.CTCSS_DCS_Decode == 0)
-            e.CTCSS_DCS_Decode = *n;
-        break;
-    }
-    case FieldScanSkip:
-        if (!isMemoryChannel(e.ChNo))
-            return Status::failure(QStringLiteral("The VFO slot is never skipped by scan."));
-        e.ScanSkip = *n;
-        RecheckChannelDependents(cx);  // a skipped channel cannot stay the priority channel
-        break;
-    case FieldOptSignal:
-        e.OptSignal = *n;
-        if (e.CTCSS_DCS_Decode == 0 && e.BCLockout > 1)
-            e.BCLockout = 1;
-        break;
-    default:
-        e.*(f->member) = *n;
-        break;
-    }
-    return Status::success();
+    const Status st = setField(cx, e, fieldId, value);
+    // Whatever changed, a tone lock keeps listening for a tone the channel
+    // has; a refused value changes nothing at all.
+    if (st)
+        settleBusyLock(e);
+    return st;
 }
 
 Status AddChannelRecord(ChannelContext &cx, int channel, const QString &rxText)
 {
-    Configuration &d = cx.state.WorkData;
-    if (channel < 1 || channel > kVfoChannel)
-        return Status::failure(QStringLiteral("Channel %1 is outside 1..%2.").arg(channel).arg(kVfoChannel));
-    if (FindChannel(d, channel) >= 0)
-        return Status::failure(QStringLiteral("Channel %1 exists already.").arg(channel));
-    const int n = usedChannelCount(d);
-    if (n >= kMaxChannels)
-        return Status::failure(QStringLiteral("The channel list is full."));
-    const QString rx = TextToFreq(rxText, cx.state.band);
-    if (rx.isEmpty())
-        return Status::failure(QStringLiteral("A channel needs a receive frequency."));
-
-    Channel c = newChannelEntry(channel, rx.toLatin1());
-    c.IdCode.setWithNul(QByteArray("000"));
-    d.Ch[n] = c;
-    d.ChCount = Int(n + 1);
-    RecheckChannelDependents(cx);
-    return Status::success();
+    return addChannel(cx, channel, TextToFreq(rxText, cx.state.band).toLatin1());
 }
 
 Status RemoveChannelRecord(ChannelContext &cx, int position)

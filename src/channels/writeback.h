@@ -8,6 +8,7 @@
 #include "model/status.h"
 #include "model/prompt.h"
 #include "model/record.h"
+#include "rules/channelrules.h"
 #include "state/channelwriter.h"
 
 #include <QString>
@@ -23,22 +24,33 @@ struct AppState;
 struct ChannelContext {
     AppState &state;
     UserPrompt *prompt = nullptr;  // the out-of-band warning
+    // When set, every frequency the band clamp moved is noted here, so a
+    // caller that refuses corrections can name the value at fault.
+    QList<BandCorrection> *corrections = nullptr;
 };
 
-// A field value as the editors pass it: a text, or a list index / flag.
+// A field value as the editors pass it: a text, or a list index / flag. A
+// text is read here, once, into the forms the rules take.
 class FieldValue {
 public:
-    FieldValue(const QString &text) : text_(text) {}
-    FieldValue(const char *text) : text_(QString::fromLatin1(text)) {}
-    FieldValue(int number) : text_(QString::number(number)) {}
+    FieldValue(const QString &text);
+    FieldValue(const char *text) : FieldValue(QString::fromLatin1(text)) {}
+    FieldValue(int number);
+    // A frequency a door has read already; `text` is what it read it from.
+    FieldValue(const FrequencyInput &frequency, const QString &text);
 
+    // The value as given, for messages and the text fields.
     const QString &text() const { return text_; }
     // The value as a 16-bit integer, or nothing when it is not a whole number
     // in range.
-    std::optional<Int> number() const;
+    std::optional<Int> number() const { return number_; }
+    // The value as a frequency or signed shift in MHz.
+    const FrequencyInput &frequency() const { return frequency_; }
 
 private:
     QString text_;
+    std::optional<Int> number_;
+    FrequencyInput frequency_;
 };
 
 constexpr int kFirstChannelField = FieldRxFre;

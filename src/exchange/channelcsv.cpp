@@ -238,7 +238,7 @@ struct Wanted {
     QString nameAsked, name;
     int encode = 0, decode = 0;
     QHash<int, int> numbers;  // field id -> value
-    QString idCode;
+    std::optional<QString> idCode;  // nothing: the channel keeps its own
 };
 
 class RowReader {
@@ -454,12 +454,16 @@ bool readRow(const RowReader &r, const BandState &band, const std::set<double> &
         w.numbers[f.fieldId] = *v;
     }
 
-    w.idCode = r.text(kIdCode);
+    // A file without the column, or an empty cell, says nothing about the ID
+    // code: the channel keeps the one it has (a new channel's "000").
+    const QString idCode = r.text(kIdCode);
     static const QRegularExpression idRe(QStringLiteral("^[0-9]{0,6}$"));
-    if (!idRe.match(w.idCode).hasMatch()) {
-        why.append(bad(kIdCode, w.idCode));
+    if (!idRe.match(idCode).hasMatch()) {
+        why.append(bad(kIdCode, idCode));
         return false;
     }
+    if (!idCode.isEmpty())
+        w.idCode = idCode;
     return why.isEmpty();
 }
 
@@ -515,8 +519,8 @@ Status commitRow(AppState &s, Collector &said, ChannelWriter &writer, const Want
             break;
         st = put(f, QString::number(w.numbers.value(f)));
     }
-    if (st)
-        st = put(FieldIdCode, w.idCode);
+    if (st && w.idCode)
+        st = put(FieldIdCode, *w.idCode);
     return st;
 }
 

@@ -4,6 +4,7 @@
 #include "model/dtmflists.h"
 #include "model/frequency.h"
 #include "model/functionsettingslists.h"
+#include "rules/channelrules.h"
 #include "state/appstate.h"
 #include "state/lang.h"
 #include "state/newconfig.h"
@@ -659,9 +660,11 @@ void putFields(Out &o, const QList<Field<R>> &fields, const R &r)
 }
 
 // Reads a map of fields; returns the marks of the fields given in the windows'
-// terms, by channel field id.
+// terms, by channel field id. `present` gets the channel field ids given in
+// any form.
 template <class R>
-QHash<int, YAML::Node> getFields(In &in, const YAML::Node &map, const QList<Field<R>> &fields, R &r)
+QHash<int, YAML::Node> getFields(In &in, const YAML::Node &map, const QList<Field<R>> &fields, R &r,
+                                 QSet<int> *present = nullptr)
 {
     QHash<int, YAML::Node> given;
     if (!map.IsMap()) {
@@ -682,6 +685,8 @@ QHash<int, YAML::Node> getFields(In &in, const YAML::Node &map, const QList<Fiel
             continue;
         }
         seen.insert(f->key);
+        if (present && f->channelField)
+            present->insert(f->channelField);
         const auto how = f->get(in, it->second, r);
         if (how && *how && f->channelField)
             given.insert(f->channelField, it->second);
@@ -951,7 +956,12 @@ YamlImport fromYaml(const QByteArray &text, const Configuration *base, const App
 
         // Channels: the section lists them all; a field left out keeps the
         // base's channel of that number, or a new channel's value.
-        QList<QPair<int, QHash<int, YAML::Node>>> given;  // entry index, fields in the windows' terms
+        struct Given {
+            int index;                      // of the entry
+            QHash<int, YAML::Node> marks;   // fields in the windows' terms
+            QSet<int> present;              // fields in any form
+        };
+        QList<Given> given;
         if (sections.contains(kChannelSection)) {
             const YAML::Node chs = sections.value(kChannelSection);
             if (!chs.IsMap()) {
@@ -978,9 +988,10 @@ YamlImport fromYaml(const QByteArray &text, const Configuration *base, const App
                     const int at = FindChannel(d, no);
                     Channel c = at >= 0 ? d.Ch[std::size_t(at)] : newChannelEntry(no, QByteArray());
                     c.ChNo = Int(no);
-                    const auto marks = getFields(in, it->second, fields, c);
+                    QSet<int> present;
+                    const auto marks = getFields(in, it->second, fields, c, &present);
                     next.Ch[std::size_t(n)] = c;
-                    given.append({n, marks});
+                    given.append({n, marks, present});
                     ++n;
                 }
                 next.ChCount = Int(n);
@@ -1080,9 +1091,14 @@ YamlImport fromYaml(const QByteArray &text, const Configuration *base, const App
 
         // The channel rules, on the values a person may have typed.
         if (r.problems.isEmpty()) {
-            for (const auto &[index, marks] : given) {
+            for (const auto &[index, marks, present] : given) {
                 if (marks.isEmpty())
                     continue;
+                // A value written in the windows' terms is a change as one in a
+                // window: a tone lock left without its tone drops to carrier,
+                // unless the text gives the lock itself.
+                if (!present.contains(FieldBcLockout))
+                    settleBusyLock(d.Ch[std::size_t(index)]);
                 const RulesCheck check = checkChannel(s, d, index, writer, false);
                 const QHash<int, QString> &notKept = check.notKept;
                 // A frequency typed in MHz takes the raster flag the rules give it.

@@ -120,8 +120,8 @@ private slots:
             << "4" << int(FieldRxFre) << "435.5" << "4" << "";
         QTest::newRow("the value already stored changes nothing")
             << "1-3" << int(FieldTxPower) << "0" << "" << "";
-        QTest::newRow("busy lock is stored as asked, with or without a tone")
-            << "1,2" << int(FieldBcLockout) << "2" << "1,2" << "";
+        QTest::newRow("busy lock on the tone only where there is a decode tone")
+            << "1,2" << int(FieldBcLockout) << "2" << "2" << "1:0";
     }
     void setField()
     {
@@ -158,7 +158,8 @@ private slots:
         if (field == FieldBcLockout && !r.changed.isEmpty()) {
             // The same rule as a single edit: a busy lock on the tone needs a decode tone.
             QCOMPARE(s_.WorkData.Ch[FindChannel(s_.WorkData, 2)].BCLockout, Int(2));
-            QCOMPARE(s_.WorkData.Ch[FindChannel(s_.WorkData, 1)].BCLockout, Int(2));
+            QCOMPARE(s_.WorkData.Ch[FindChannel(s_.WorkData, 1)].BCLockout, Int(0));
+            QVERIFY2(r.refused.first().text.contains(QLatin1String("decode tone")), qPrintable(r.refused.first().text));
         }
     }
 
@@ -251,6 +252,30 @@ private slots:
         const Channel &a = d.Ch[FindChannel(d, 1)], &b = d.Ch[FindChannel(d, 2)];
         QCOMPARE(TxColumnText(a.RxFre.text(), a.OffsetFre.text(), a.OffsetDir, false, s_.band), QStringLiteral("445.00000"));
         QCOMPARE(TxColumnText(b.RxFre.text(), b.OffsetFre.text(), b.OffsetDir, false, s_.band), QStringLiteral("441.00000"));
+    }
+
+    // Where the receive frequency fits but the shift takes the transmit
+    // frequency out of the band, the refusal names the transmit frequency.
+    void fillNamesTheTransmitFrequency()
+    {
+        ChannelContext cx{s_, nullptr};
+        s_.prefs.UseOffset = true;
+        for (int ch : {1, 2})
+            QVERIFY(CommitChannelField(cx, ch, FieldTxFre, FieldValue(QStringLiteral("+5"))));
+        s_.prefs.UseOffset = false;
+        const Configuration before = s_.WorkData;
+
+        const MultiEditResult r = FillFrequencies(cx, {1, 2}, QStringLiteral("469.90"), QStringLiteral("0.05"));
+
+        QCOMPARE(refusedText(r), QStringLiteral("1:%1 2:%1").arg(kMultiTxBandRefused));
+        QCOMPARE(RefusalText(s_, r.refused[0]), s_.langText(kMultiReportLine).arg(
+                     QStringLiteral("1"), s_.langText(kMultiTxBandRefused).arg(QStringLiteral("474.90000"), QStringLiteral("400"), QStringLiteral("470"))));
+        QVERIFY2(RefusalText(s_, r.refused[1]).contains(QLatin1String("474.95000")), qPrintable(RefusalText(s_, r.refused[1])));
+        QVERIFY(s_.WorkData == before);
+        // A receive frequency the band would clamp is named the same way.
+        const MultiEditResult rx = SetFieldForChannels(cx, {1}, FieldRxFre, FieldValue(QStringLiteral("480")));
+        QCOMPARE(refusedText(rx), QStringLiteral("1:%1").arg(kMultiBandRefused));
+        QVERIFY2(RefusalText(s_, rx.refused[0]).contains(QLatin1String("480.00000")), qPrintable(RefusalText(s_, rx.refused[0])));
     }
 
     void blockCommands_data()

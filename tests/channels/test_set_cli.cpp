@@ -74,6 +74,16 @@ private slots:
                                            << 0 << true << "" << "1,,443.000000,";
         QTest::newRow("sort alone, already in order: nothing written")
             << QStringList{"--sort-by-frequency"} << 1 << false << "nothing written: no channel changed" << "";
+        // Values no list of the channel edit window offers are refused, naming the value.
+        QTest::newRow("a tone lock without a decode tone")
+            << QStringList{"--channels", "1", "BusyLock=Tone"} << 1 << false
+            << "Channel 1: Busy channel lockout on CTCSS/DCS needs a decode tone" << "";
+        QTest::newRow("auto-dial on an empty DTMF code")
+            << QStringList{"--channels", "1", "Call=5"} << 1 << false
+            << "Channel 1: Auto-dial memory 5 names DTMF code 5, which is empty." << "";
+        QTest::newRow("an ID code of two digits")
+            << QStringList{"--channels", "1", "IdCode=12"} << 1 << false
+            << "Channel 1: The ID code \"12\" is shorter than 3 digits." << "";
         QTest::newRow("fill without a step") << QStringList{"--channels", "1", "--fill", "430"} << 2 << false
                                              << "--fill START and --step STEP go together" << "";
         QTest::newRow("unknown column") << QStringList{"--channels", "1", "Colour=red"} << 2 << false
@@ -86,6 +96,21 @@ private slots:
         QTest::newRow("no list") << QStringList{"Power=High"} << 2 << false << "--channels LIST" << "";
         QTest::newRow("nothing to do") << QStringList{"--channels", "1"} << 2 << false << "nothing to do" << "";
     }
+    // A shift that takes the transmit frequency out of the band is named by
+    // that frequency, not the receive frequency that fits.
+    void fillPastTheBandNamesTheTransmitFrequency()
+    {
+        const QString filled = path(QStringLiteral("filled.dat")), shifted = path(QStringLiteral("shifted.dat"));
+        QCOMPARE(cli({"set", base_, "-o", filled, "--channels", "1", "--fill", "430", "--step", "1"}).code, 0);
+        QCOMPARE(cli({"set", filled, "-o", shifted, "--channels", "1", "TxFreq=435"}).code, 0);
+        const QString out = path(QStringLiteral("refused.dat"));
+        const CliRun r = cli({"set", shifted, "-o", out, "--channels", "1", "--fill", "469.90", "--step", "0.05"});
+        QCOMPARE(r.code, 1);
+        QVERIFY(!QFile::exists(out));
+        QVERIFY2(r.err.contains(QStringLiteral("Channel 1: Transmit frequency 474.90000 MHz is outside the band 400 - 470 MHz.")),
+                 qPrintable(r.err));
+    }
+
     void runs()
     {
         QFETCH(QStringList, args);

@@ -149,6 +149,9 @@ private slots:
         QTest::newRow("encode off keeps busy lock") << int(FieldEncode) << QList<int>{9, 9, 2} << 0 << QList<int>{9, 0, 2};
         QTest::newRow("signalling without decode drops busy lock") << int(FieldOptSignal) << QList<int>{0, 5, 2} << 1 << QList<int>{0, 5, 1};
         QTest::newRow("signalling with decode keeps busy lock") << int(FieldOptSignal) << QList<int>{3, 5, 2} << 1 << QList<int>{3, 5, 2};
+        // A tone lock stored without its tone (read from a radio) settles at
+        // the channel's next change, whichever field it is.
+        QTest::newRow("any change settles a tone lock without tone") << int(FieldTxPower) << QList<int>{0, 5, 2} << 1 << QList<int>{0, 5, 1};
     }
     void toneRules()
     {
@@ -291,7 +294,7 @@ private slots:
         QTest::newRow("long name cut") << int(FieldChName) << "ABCDEFGHIJ" << QByteArray("ABCDEFGH");
         QTest::newRow("name with a gap") << int(FieldChName) << "A C" << QByteArray("A C     ");
         QTest::newRow("id code") << int(FieldIdCode) << "1234" << QByteArray("1234  ");
-        QTest::newRow("id code with decoder NUL") << int(FieldIdCode) << QString::fromLatin1("12\0  ", 5) << QByteArray("12    ");
+        QTest::newRow("id code with decoder NUL") << int(FieldIdCode) << QString::fromLatin1("123\0 ", 5) << QByteArray("123   ");
         QTest::newRow("id code cut") << int(FieldIdCode) << "12345678" << QByteArray("123456");
     }
     void nameAndIdCode()
@@ -325,6 +328,13 @@ private slots:
         QTest::newRow("name with a control character") << 5 << int(FieldChName) << "A\tB";
         QTest::newRow("name beyond ASCII") << 5 << int(FieldChName) << QString::fromUtf8("ÄB");
         QTest::newRow("id code with a letter") << 5 << int(FieldIdCode) << "12A";
+        // What the edit window never stores: the radio would send "12" as "120".
+        QTest::newRow("id code of two digits") << 5 << int(FieldIdCode) << "12";
+        QTest::newRow("id code of two digits and the decoder's NUL") << 5 << int(FieldIdCode) << QString::fromLatin1("12\0  ", 5);
+        QTest::newRow("empty id code") << 5 << int(FieldIdCode) << "";
+        // Lists the edit window does not offer on this channel.
+        QTest::newRow("busy lock on a tone the channel lacks") << 5 << int(FieldBcLockout) << "2";
+        QTest::newRow("auto-dial on an empty DTMF code") << 5 << int(FieldCall) << "5";
     }
     void refusedValues()
     {

@@ -119,6 +119,9 @@ private slots:
     void planningChangesNothing();
     void writtenLinesReadBack_data();
     void writtenLinesReadBack();
+    void rulesOfTheWindows_data();
+    void rulesOfTheWindows();
+    void idCodeColumnLeftOutKeepsTheChannels();
 };
 
 void TestChannelCsv::everyDuplexAndToneBothWays_data()
@@ -216,6 +219,11 @@ void TestChannelCsv::exportThenImportLosesNothing()
     ScriptedPrompt quiet;
     QRandomGenerator g(14);
     ChannelWriter &w = WriteBackRules();
+    // Every auto-dial memory names a DTMF code that holds digits.
+    for (DtmfCode &code : full.WorkData.dtmf().Code) {
+        code.CodeLen = 3;
+        code.Digits.set("123");
+    }
     for (int ch = 1; ch <= 128; ++ch) {
         const qint64 rx = 40000000 + g.bounded(7000000 / 625) * 625;  // 400..470 MHz on 6.25 kHz
         const auto put = [&](int f, const QString &v) { QVERIFY(w.commit(full, &quiet, ch, f, v)); };
@@ -231,7 +239,12 @@ void TestChannelCsv::exportThenImportLosesNothing()
         put(FieldOptSignal, QString::number(g.bounded(2)));
         put(FieldWN, QString::number(g.bounded(3)));
         put(FieldPttId, QString::number(g.bounded(4)));
-        put(FieldBcLockout, QString::number(g.bounded(3)));
+        // A lock on the tone only where the channel has the tone it listens for.
+        const int lock = g.bounded(3);
+        if (lock < busyLockChoiceCount(*channel(full.WorkData, ch)))
+            put(FieldBcLockout, QString::number(lock));
+        else
+            QVERIFY(!w.commit(full, &quiet, ch, FieldBcLockout, QString::number(lock)));
         put(FieldReverseTalkAround, QString::number(g.bounded(2)));
         put(FieldCall, QString::number(g.bounded(17)));
         put(FieldVoiceEncrypt, QString::number(g.bounded(2)));
@@ -240,7 +253,7 @@ void TestChannelCsv::exportThenImportLosesNothing()
         put(FieldScrambler, QString::number(g.bounded(2)));
         put(FieldWhisper, QString::number(g.bounded(2)));
         put(FieldCompander, QString::number(g.bounded(2)));
-        put(FieldIdCode, QString::number(g.bounded(1000000)).left(3 + g.bounded(4)));
+        put(FieldIdCode, QStringLiteral("%1").arg(g.bounded(1000000), 6, 10, QLatin1Char('0')).left(3 + g.bounded(4)));
         put(FieldSignalRelation, QString::number(g.bounded(2)));
     }
     const QByteArray csv = ExportChannelsCsv(full);
@@ -249,10 +262,12 @@ void TestChannelCsv::exportThenImportLosesNothing()
     // Into a new configuration, and into the same one.
     for (bool intoSame : {false, true}) {
         AppState target;
-        if (intoSame)
+        if (intoSame) {
             target = full;
-        else
+        } else {
             freshState(dir_, target);
+            target.WorkData.dtmf() = full.WorkData.dtmf();
+        }
         const ImportPlan plan = PlanChannelImport(csv, target, w);
         QVERIFY(plan.readable);
         QCOMPARE(plan.count(ImportRow::Taken), 128);
@@ -694,6 +709,72 @@ void TestChannelCsv::writtenLinesReadBack()
     Message why;
     QVERIFY(parseCsv(csvLine(fields), t, why));
     QCOMPARE(t.records, QList<QStringList>{fields});
+}
+
+
+// A row may hold nothing the channel edit window would not store: a tone lock
+// without its tone, an auto-dial memory on an empty DTMF code, an ID code the
+// radio would pad ("12" sent as "120").
+void TestChannelCsv::rulesOfTheWindows_data()
+{
+    QTest::addColumn<QStringList>("row");     // Location, Frequency, Tone, BusyLock, Call, IdCode, cToneFreq
+    QTest::addColumn<QString>("refusal");     // a part of the reason; empty: taken
+    QTest::newRow("tone lock with a decode tone") << QStringList{"1", "435.1", "TSQL", "Tone", "0", "123", "88.5"} << "";
+    QTest::newRow("tone lock without a decode tone") << QStringList{"1", "435.1", "", "Tone", "0", "123"} << "decode tone";
+    QTest::newRow("carrier lock without a tone") << QStringList{"1", "435.1", "", "Carrier", "0", "123"} << "";
+    QTest::newRow("auto-dial on a code with digits") << QStringList{"1", "435.1", "", "Off", "2", "123"} << "";
+    QTest::newRow("auto-dial on an empty code") << QStringList{"1", "435.1", "", "Off", "5", "123"} << "DTMF code 5";
+    QTest::newRow("ID code of two digits") << QStringList{"1", "435.1", "", "Off", "0", "12"} << "\"12\"";
+    QTest::newRow("ID code of six digits") << QStringList{"1", "435.1", "", "Off", "0", "123456"} << "";
+}
+
+void TestChannelCsv::rulesOfTheWindows()
+{
+    QFETCH(QStringList, row);
+    QFETCH(QString, refusal);
+    AppState s;
+    freshState(dir_, s);
+    s.WorkData.dtmf().Code[1].CodeLen = 2;  // code 2 holds digits, code 5 none
+    s.WorkData.dtmf().Code[1].Digits.set("42");
+    const ImportPlan plan = PlanChannelImport(csvOf({"Location", "Frequency", "Tone", "BusyLock", "Call", "IdCode", "cToneFreq"}, {row}),
+                                              s, WriteBackRules());
+    QCOMPARE(plan.rows.size(), 1);
+    const QString report = ImportReportText(plan, [&](int id) { return s.langText(id); });
+    if (refusal.isEmpty()) {
+        QVERIFY2(plan.rows[0].kind != ImportRow::Refused, qPrintable(report));
+        const Channel *c = channel(plan.result, 1);
+        QCOMPARE(c->IdCode.text(), row[5]);
+        QCOMPARE(int(c->Call), row[4].toInt());
+        return;
+    }
+    QCOMPARE(plan.rows[0].kind, ImportRow::Refused);
+    QCOMPARE(noteIds(plan.rows[0]), QList<int>{kImpWriteBack});
+    // The report names the row and the value at fault.
+    QVERIFY2(report.contains(QStringLiteral("Row 2: refused")) && report.contains(refusal), qPrintable(report));
+}
+
+// A file without the IdCode column says nothing about ID codes: a channel
+// keeps its own, a new one gets the "000" of a new channel.
+void TestChannelCsv::idCodeColumnLeftOutKeepsTheChannels()
+{
+    AppState s;
+    freshState(dir_, s);
+    ScriptedPrompt quiet;
+    ChannelWriter &w = WriteBackRules();
+    for (int ch : {1, 3, 9})
+        w.commit(s, &quiet, ch, FieldRxFre, QStringLiteral("430.00000"));  // there or made
+    QVERIFY(w.commit(s, &quiet, 1, FieldIdCode, QStringLiteral("000")));
+    QVERIFY(w.commit(s, &quiet, 3, FieldIdCode, QStringLiteral("4321")));
+    QVERIFY(w.commit(s, &quiet, 9, FieldRxFre, QString()));  // 9 is a new channel below
+    const ImportPlan plan = PlanChannelImport(csvOf({"Location", "Frequency"}, {{"1", "435.1"}, {"3", "435.3"}, {"9", "435.9"}}),
+                                              s, w);
+    QCOMPARE(plan.count(ImportRow::Refused), 0);
+    QCOMPARE(channel(plan.result, 1)->IdCode.text(), QStringLiteral("000"));
+    QCOMPARE(channel(plan.result, 3)->IdCode.text(), QStringLiteral("4321"));
+    QCOMPARE(channel(plan.result, 9)->IdCode.text(), QStringLiteral("000"));
+    // An empty cell says as little.
+    const ImportPlan empty = PlanChannelImport(csvOf({"Location", "Frequency", "IdCode"}, {{"3", "435.3", ""}}), s, w);
+    QCOMPARE(channel(empty.result, 3)->IdCode.text(), QStringLiteral("4321"));
 }
 
 QTEST_GUILESS_MAIN(TestChannelCsv)

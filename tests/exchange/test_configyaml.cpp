@@ -211,6 +211,9 @@ private slots:
     void mistakesNamedByLineAndColumn();
     void missingSectionsKeepTheBase();
     void valuesTheWindowsCannotShowAreStored();
+    void valuesNoListOffersAreRefused_data();
+    void valuesNoListOffersAreRefused();
+    void removingTheToneSettlesTheBusyLock();
 };
 
 void TestConfigYaml::randomConfigurationsRoundTrip()
@@ -376,6 +379,63 @@ void TestConfigYaml::valuesTheWindowsCannotShowAreStored()
     const YamlImport r = fromYaml(text, nullptr, s, WriteBackRules());
     QVERIFY2(r.ok(), qPrintable(problems(r)));
     QCOMPARE(recordToBytes(r.config), recordToBytes(d));
+}
+
+// What the channel edit window does not offer, a text may not store: each
+// refusal names the line and column of the value and why.
+void TestConfigYaml::valuesNoListOffersAreRefused_data()
+{
+    QTest::addColumn<QByteArray>("from");
+    QTest::addColumn<QByteArray>("to");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("tone lock without a decode tone")
+        << QByteArray("Busy Channel Lockout: Off") << QByteArray("Busy Channel Lockout: CTCSS/DCS") << "decode tone";
+    QTest::newRow("auto-dial on an empty DTMF code")
+        << QByteArray("Auto-Dial Memory: Off") << QByteArray("Auto-Dial Memory: 5") << "DTMF code 5";
+    QTest::newRow("ID code of two digits") << QByteArray("\"000\"") << QByteArray("\"12\"") << "\"12\"";
+}
+
+void TestConfigYaml::valuesNoListOffersAreRefused()
+{
+    QFETCH(QByteArray, from);
+    QFETCH(QByteArray, to);
+    QFETCH(QString, reason);
+    AppState s;
+    freshState(dir_, s);
+    // Channel 5 without its decode tone, and DTMF code 5 empty.
+    QVERIFY(WriteBackRules().commit(s, nullptr, 5, FieldDecode, QStringLiteral("0")));
+    s.WorkData.dtmf().Code[4].CodeLen = 0;
+    const QByteArray text = toYaml(s.WorkData, s, WriteBackRules());
+    const QByteArray bad = edited(text, "  5:", from, to);
+    QVERIFY(!bad.isEmpty());
+    const YamlImport r = fromYaml(bad, &s.WorkData, s, WriteBackRules());
+    QVERIFY(!r.ok());
+    QCOMPARE(r.problems.size(), 1);
+    QCOMPARE(r.problems.first().message.id, kYamlRefused);
+    const QList<QByteArray> lines = bad.split('\n');
+    QVERIFY(lines.value(r.problems.first().line - 1).contains(to));
+    const QString said = yamlProblemText(r.problems.first(), [&](int i) { return s.langText(i); });
+    QVERIFY2(said.contains(reason), qPrintable(said));
+}
+
+// Removing a decode tone through a text drops a tone lock to carrier, as the
+// window does, when the text does not give the lock itself.
+void TestConfigYaml::removingTheToneSettlesTheBusyLock()
+{
+    AppState s;
+    freshState(dir_, s);
+    QVERIFY(WriteBackRules().commit(s, nullptr, 5, FieldBcLockout, QStringLiteral("2")));
+    const Configuration base = s.WorkData;
+    const QByteArray text = "channels:\n  5:\n    CTCSS/DCS Decode: Off\n    CTCSS/DCS Encode: Off\n";
+    const YamlImport r = fromYaml(text, &base, s, WriteBackRules());
+    QVERIFY2(r.ok(), qPrintable(problems(r)));
+    const Channel &c = r.config.Ch[std::size_t(FindChannel(r.config, 5))];
+    QCOMPARE(int(c.CTCSS_DCS_Decode), 0);
+    QCOMPARE(int(c.BCLockout), 1);
+    // Given as stored, the lock is kept as it stands.
+    const YamlImport kept = fromYaml(QByteArray(text).append("    Busy Channel Lockout: !stored 2\n"), &base, s, WriteBackRules());
+    QVERIFY2(kept.ok(), qPrintable(problems(kept)));
+    QCOMPARE(int(kept.config.Ch[std::size_t(FindChannel(kept.config, 5))].BCLockout), 2);
 }
 
 QTEST_GUILESS_MAIN(TestConfigYaml)

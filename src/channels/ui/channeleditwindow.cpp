@@ -70,21 +70,6 @@ InputKind txKind(bool offset) { return offset ? InputKind::SignedFrequency : Inp
 
 } // namespace
 
-int busyLockChoiceCount(const Channel &ch)
-{
-    const Int tone = ch.Scrambler != 0 ? ch.CTCSS_DCS_Encode : ch.CTCSS_DCS_Decode;
-    return tone != 0 ? 3 : 2;
-}
-
-void fitBusyLockToChoices(Channel &ch)
-{
-    const int n = busyLockChoiceCount(ch);
-    if (n == 2 && ch.BCLockout == 2)
-        ch.BCLockout = 1;
-    if (ch.BCLockout < 0 || ch.BCLockout >= n)
-        ch.BCLockout = 0;
-}
-
 QString frequencyPattern(const QString &text)
 {
     if (!isNumeric(text))
@@ -314,7 +299,7 @@ void ChannelEditWindow::showChannel(int ch)
 void ChannelEditWindow::load(int ch)
 {
     QScopedValueRollback<bool> quiet(acceptingInput_, false);
-    AppState &s = main_.state();
+    const AppState &s = main_.state();
     channel_ = ch;
     channelPicker_->setCurrentIndex(ch - 1);
     fillLists();
@@ -324,7 +309,9 @@ void ChannelEditWindow::load(int ch)
         loadEmpty();
         return;
     }
-    Channel &e = s.WorkData.Ch[idx];
+    // Showing a channel never changes it: a stored value its list cannot
+    // offer is shown as the stored entry.
+    const Channel &e = s.WorkData.Ch[idx];
     const bool memory = ch < kVfoChannel;
 
     rxFrequencyBox_->setText(FreqToText(e.RxFre.text(), s.band));
@@ -336,7 +323,6 @@ void ChannelEditWindow::load(int ch)
         nameCharBoxes_[i]->setText(name.mid(i, 1));
     }
 
-    fitBusyLockToChoices(e);
     QStringList busy{text(txt::kOff15030), text(txt::kCarrier)};
     if (busyLockChoiceCount(e) == 3)
         busy << text(txt::kCTCSSDCS);

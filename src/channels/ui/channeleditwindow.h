@@ -25,14 +25,6 @@ namespace lx {
 class ChannelCursor;
 class MainWindow;
 
-// Busy-channel lockout choices a channel offers: off and carrier, plus a lock
-// on the tone when the channel has one to lock on (the encode tone while the
-// scrambler is on, else the decode tone).
-int busyLockChoiceCount(const Channel &ch);
-// Brings the stored lock into those choices: a tone lock without a tone
-// becomes a carrier lock, any other value the list cannot show becomes off.
-void fitBusyLockToChoices(Channel &ch);
-
 // "000.00000": at least three integer digits and five decimals; a text that is
 // not a number passes unchanged.
 QString frequencyPattern(const QString &text);

@@ -466,15 +466,10 @@ void ChannelTableWindow::reShowGrid(int row)
 {
     if (row < 1 || row > kRows)
         return;
-    Configuration &d = state_.WorkData;
+    const Configuration &d = state_.WorkData;
     const int i = FindChannel(d, row);
     if (i >= 0) {
         fillRow(row, d.Ch[i]);
-        // Locking on a busy tone needs the tone the lock listens for.
-        Channel &e = d.Ch[i];
-        const int tone = e.Scrambler != 0 ? e.CTCSS_DCS_Encode : e.CTCSS_DCS_Decode;
-        if (tone == 0 && e.BCLockout == 2)
-            e.BCLockout = 1;
     } else {
         blankRow(row);
     }

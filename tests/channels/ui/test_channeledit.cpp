@@ -12,6 +12,7 @@
 #include "state/appstate.h"
 #include "shell/ui/dialogkit.h"
 #include "shell/ui/mainwindow.h"
+#include "shell/ui/storedchoice.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -180,40 +181,6 @@ private slots:
         QCOMPARE(frequencyPattern(typed), shown);
     }
 
-    void busyLockFitsChoices_data()
-    {
-        QTest::addColumn<int>("decode");
-        QTest::addColumn<int>("encode");
-        QTest::addColumn<int>("scrambler");
-        QTest::addColumn<int>("stored");
-        QTest::addColumn<int>("choices");
-        QTest::addColumn<int>("kept");
-        QTest::newRow("tone lock with decode tone") << 5 << 0 << 0 << 2 << 3 << 2;
-        QTest::newRow("tone lock without tone") << 0 << 5 << 0 << 2 << 2 << 1;
-        QTest::newRow("scrambler looks at encode") << 0 << 5 << 1 << 2 << 3 << 2;
-        QTest::newRow("scrambler, no encode") << 5 << 0 << 1 << 2 << 2 << 1;
-        QTest::newRow("reserved value") << 5 << 0 << 0 << 3 << 3 << 0;
-        QTest::newRow("carrier stays") << 0 << 0 << 0 << 1 << 2 << 1;
-    }
-
-    void busyLockFitsChoices()
-    {
-        QFETCH(int, decode);
-        QFETCH(int, encode);
-        QFETCH(int, scrambler);
-        QFETCH(int, stored);
-        QFETCH(int, choices);
-        QFETCH(int, kept);
-        Channel c;
-        c.CTCSS_DCS_Decode = Int(decode);
-        c.CTCSS_DCS_Encode = Int(encode);
-        c.Scrambler = Int(scrambler);
-        c.BCLockout = Int(stored);
-        QCOMPARE(busyLockChoiceCount(c), choices);
-        fitBusyLockToChoices(c);
-        QCOMPARE(int(c.BCLockout), kept);
-    }
-
     void showsEveryField_data()
     {
         QTest::addColumn<bool>("useOffset");
@@ -337,14 +304,30 @@ private slots:
         QCOMPARE(combo2(e, 6)->currentIndex(), 1);
     }
 
-    void reservedBusyLockIsStoredAsOffOnceShown()
+    // Showing a channel never changes it: a lock the list does not offer is
+    // shown as the stored value and kept until the user picks an entry.
+    void busyLockTheListLacksIsShownAsStored_data()
     {
+        QTest::addColumn<int>("decode");
+        QTest::addColumn<int>("lock");
+        QTest::newRow("reserved value") << 5 << 3;
+        QTest::newRow("tone lock without a tone") << 0 << 2;
+    }
+    void busyLockTheListLacksIsShownAsStored()
+    {
+        QFETCH(int, decode);
+        QFETCH(int, lock);
         makeMain(false);
-        state.WorkData.Ch[FindChannel(state.WorkData, 3)].BCLockout = 3;
+        Channel &three = state.WorkData.Ch[FindChannel(state.WorkData, 3)];
+        three.CTCSS_DCS_Decode = Int(decode);
+        three.BCLockout = Int(lock);
+        const Configuration before = state.WorkData;
         auto *e = open();
         e->showChannel(3);
-        QCOMPARE(combo2(e, 6)->currentIndex(), 0);
-        QCOMPARE(int(ch(3).BCLockout), 0);
+        QCOMPARE(combo2(e, 6)->currentText(), storedEntryText(state, lock));
+        QVERIFY(state.WorkData == before);
+        pick(combo2(e, 6), 1);
+        QCOMPARE(int(ch(3).BCLockout), 1);
     }
 
     void autoDialListsTheDefinedCodes()

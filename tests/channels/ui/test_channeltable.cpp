@@ -268,7 +268,15 @@ private slots:
         e.CTCSS_DCS_Decode = Int(decode);
         e.CTCSS_DCS_Encode = Int(encode);
         e.BCLockout = 2;
+        // A redraw only shows the channel; the next change to it, here the
+        // power chosen in the table, settles the lock.
         table()->redrawChannel(2);
+        QCOMPARE(int(e.BCLockout), 2);
+        go(2, 6);
+        QComboBox *power = combo(2);
+        power->setCurrentIndex(1);
+        emit power->activated(1);
+        QCOMPARE(int(e.TXPower), 1);
         QCOMPARE(int(e.BCLockout), lock);
     }
 
