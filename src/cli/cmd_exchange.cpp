@@ -9,6 +9,7 @@
 #include "model/terminaltext.h"
 #include "state/datafile.h"
 #include "state/fileio.h"
+#include "state/recordinvariants.h"
 
 #include <unistd.h>
 
@@ -123,6 +124,10 @@ static int runImportYaml(Context &c)
     Configuration d;
     if (!loadYaml(c, in, base ? &c.state.WorkData : nullptr, d)) {
         c.err << "lx904p-cli: nothing written" << Qt::endl;
+        return ExitFailed;
+    }
+    if (const QString fault = CheckRecordLeaving(d); !fault.isEmpty()) {
+        c.err << "lx904p-cli: nothing written: " << terminalSafe(fault) << Qt::endl;
         return ExitFailed;
     }
     // The record as the text gives it, byte for byte.

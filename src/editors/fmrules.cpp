@@ -5,41 +5,6 @@
 
 namespace lx {
 
-double snapToFmRaster(double value)
-{
-    // nearbyint rounds halves to even in the default rounding mode.
-    auto n = static_cast<long long>(std::nearbyint(value * 100.0));
-    const long long r = ((n % 5) + 5) % 5;
-    n -= r;
-    if (r > 2)
-        n += 5;
-    return double(n) / 100.0;
-}
-
-QString normalizeFmEntry(const QString &text)
-{
-    if (text.isEmpty())
-        return {};
-    double v = isNumeric(text) ? numberOf(text) : kFmLowMHz;
-    if (v < kFmLowMHz)
-        v = kFmLowMHz;
-    else if (v > kFmHighMHz)
-        v = kFmHighMHz;
-    else
-        v = snapToFmRaster(v);
-    return QString::asprintf("%09.5f", v);
-}
-
-QString fmStoredText(const QString &text)
-{
-    if (text.isEmpty())
-        return {};
-    if (!isNumeric(text))
-        return QStringLiteral("76");
-    QString t = text;
-    return t.remove(QLatin1Char('.'));
-}
-
 QString fmCellText(const FmChannel &fm, const BandState &band, UserPrompt *up)
 {
     if (fm.FmEmpty != 0)

@@ -5,16 +5,6 @@
 
 namespace lx::optfeat {
 
-namespace {
-
-// The value a fixed list stores after showing `value`.
-int settled(int id, int value)
-{
-    return valueForPosition(id, positionForValue(id, value, int(fixedEntries(comboOfSettingId(id)).size())));
-}
-
-} // namespace
-
 std::optional<int> shownChannel(const QList<int> &offered, int wanted)
 {
     if (offered.isEmpty())
@@ -25,17 +15,6 @@ std::optional<int> shownChannel(const QList<int> &offered, int wanted)
 int shownPriority(const QList<int> &offered, int wanted)
 {
     return wanted > 0 && offered.contains(wanted) ? wanted : 0;
-}
-
-void chooseDisplayMode(FunctionSettings &o, int position)
-{
-    o.ChDispMode = Int(position);
-    if (position == 1) {
-        o.RadioWorkMode = 1;
-        o.ChDispSub = Int(settled(IdChDispSub, o.ChDispSub));
-    } else {
-        o.ChDispSub = 0;
-    }
 }
 
 void settleChannels(Configuration &d)
@@ -98,12 +77,6 @@ QByteArray powerOnTextFromBoxes(const QStringList &boxes)
         if (!boxes[i].isEmpty())
             t[i] = boxes[i].at(0).toLatin1();
     return t;
-}
-
-bool acceptsPowerOnChar(QChar c)
-{
-    const char16_t u = c.unicode();
-    return (u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z');
 }
 
 } // namespace lx::optfeat

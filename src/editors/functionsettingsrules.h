@@ -6,6 +6,7 @@
 
 #include "model/functionsettingslists.h"
 #include "model/record.h"
+#include "rules/settingsrules.h"
 
 #include <QList>
 #include <QString>
@@ -28,9 +29,6 @@ int shownPriority(const QList<int> &offered, int wanted);
 // channel settings move onto the offered channels, and the work modes that
 // need a channel list drop. Opening the window changes nothing.
 void settleChannels(Configuration &d);
-// The user chose an entry of the channel display mode list: entry 1 forces
-// the channel work mode and keeps the sub-choice, any other clears the sub-choice.
-void chooseDisplayMode(FunctionSettings &o, int position);
 
 // Which of the controls that depend on the channel lists can be used.
 struct ChannelControls {
@@ -51,8 +49,6 @@ QStringList powerOnBoxes(const FunctionSettings &o);
 // The stored text built from the boxes: each box's first character, a blank
 // for an empty box, twelve characters in all.
 QByteArray powerOnTextFromBoxes(const QStringList &boxes);
-// The characters a box accepts: digits and ASCII letters, in either case.
-bool acceptsPowerOnChar(QChar c);
 inline bool powerOnBoxesEnabled(const FunctionSettings &o) { return o.PowerOnDisp == kPowerOnTextEntry; }
 
 } // namespace lx::optfeat

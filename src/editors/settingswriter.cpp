@@ -2,6 +2,7 @@
 #include "editors/fmrules.h"
 #include "editors/functionsettingsrules.h"
 #include "editors/msgrules.h"
+#include "rules/settingsrules.h"
 #include "model/band.h"
 #include "state/appstate.h"
 
@@ -11,32 +12,12 @@ using namespace optfeat;
 
 namespace {
 
-bool isCheckSetting(int id) { return id >= IdFirstCheck && id < IdFirstCheck + kCheckCount; }
-
 bool isLatin1(const QString &text)
 {
     for (QChar c : text)
         if (c.unicode() > 0xFF)
             return false;
     return true;
-}
-
-int dtmfListSize(DtmfList which)
-{
-    switch (which) {
-    case DtmfList::Rate: return int(dtmfTimingEntries(DtmfTiming::Rate).size());
-    case DtmfList::FirstDigitTime: return int(dtmfTimingEntries(DtmfTiming::FirstDigitTime).size());
-    case DtmfList::FirstDigitDelay: return int(dtmfTimingEntries(DtmfTiming::FirstDigitDelay).size());
-    case DtmfList::StarHashTime: return int(dtmfTimingEntries(DtmfTiming::StarHashTime).size());
-    case DtmfList::DKey: return 17;  // off, 1..16 s
-    case DtmfList::Signal: return 2;
-    case DtmfList::CallAlert: return 3;
-    case DtmfList::AutoAnswer: return 3;
-    case DtmfList::Separator: return int(dtmfSeparatorEntries().size());
-    case DtmfList::GroupCode: return 7;  // off, A..D, *, #
-    case DtmfList::AutoResetTime: return 16;  // off, 1..15 s
-    }
-    return 0;
 }
 
 } // namespace
@@ -57,39 +38,16 @@ void SettingsWriter::write(Change &&change)
 
 bool SettingsWriter::chooseFunctionEntry(int settingId, int position)
 {
-    Int FunctionSettings::*field = fieldOf(settingId);
-    if (!field || position < 0)
+    FunctionSettings probe = state_.WorkData.opt();
+    if (!chooseFixedEntry(probe, settingId, position))
         return false;
-    if (isCheckSetting(settingId)) {
-        if (position > 1)
-            return false;
-        write([&](Configuration &d) { d.opt().*field = Int(position); });
-        return true;
-    }
-    const int combo = comboOfSettingId(settingId);
-    if (combo < 0 || combo >= kComboCount || isChannelList(combo) || position >= int(fixedEntries(combo).size()))
-        return false;
-    write([&](Configuration &d) {
-        FunctionSettings &o = d.opt();
-        if (settingId == IdChDispMode)
-            chooseDisplayMode(o, position);
-        else
-            o.*field = Int(valueForPosition(settingId, position));
-    });
+    write([&](Configuration &d) { d.opt() = probe; });
     return true;
 }
 
 bool SettingsWriter::chooseFunctionChannel(int settingId, int channel)
 {
-    const Configuration &d = state_.WorkData;
-    bool offered = false;
-    switch (settingId) {
-    case IdPriorityCh: offered = channel == 0 || priorityChoices(d).contains(channel); break;
-    case IdCurCh: offered = currentChannelChoices(d).contains(channel); break;
-    case IdCurFmCh: offered = fmChannelChoices(d).contains(channel); break;
-    default: break;
-    }
-    if (!offered)
+    if (!channelEntryOffered(state_.WorkData, settingId, channel))
         return false;
     write([&](Configuration &c) { c.opt().*fieldOf(settingId) = Int(channel); });
     return true;
@@ -110,25 +68,10 @@ bool SettingsWriter::setPowerOnChar(int box, QChar c)
 
 bool SettingsWriter::chooseDtmfEntry(DtmfList which, int position)
 {
-    if (position < 0 || position >= dtmfListSize(which))
+    DtmfSettings probe = state_.WorkData.dtmf();
+    if (!lx::chooseDtmfEntry(probe, which, position))
         return false;
-    write([&](Configuration &c) {
-        DtmfSettings &d = c.dtmf();
-        const Int index = Int(position);
-        switch (which) {
-        case DtmfList::Rate: d.DtmfRate = dtmfTimingValue(DtmfTiming::Rate, position); break;
-        case DtmfList::FirstDigitTime: d.FirstDigitTime = dtmfTimingValue(DtmfTiming::FirstDigitTime, position); break;
-        case DtmfList::FirstDigitDelay: d.FirstDigitDelay = dtmfTimingValue(DtmfTiming::FirstDigitDelay, position); break;
-        case DtmfList::StarHashTime: d.StarHashTime = dtmfTimingValue(DtmfTiming::StarHashTime, position); break;
-        case DtmfList::DKey: d.DKey = index; break;
-        case DtmfList::Signal: d.DtmfSignal = index; break;
-        case DtmfList::CallAlert: d.CallAlert = index; break;
-        case DtmfList::AutoAnswer: d.AutoAnswer = index; break;
-        case DtmfList::Separator: d.SepCode = index; break;
-        case DtmfList::GroupCode: d.GroupCode = index; break;
-        case DtmfList::AutoResetTime: d.AutoResetTime = index; break;
-        }
-    });
+    write([&](Configuration &c) { c.dtmf() = probe; });
     return true;
 }
 

@@ -5,9 +5,13 @@
 #include "model/frequency.h"
 #include "model/functionsettingslists.h"
 #include "rules/channelrules.h"
+#include "rules/recordrules.h"
+#include "rules/settingsrules.h"
 #include "state/appstate.h"
 #include "state/lang.h"
 #include "state/newconfig.h"
+#include "state/recordinvariants.h"
+#include "state/versions.h"
 
 #include <yaml-cpp/yaml.h>
 
@@ -26,6 +30,19 @@ namespace {
 
 const std::string kStoredTag = "!stored";
 constexpr qsizetype kMaxText = 4 * 1024 * 1024;
+
+// Section keys: fixed, like the column names of a CSV table.
+const QString kModelSection = QStringLiteral("model");
+const QString kDataVersionKey = QStringLiteral("Data Version");
+const QString kChannelSection = QStringLiteral("channels");
+const QString kFmSection = QStringLiteral("fm radio channels");
+const QString kFunctionSection = QStringLiteral("function settings");
+const QString kDtmfSection = QStringLiteral("dtmf");
+const QString kDtmfCodeSection = QStringLiteral("dtmf codes");
+const QString kMessageSection = QStringLiteral("embedded message");
+const QString kTestSection = QStringLiteral("test frequencies");
+const QString kVfo = QStringLiteral("VFO");
+const QString kUnused = QStringLiteral("unused");
 
 // The digits a frequency field holds when it holds nothing else, or -1.
 template <std::size_t N>
@@ -500,7 +517,7 @@ QList<Field<Configuration>> modelFieldList(const English &t)
          [k = t(13001, "Model")](In &in, const YAML::Node &n, D &d) { return in.fixedText(n, k, d.ModelInfo.ModelName); }, {}},
         {bandKey, 0, [bands](Out &o, const D &d) { o.choice(bands, d.ModelInfo.BandIdx); },
          [bands, bandKey](In &in, const YAML::Node &n, D &d) { return in.choice(n, bandKey, bands, d.ModelInfo.BandIdx); }, {}},
-        textField(QStringLiteral("Data Version"), &D::Version),
+        textField(kDataVersionKey, &D::Version),
     };
 }
 
@@ -636,17 +653,6 @@ QList<Field<DtmfSettings>> dtmfFieldList(const English &t)
     return out;
 }
 
-// Section keys: fixed, like the column names of a CSV table.
-const QString kModelSection = QStringLiteral("model");
-const QString kChannelSection = QStringLiteral("channels");
-const QString kFmSection = QStringLiteral("fm radio channels");
-const QString kFunctionSection = QStringLiteral("function settings");
-const QString kDtmfSection = QStringLiteral("dtmf");
-const QString kDtmfCodeSection = QStringLiteral("dtmf codes");
-const QString kMessageSection = QStringLiteral("embedded message");
-const QString kTestSection = QStringLiteral("test frequencies");
-const QString kVfo = QStringLiteral("VFO");
-const QString kUnused = QStringLiteral("unused");
 
 template <class R>
 void putFields(Out &o, const QList<Field<R>> &fields, const R &r)
@@ -692,6 +698,18 @@ QHash<int, YAML::Node> getFields(In &in, const YAML::Node &map, const QList<Fiel
             given.insert(f->channelField, it->second);
     }
     return given;
+}
+
+// The value of `key` (compared as the fields compare keys) in a map; a null
+// node when the map does not hold it.
+YAML::Node valueOf(const YAML::Node &map, const QString &key)
+{
+    if (!map.IsMap())
+        return YAML::Node();
+    for (auto it = map.begin(); it != map.end(); ++it)
+        if (In::scalar(it->first).trimmed().compare(key, Qt::CaseInsensitive) == 0)
+            return it->second;
+    return YAML::Node();
 }
 
 struct SilentPrompt final : UserPrompt {
@@ -848,7 +866,8 @@ QByteArray toYaml(const Configuration &d, const AppState &s, ChannelWriter &writ
                 o.e << YAML::LocalTag(form->second == Pad::Nul ? "nul" : "zeros");
             o.plain(kUnused);
         }
-        else if (f.FmEmpty == 0 && canonicalUnits(f.FmFre) >= 0)
+        else if (f.FmEmpty == 0 && canonicalUnits(f.FmFre) >= 0
+                 && fmFrequencyKept(Frequency::fromUnits(canonicalUnits(f.FmFre))))
             o.frequency(f.FmFre);
         else
             o.storedPair(f.FmEmpty, f.FmFre.raw());
@@ -910,7 +929,18 @@ YamlImport fromYaml(const QByteArray &text, const Configuration *base, const App
     }
     YAML::Node root;
     try {
-        root = YAML::Load(text.toStdString());
+        // One configuration is one document: a second one would be read past.
+        const std::vector<YAML::Node> docs = YAML::LoadAll(text.toStdString());
+        for (std::size_t k = 1; k < docs.size(); ++k) {
+            if (!docs[k].IsDefined() || docs[k].IsNull())
+                continue;
+            const YAML::Mark mark = docs[k].Mark();
+            r.problems.append({mark.is_null() ? 0 : mark.line + 1, mark.is_null() ? 0 : mark.column + 1,
+                               {kYamlMoreDocuments, {}}});
+            return r;
+        }
+        if (!docs.empty())
+            root = docs.front();
     } catch (const YAML::Exception &e) {
         r.problems.append({e.mark.is_null() ? 0 : e.mark.line + 1, e.mark.is_null() ? 0 : e.mark.column + 1,
                            {kYamlSyntax, {QString::fromStdString(e.msg)}}});
@@ -941,8 +971,14 @@ YamlImport fromYaml(const QByteArray &text, const Configuration *base, const App
         Configuration model = base ? *base : s.WorkData;
         if (!base)
             model.ModelInfo.BandIdx = Int(s.band.index());
-        if (sections.contains(kModelSection))
+        if (sections.contains(kModelSection)) {
             getFields(in, sections.value(kModelSection), modelFieldList(t), model);
+            const YAML::Node version = valueOf(sections.value(kModelSection), kDataVersionKey);
+            if (version.IsDefined() && !version.IsNull() && !isWrittenDataVersion(model.Version.raw()))
+                in.problem(version, {kYamlDataVersion, {QString::fromLatin1(model.Version.raw()), kProgramVersion}});
+        }
+        // The data version is the one this program writes, whatever the base held.
+        model.Version.set(kProgramVersion);
         if (base) {
             d = *base;
         } else {
@@ -968,6 +1004,9 @@ YamlImport fromYaml(const QByteArray &text, const Configuration *base, const App
                 in.problem(chs, {kYamlNeedMap, {}});
             } else {
                 const QList<Field<Channel>> fields = channelFieldList(t);
+                // The VFO cannot be left out: a section without it keeps the one it had.
+                const int vfoAt = FindChannel(d, kVfoChannel);
+                const Channel vfoBefore = vfoAt >= 0 ? d.Ch[std::size_t(vfoAt)] : Channel{};
                 Configuration next = d;
                 next.Ch.fill(Channel{});
                 int n = 0;
@@ -997,6 +1036,33 @@ YamlImport fromYaml(const QByteArray &text, const Configuration *base, const App
                 next.ChCount = Int(n);
                 d.Ch = next.Ch;
                 d.ChCount = next.ChCount;
+                keepVfo(d, vfoAt >= 0 ? &vfoBefore : nullptr);
+            }
+        }
+
+        // A band other than the base's keeps the channels that fit it; what the
+        // text takes from the base without a frequency of its own must fit.
+        if (base && d.ModelInfo.BandIdx != base->ModelInfo.BandIdx && IsKnownBand(d.ModelInfo.BandIdx)) {
+            Configuration probe = d;
+            for (const auto &[index, marks] : given)
+                if (marks.contains(FieldRxFre))
+                    probe.Ch[std::size_t(index)].RxFre.set(QByteArray());  // judged by the channel rules below
+            const BandChange change = changeBandKeepingChannels(probe, d.ModelInfo.BandIdx);
+            if (change.changedChannels()) {
+                QStringList named;
+                for (int no : change.dropped) {
+                    const Channel &c = d.Ch[std::size_t(FindChannel(d, no))];
+                    named << QStringLiteral("channel %1 (%2 MHz)").arg(no).arg(mhz(c.RxFre.text()));
+                }
+                if (change.vfoMoved) {
+                    const Channel &c = d.Ch[std::size_t(FindChannel(d, kVfoChannel))];
+                    named << QStringLiteral("VFO (%1 MHz)").arg(mhz(c.RxFre.text()));
+                }
+                if (named.size() > 12)
+                    named = named.mid(0, 12) << QStringLiteral("... (%1 in all)").arg(named.size());
+                const YAML::Node bandNode = valueOf(sections.value(kModelSection), t(13002, "Frequency Band"));
+                in.problem(bandNode.IsDefined() ? bandNode : root,
+                           {kYamlBandDrops, {BandTextOf(d.ModelInfo.BandIdx), named.join(QStringLiteral(", "))}});
             }
         }
 
@@ -1028,8 +1094,17 @@ YamlImport fromYaml(const QByteArray &text, const Configuration *base, const App
                 } else if (v.IsScalar() && In::scalar(v).trimmed().compare(kUnused, Qt::CaseInsensitive) == 0) {
                     f.FmEmpty = 1;
                     f.FmFre = padded<8>(QByteArray(), In::pad(v));
-                } else if (in.frequency(v, what, f.FmFre)) {
-                    f.FmEmpty = 0;
+                } else if (const FmChannel was = f; in.frequency(v, what, f.FmFre)) {
+                    // The FM window clamps and snaps what is typed; a text is
+                    // refused rather than changed without a word.
+                    const auto typed = Frequency::parse(In::scalar(v));
+                    if (typed && !fmFrequencyKept(*typed)) {
+                        const auto window = Frequency::parse(normalizeFmEntry(typed->text()));
+                        in.problem(v, {kYamlFmNotKept, {In::scalar(v).trimmed(), window ? window->text() : QString()}});
+                        f = was;
+                    } else {
+                        f.FmEmpty = typed ? 0 : 1;
+                    }
                 }
             }
         }
@@ -1117,6 +1192,22 @@ YamlImport fromYaml(const QByteArray &text, const Configuration *base, const App
                 }
             }
         }
+        // The channels the settings name must be in the text's channel list.
+        if (r.problems.isEmpty()) {
+            const FunctionSettings &o = d.opt();
+            const auto memory = [&d](int no) { return no >= 1 && no < kVfoChannel && FindChannel(d, no) >= 0; };
+            const YAML::Node where = sections.contains(kChannelSection) ? sections.value(kChannelSection) : root;
+            if (o.PriorityCh != 0 && !memory(o.PriorityCh))
+                in.problem(where, {kYamlNoSuchChannel, {t(optfeat::labelTextId(optfeat::IdPriorityCh), "Priority Channel"),
+                                                        QString::number(o.PriorityCh)}});
+            if ((o.CurCh != 0 || o.RadioWorkMode != 0) && !memory(o.CurCh))
+                in.problem(where, {kYamlNoSuchChannel, {t(optfeat::labelTextId(optfeat::IdCurCh), "Current Channel"),
+                                                        QString::number(o.CurCh)}});
+        }
+        // Whatever the text gave as stored, the record must be one that can leave the program.
+        if (r.problems.isEmpty())
+            if (const QString fault = CheckRecordLeaving(d); !fault.isEmpty())
+                in.problem(root, {kYamlNotLeaving, {fault}});
         std::sort(r.problems.begin(), r.problems.end(), [](const YamlProblem &a, const YamlProblem &b) {
             return std::pair(a.line, a.column) < std::pair(b.line, b.column);
         });

@@ -65,5 +65,11 @@ constexpr int kYamlTooLarge = 29410;
 constexpr int kYamlBadBytes = 29411;
 constexpr int kYamlNothingTaken = 29412;
 constexpr int kYamlReplace = 29413;
+constexpr int kYamlDataVersion = 29430;
+constexpr int kYamlFmNotKept = 29431;
+constexpr int kYamlBandDrops = 29432;
+constexpr int kYamlNoSuchChannel = 29433;
+constexpr int kYamlMoreDocuments = 29434;
+constexpr int kYamlNotLeaving = 29435;
 
 } // namespace lx::exchange

@@ -2,6 +2,7 @@
 #include "link/workimage.h"
 #include "state/fileio.h"
 #include "state/appstate.h"
+#include "state/datafile.h"
 
 namespace lx::link {
 
@@ -88,6 +89,14 @@ void RadioCommands::writeAfterCommit()
 {
     waitSave_->stop();
     if (engine_.running()) {
+        report(TransferKind::Write, false);
+        return;
+    }
+    // A radio never gets a record the program itself could not use: checked
+    // after the editors' commits, before the port or the user is asked.
+    if (const QString fault = CheckWorkDataLeaving(s_); !fault.isEmpty()) {
+        if (prompt_)
+            prompt_->ask(Prompt{kMsgRecordNotWritten, {}, Buttons::Ok, Icon::Critical, {}, fault});
         report(TransferKind::Write, false);
         return;
     }

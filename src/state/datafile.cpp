@@ -3,6 +3,7 @@
 #include "state/fileio.h"
 #include "state/testdata.h"
 #include "state/appstate.h"
+#include "state/recordinvariants.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -359,8 +360,28 @@ LoadOutcome LoadDataFile(AppState &s, const QString &path, UserPrompt *up, const
     return LoadOutcome::Loaded;
 }
 
+Configuration recordAsWritten(const AppState &s)
+{
+    Configuration d = s.WorkData;
+    d.ModelInfo.ModelName.set(s.band.modelName);
+    d.ModelInfo.BandIdx = Int(s.band.index());
+    d.Version.set(kProgramVersion);
+    return d;
+}
+
+QString CheckWorkDataLeaving(const AppState &s)
+{
+    return CheckRecordLeaving(recordAsWritten(s));
+}
+
 Status SaveDataFile(AppState &s, const QString &path, UserPrompt *up, WriteTarget target)
 {
+    // Judged before anything changes.
+    if (const QString fault = CheckWorkDataLeaving(s); !fault.isEmpty()) {
+        if (up)
+            up->ask(Prompt{kMsgRecordNotWritten, {}, Buttons::Ok, Icon::Critical, {}, fault});
+        return Status::failure(fault + QStringLiteral(" (nothing was written)"));
+    }
     const Configuration before = s.FileData;
     const auto savedBlock = s.factory.saved;
     WorkToFile(s);

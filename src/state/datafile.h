@@ -23,6 +23,7 @@ constexpr int kMsgBadVersionMark = txt::kThisFileIsNot;
 constexpr int kMsgNoOtherVersion = txt::kProgramVersionThatSupports;
 constexpr int kMsgVersionTableMissing = txt::kWasNotFoundIn;
 constexpr int kMsgVersionTableEmpty = txt::kInTheFolderLists;
+constexpr int kMsgRecordNotWritten = txt::kConfigurationWasNotWritten;
 
 // Byte-exact (de)serialisation of the record, little-endian integers.
 QByteArray recordToBytes(const Configuration &d);
@@ -46,6 +47,14 @@ bool defaultLauncher(const QString &program);
 
 LoadOutcome LoadDataFile(AppState &s, const QString &path, UserPrompt *up,
                          const Launcher &launch = defaultLauncher);
+// The working record as a data file or a radio gets it: the model and band of
+// the band state, the data version this program writes.
+Configuration recordAsWritten(const AppState &s);
+// CheckRecordLeaving of that record: empty when it may be saved or sent.
+QString CheckWorkDataLeaving(const AppState &s);
+
+// Refuses (message kMsgRecordNotWritten, the fault as its detail, nothing
+// written or changed) a record that fails CheckRecordLeaving.
 Status SaveDataFile(AppState &s, const QString &path, UserPrompt *up,
                     WriteTarget target = WriteTarget::FileOnly);
 // Replaces the configuration with the band's initial file when one exists.

@@ -1,5 +1,6 @@
 #include "state/recordinvariants.h"
 #include "model/conversions.h"
+#include "state/versions.h"
 
 #include <QSet>
 
@@ -33,6 +34,20 @@ bool allOf(const QByteArray &s, const char *allowed)
 }
 
 const char kDigits[] = "0123456789";
+
+// Stored bytes in a message: what is not printable ASCII shows as \xNN, so a
+// terminal or a message box shows it and is not steered by it.
+QString shownBytes(const QByteArray &b)
+{
+    QString out;
+    for (char c : b) {
+        if (uchar(c) >= 0x20 && uchar(c) <= 0x7E)
+            out += QLatin1Char(c);
+        else
+            out += QStringLiteral("\\x%1").arg(uchar(c), 2, 16, QLatin1Char('0'));
+    }
+    return out;
+}
 const char kNameChars[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ ";
 const char kDtmfChars[] = "0123456789ABCD*#";
 
@@ -171,6 +186,55 @@ QString CheckRecord(const Configuration &d, const BandState &band)
     for (int i = 0; broken.isEmpty() && i < usedChannelCount(d); ++i)
         broken = CheckChannel(d.Ch[std::size_t(i)], band);
     return broken.isEmpty() ? CheckFunctions(d) : broken;
+}
+
+QString CheckRecordLeaving(const Configuration &d)
+{
+    const QByteArray version = d.Version.raw();
+    if (version != kProgramVersion.toLatin1())
+        return QStringLiteral("Data version \"%1\": this program writes %2 only")
+            .arg(shownBytes(version), kProgramVersion);
+    if (d.ChCount < 0 || d.ChCount > kMaxChannels)
+        return QStringLiteral("Channel count %1: 0 to %2 are possible").arg(d.ChCount).arg(kMaxChannels);
+    QSet<int> seen;
+    for (int i = 0; i < d.ChCount; ++i) {
+        const Channel &c = d.Ch[std::size_t(i)];
+        if (c.ChNo < 1 || c.ChNo > kVfoChannel)
+            return QStringLiteral("Channel entry %1: channel number %2 is not 1 to %3").arg(i + 1).arg(c.ChNo).arg(kVfoChannel);
+        if (seen.contains(c.ChNo))
+            return QStringLiteral("Channel %1 is in the list twice").arg(c.ChNo);
+        seen.insert(c.ChNo);
+    }
+    if (!seen.contains(kVfoChannel))
+        return QStringLiteral("VFO: the configuration has no VFO channel");
+
+    const FunctionSettings &o = d.opt();
+    const auto memoryChannel = [&seen](int no) { return no >= 1 && no < kVfoChannel && seen.contains(no); };
+    if (o.PriorityCh != 0 && !memoryChannel(o.PriorityCh))
+        return QStringLiteral("Priority channel %1: no such memory channel").arg(o.PriorityCh);
+    if ((o.CurCh != 0 || o.RadioWorkMode != 0) && !memoryChannel(o.CurCh))
+        return QStringLiteral("Current channel %1: no such memory channel").arg(o.CurCh);
+
+    const int bandIndex = d.ModelInfo.BandIdx;
+    if (!IsKnownBand(bandIndex))
+        return {};  // a band the table does not know is carried as the radio or file gave it
+    BandState band;
+    SetBandFromIndex(band, bandIndex);
+    const std::int64_t lo = Frequency::fromMhz(band.BandLow).units(), hi = Frequency::fromMhz(band.BandHigh).units();
+    for (int i = 0; i < d.ChCount; ++i) {
+        const Channel &c = d.Ch[std::size_t(i)];
+        if (emptyFrequency(c.RxFre))
+            continue;
+        const QByteArray rx = c.RxFre.trimmedBytes();
+        const QString who = c.ChNo == kVfoChannel ? QStringLiteral("VFO") : QStringLiteral("Channel %1").arg(c.ChNo);
+        if (!allOf(rx, kDigits))
+            return QStringLiteral("%1: receive frequency \"%2\" is no frequency").arg(who, shownBytes(c.RxFre.raw()));
+        const std::int64_t units = rx.toLongLong();
+        if (units < lo || units > hi)
+            return QStringLiteral("%1: receive frequency %2 MHz lies outside the band %3")
+                .arg(who, Frequency::fromUnits(units).text(), band.BandText);
+    }
+    return {};
 }
 
 } // namespace lx

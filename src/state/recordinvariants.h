@@ -26,4 +26,13 @@ QString CheckFunctions(const Configuration &d);
 // All of the above.
 QString CheckRecord(const Configuration &d, const BandState &band);
 
+// What the program or the radio cannot use, checked before a record leaves the
+// program (a data file written, a radio written): the data version this
+// program writes, the structure of the channel list, the VFO, the priority and
+// current channel naming memory channels that exist, and every receive
+// frequency of a known band inside it. Values a list does not offer, as a
+// radio or a file gave them, are no concern here. Empty when the record may
+// leave, else the first fault naming its field.
+QString CheckRecordLeaving(const Configuration &d);
+
 } // namespace lx

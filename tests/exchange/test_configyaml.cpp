@@ -8,6 +8,7 @@
 #include "model/conversions.h"
 #include "state/datafile.h"
 #include "state/newconfig.h"
+#include "state/recordinvariants.h"
 #include "support/testenv.h"
 
 #include <QRandomGenerator>
@@ -154,6 +155,51 @@ Configuration randomConfiguration(QRandomGenerator &g)
     return d;
 }
 
+// Mends what a record needs to leave the program (the data version, the VFO,
+// the channels the settings name, receive frequencies inside a known band),
+// keeping every other oddity the generator made.
+void makeLeavable(QRandomGenerator &g, Configuration &d)
+{
+    d.Version.set("V100");
+    BandState band;
+    SetBandFromIndex(band, d.ModelInfo.BandIdx);
+    const qint64 lo = qint64(band.BandLow * 100000), hi = qint64(band.BandHigh * 100000);
+    if (IsKnownBand(d.ModelInfo.BandIdx)) {
+        for (int i = 0; i < d.ChCount; ++i) {
+            Channel &c = d.Ch[std::size_t(i)];
+            const QByteArray rx = c.RxFre.trimmedBytes();
+            bool digits = !rx.isEmpty();
+            for (char ch : rx)
+                digits = digits && ch >= '0' && ch <= '9';
+            if (rx.isEmpty() || rx == "FFFFFFFF")
+                continue;
+            if (!digits || rx.toLongLong() < lo || rx.toLongLong() > hi)
+                c.RxFre.set(QByteArray::number(lo + qint64(g.bounded(quint64(hi - lo + 1)))).rightJustified(8, '0'));
+        }
+    }
+    if (FindChannel(d, kVfoChannel) < 0) {
+        if (d.ChCount == 0)
+            d.Ch[0] = newChannelEntry(kVfoChannel, QByteArray());
+        d.Ch[std::size_t(std::max(0, d.ChCount - 1))].ChNo = kVfoChannel;
+        d.ChCount = std::max<Int>(d.ChCount, 1);
+    }
+    QList<int> memory;
+    for (int i = 0; i < d.ChCount; ++i)
+        if (d.Ch[std::size_t(i)].ChNo < kVfoChannel)
+            memory << d.Ch[std::size_t(i)].ChNo;
+    FunctionSettings &o = d.opt();
+    if (o.PriorityCh != 0 && !memory.contains(o.PriorityCh))
+        o.PriorityCh = memory.isEmpty() || g.bounded(2) ? Int(0) : Int(memory.at(g.bounded(int(memory.size()))));
+    if ((o.CurCh != 0 || o.RadioWorkMode != 0) && !memory.contains(o.CurCh)) {
+        if (memory.isEmpty()) {
+            o.CurCh = 0;
+            o.RadioWorkMode = 0;
+        } else {
+            o.CurCh = Int(memory.at(g.bounded(int(memory.size()))));
+        }
+    }
+}
+
 // Band 48 (400-470 MHz), a new configuration and three channels set up
 // through the channel windows' rules.
 void freshState(const TestAppDir &dir, AppState &s)
@@ -221,14 +267,24 @@ void TestConfigYaml::randomConfigurationsRoundTrip()
     AppState s;
     dir_.init(s);
     QRandomGenerator g(904);
-    int stored = 0;
+    int stored = 0, refused = 0;
     for (int round = 0; round < 300; ++round) {
         Configuration d;
-        QVERIFY(recordFromBytes(recordToBytes(randomConfiguration(g)), d));
+        Configuration made = randomConfiguration(g);
+        // Most rounds are records that may leave the program; the others must be refused whole.
+        if (round % 5 != 0)
+            makeLeavable(g, made);
+        QVERIFY(recordFromBytes(recordToBytes(made), d));
         const QByteArray bytes = recordToBytes(d);
         const QByteArray text = toYaml(d, s, WriteBackRules());
         stored += int(text.count(": !stored"));
         const YamlImport back = fromYaml(text, nullptr, s, WriteBackRules());
+        if (!CheckRecordLeaving(d).isEmpty()) {
+            QVERIFY2(!back.ok(), qPrintable(QStringLiteral("round %1 taken: %2").arg(round).arg(CheckRecordLeaving(d))));
+            QCOMPARE(recordToBytes(back.config), recordToBytes(Configuration{}));
+            ++refused;
+            continue;
+        }
         if (!back.ok())
             QFAIL(qPrintable(QStringLiteral("round %1:\n%2\n%3").arg(round).arg(problems(back), QString::fromUtf8(text))));
         if (recordToBytes(back.config) != bytes) {
@@ -238,6 +294,7 @@ void TestConfigYaml::randomConfigurationsRoundTrip()
         QCOMPARE(toYaml(back.config, s, WriteBackRules()), text);
     }
     QVERIFY(stored > 0);  // the generator did reach values only the stored form can hold
+    QVERIFY(refused > 0 && refused < 200);
 }
 
 void TestConfigYaml::handEditLandsInItsFields()
@@ -324,8 +381,10 @@ void TestConfigYaml::missingSectionsKeepTheBase()
     freshState(dir_, s);
     const Configuration source = s.WorkData;
     // A text of only its model, one channel with only its name, and a message line.
+    // The current channel must be one of the text's channels.
     const QByteArray partial = "model:\n  Frequency Band: " + BandTextOf(48).toUtf8() +
-                               "\nchannels:\n  7:\n    Channel Name: \"NEW7\"\nembedded message:\n  2: \"HELLO\"\n";
+                               "\nchannels:\n  7:\n    Channel Name: \"NEW7\"\nembedded message:\n  2: \"HELLO\"\n"
+                               "function settings:\n  Current Channel: 7\n";
     Configuration base = source;
     base.opt().SqlLevel = 8;
     base.RadioFre[3].FmEmpty = 0;
@@ -337,10 +396,12 @@ void TestConfigYaml::missingSectionsKeepTheBase()
     QVERIFY2(r.ok(), qPrintable(problems(r)));
     Configuration want = base;
     want.Ch.fill(Channel{});
-    want.ChCount = 1;
+    want.ChCount = 2;  // the VFO the text leaves out stays
     want.Ch[0] = base.Ch[std::size_t(FindChannel(base, 7))];
     want.Ch[0].ChName.set("NEW7");
+    want.Ch[1] = base.Ch[std::size_t(FindChannel(base, kVfoChannel))];
     want.msg().MsgLine[1].set("HELLO");
+    want.opt().CurCh = 7;
     QCOMPARE(recordToBytes(r.config), recordToBytes(want));
 
     // Without a base, what the text leaves out is a new configuration's.
@@ -353,9 +414,11 @@ void TestConfigYaml::missingSectionsKeepTheBase()
     dir_.init(n);
     SetBandFromIndex(n.band, 48);
     NewConfiguration(n);
+    n.WorkData.opt().CurCh = 7;
     QCOMPARE(fresh.config.opt(), n.WorkData.opt());
     QCOMPARE(fresh.config.RadioFre, n.WorkData.RadioFre);
-    QCOMPARE(fresh.config.ChCount, Int(1));
+    QCOMPARE(fresh.config.ChCount, Int(2));
+    QCOMPARE(fresh.config.Ch[1].ChNo, kVfoChannel);
     QCOMPARE(fresh.config.Ch[0].ChName.text(), QStringLiteral("NEW7"));
 }
 
@@ -366,19 +429,27 @@ void TestConfigYaml::valuesTheWindowsCannotShowAreStored()
     Configuration d = s.WorkData;
     Channel &c = d.Ch[std::size_t(FindChannel(d, 5))];
     c.TXPower = 7;        // no entry of the power list
-    c.RxFre.set("52000000");  // outside 400-470 MHz: the rules would clamp it
+    c.RxFre.set("43500300");  // on neither raster: the rules would snap it
     d.opt().SqlLevel = 40;
     d.msg().MsgLine[0].setWithNul(QByteArray("HI"));  // as the radio gives it: the same text, its own bytes
     d.msg().MsgLine[1].set(QByteArray("A\x01" "B"));
     const QByteArray text = toYaml(d, s, WriteBackRules());
     QVERIFY2(text.contains("TX Power: !stored 7"), text.constData());
-    QVERIFY2(text.contains("RX Frequency: !stored \"52000000\""), text.constData());
+    QVERIFY2(text.contains("RX Frequency: !stored \"43500300\""), text.constData());
     QVERIFY2(text.contains("Squelch Level: !stored 40"), text.constData());
     QVERIFY2(text.contains("1: !nul \"HI\""), text.constData());
     QVERIFY2(text.contains("2: !stored \"A\\x01B             \""), text.constData());
     const YamlImport r = fromYaml(text, nullptr, s, WriteBackRules());
     QVERIFY2(r.ok(), qPrintable(problems(r)));
     QCOMPARE(recordToBytes(r.config), recordToBytes(d));
+
+    // Outside the band no radio can use it, stored or not: nothing comes out.
+    c.RxFre.set("52000000");
+    const YamlImport outside = fromYaml(toYaml(d, s, WriteBackRules()), nullptr, s, WriteBackRules());
+    QVERIFY(!outside.ok());
+    QCOMPARE(outside.problems.first().message.id, kYamlNotLeaving);
+    QVERIFY2(problems(outside).contains(QLatin1String("Channel 5: receive frequency 520.00000 MHz lies outside the band 400 - 470 MHz")),
+             qPrintable(problems(outside)));
 }
 
 // What the channel edit window does not offer, a text may not store: each

@@ -6,6 +6,7 @@
 #include "link/workimage.h"
 #include "link/commands.h"
 #include "link/infoimage.h"
+#include "state/datafile.h"
 
 #include <QFile>
 #include <QTest>
@@ -49,6 +50,8 @@ private slots:
     void failedReadLeavesTheConfigurationAlone();
     void writeCommitsEncodesLogsAndSends();
     void writeLogKeepsBytesBeyondTheImage();
+    void writeRefusesARecordThatCannotLeave_data();
+    void writeRefusesARecordThatCannotLeave();
     void oneTransferAtATime();
     void portFailureComesBeforeTheConfirmation();
     void portLostBeforeTheProgressWindowEndsTheTransfer();
@@ -185,6 +188,49 @@ void TestCommands::writeCommitsEncodesLogsAndSends()
     // ...and the radio holds it with its own identification bytes.
     const auto inRadio = rig.expectedAfterWrite(encoded);
     QVERIFY(sameBytes(rig.radio.image.data(), inRadio.data(), kRomSize));
+}
+
+void TestCommands::writeRefusesARecordThatCannotLeave_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("no VFO") << QStringLiteral("VFO");
+    QTest::newRow("priority channel gone") << QStringLiteral("Priority channel 77");
+    QTest::newRow("current channel gone") << QStringLiteral("Current channel 77");
+}
+
+void TestCommands::writeRefusesARecordThatCannotLeave()
+{
+    QFETCH(QString, fault);
+    CommandRig rig;
+    rig.prompt.answers = {Answer::Ok};
+    // The fault appears as an editor commits, just before the write encodes.
+    rig.ui.onCommitEditors = [&] {
+        rig.clock.post(1, [&] {
+            FunctionSettings &o = rig.s.WorkData.opt();
+            if (fault == QLatin1String("VFO")) {
+                const int at = FindChannel(rig.s.WorkData, kVfoChannel);
+                rig.s.WorkData.Ch[std::size_t(at)].ChNo = 77;
+            } else if (fault.startsWith(QLatin1String("Priority"))) {
+                o.PriorityCh = 77;
+            } else {
+                o.CurCh = 77;
+                o.RadioWorkMode = 1;
+            }
+        });
+    };
+    const auto radioBefore = rig.radio.image;
+
+    QVERIFY(rig.commands.writeToRadio());
+    rig.clock.runUntilIdle();
+
+    QCOMPARE(rig.prompt.ids(), QList<int>{kMsgRecordNotWritten});
+    QVERIFY2(rig.prompt.asked.first().detail.startsWith(fault), qPrintable(rig.prompt.asked.first().detail));
+    QCOMPARE(rig.port.opens, 0);  // nothing was sent, not even the handshake
+    QVERIFY(rig.port.written.isEmpty());
+    QVERIFY(rig.radio.image == radioBefore);
+    QVERIFY(!QFile::exists(rig.s.paths.writeLog()));
+    QCOMPARE(rig.ended, (QList<QPair<TransferKind, bool>>{{TransferKind::Write, false}}));
+    QVERIFY(!rig.commands.busy());
 }
 
 void TestCommands::writeLogKeepsBytesBeyondTheImage()

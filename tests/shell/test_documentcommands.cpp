@@ -149,6 +149,36 @@ private slots:
         }
     }
 
+    // A configuration the program could not use again (here the priority
+    // channel names a channel that is gone) is not saved: the message names
+    // the field, the file keeps its bytes, and an open that asked to save
+    // first does not go on to drop the changes.
+    void refusedSaveKeepsFileAndChanges()
+    {
+        const QString mine = work(QStringLiteral("mine.dat"));
+        QVERIFY(SaveDataFile(s_, mine, nullptr).ok);
+        const QByteArray onDisk = test::readBytes(mine);
+        s_.WorkData.opt().PriorityCh = 77;
+        s_.WorkData.msg().MsgLine[0].set("CHANGED");
+        QVERIFY(IsModified(s_));
+
+        QVERIFY(!docs_->fileSave());
+        QStringList ids;
+        for (int id : prompt_.ids())
+            ids << QString::number(id);
+        QVERIFY2(prompt_.ids().last() == kMsgRecordNotWritten, qPrintable(ids.join(QLatin1Char(' '))));
+        QVERIFY(prompt_.asked.last().detail.contains(QLatin1String("Priority channel 77")));
+        QCOMPARE(test::readBytes(mine), onDisk);
+        QVERIFY(!windows_.log.contains(QStringLiteral("saved")));
+
+        const QString other = saveWithLine(QStringLiteral("other.dat"), "OTHER");
+        prompt_.asked.clear();
+        prompt_.answers = {Answer::Yes};
+        QVERIFY(!docs_->openFile(other, true));
+        QCOMPARE(lineOf(s_), QByteArray("CHANGED"));
+        QVERIFY(IsModified(s_));
+    }
+
     // A file that cannot be read leaves the configuration as it was, shown
     // again, and stays off the recent list.
     void failedOpenKeepsTheConfiguration()

@@ -27,10 +27,10 @@ Configuration variedRecord(quint32 seed)
     QRandomGenerator rng(seed);
     Configuration d;
     d.Version.set("V100");
-    d.ChCount = Int(rng.bounded(0, 130));
+    d.ChCount = Int(rng.bounded(1, 130));
     for (int i = 0; i < kMaxChannels; ++i) {
         Channel &c = d.Ch[i];
-        c.ChNo = Int(i < 128 ? i + 1 : 129);
+        c.ChNo = Int(i == 0 ? 129 : i);  // the VFO is in every record that may be saved
         c.ChEmpty = Int(rng.bounded(2));
         c.RxFre.set(QByteArray::number(40000000 + rng.bounded(7000000)));
         c.OffsetDir = Byte(rng.bounded(3));
@@ -52,6 +52,11 @@ Configuration variedRecord(quint32 seed)
     d.ModelInfo.BandIdx = 48;
     for (auto f : kOptFeatLeadingInts)
         d.opt().*f = Int(rng.bounded(-32768, 32768));
+    // The channels the settings name exist (a save refuses a record whose do not).
+    d.opt().PriorityCh = d.ChCount > 1 ? Int(rng.bounded(0, d.ChCount)) : Int(0);
+    d.opt().CurCh = d.ChCount > 1 ? Int(rng.bounded(1, d.ChCount)) : Int(0);
+    if (d.opt().CurCh == 0)
+        d.opt().RadioWorkMode = 0;
     d.opt().PowerOnText.setWithNul(QByteArray("HELLO"));
     d.opt().ChDispSub = 1;
     d.opt().AlarmKey = -1;
