@@ -335,12 +335,7 @@ void ChannelTableWindow::fitColumns()
     const QFontMetrics head(grid_->horizontalHeader()->font());
     const int pad = 10;
     const int button = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid_) + 8;
-    auto widest = [&cell](const QStringList &texts) {
-        int w = 0;
-        for (const QString &t : texts)
-            w = qMax(w, cell.horizontalAdvance(t));
-        return w;
-    };
+    auto widest = [&cell](const QStringList &texts) { return widestTextWidth(cell, texts); };
     const QStringList samples[kColumns] = {
         {QStringLiteral("VFO"), QStringLiteral("128")},
         {QStringLiteral("000.00000")},
