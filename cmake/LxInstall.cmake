@@ -77,6 +77,8 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/dist/changelog.gz
   DEPENDS ${LX_DIST}/doc/changelog)
 add_custom_target(lx_changelog ALL DEPENDS ${CMAKE_BINARY_DIR}/dist/changelog.gz)
 install(FILES ${LX_DIST}/doc/copyright ${CMAKE_BINARY_DIR}/dist/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# What Debian's package checker takes for a fault and is none, each with why.
+install(FILES ${LX_DIST}/doc/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME lx904p)
 
 # A stripped installation (the .deb) also drops the compiler's notes, as
 # Debian's own packages do.
