@@ -87,8 +87,10 @@ if(LX_SHARED_TESTS AND LX_BUILD_TESTS)
 endif()
 
 # lx_test_pch(TARGET FLAVOUR): TARGET takes the precompiled headers of the
-# tests of its kind (core, render, gui), compiled once by a host program that
-# is built as the tests are, so the compiler accepts them.
+# tests of its kind (core, render, gui), compiled once by a host program built
+# as the tests are, so the compiler accepts them. The host leaves out QtTest and
+# the test support: the compiler refuses a header precompiled with a macro of
+# another value, and Qt sets two of QtTest's macros to each test's own folders.
 function(lx_test_pch target flavour)
   if(NOT LX_PCH)
     return()
@@ -105,9 +107,9 @@ function(lx_test_pch target flavour)
       set(libs)
       set(headers ${LX_PCH_TEST})
     endif()
-    lx_test_libraries(libs lx_core lx_test_support ${libs})
+    lx_test_libraries(libs lx_core ${libs})
     add_executable(${host} ${PROJECT_SOURCE_DIR}/cmake/pch_host.cpp)
-    target_link_libraries(${host} PRIVATE ${libs} Qt6::Test)
+    target_link_libraries(${host} PRIVATE ${libs})
     target_precompile_headers(${host} PRIVATE ${headers})
     set_target_properties(${host} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
   endif()
