@@ -335,17 +335,25 @@ void ChannelTableWindow::fitColumns()
     const QFontMetrics head(grid_->horizontalHeader()->font());
     const int pad = 10;
     const int button = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid_) + 8;
-    auto widest = [&cell](const QStringList &texts) { return widestTextWidth(cell, texts); };
+    auto widest = [&cell](const QStringList &texts) {
+        int w = 0;
+        for (const QString &t : texts)
+            w = qMax(w, cell.horizontalAdvance(t));
+        return w;
+    };
     const QStringList samples[kColumns] = {
         {QStringLiteral("VFO"), QStringLiteral("128")},
         {QStringLiteral("000.00000")},
         {QStringLiteral("000.00000"), QStringLiteral("+00.00000")},
         {QString(8, QLatin1Char('W'))},
-        tones_, tones_, power_, scanSkip_, signalling_, spacing_,
+        {}, {}, power_, scanSkip_, signalling_, spacing_,
         {QStringLiteral(">>")}};
+    // Both tone columns hold the same hundreds of texts: shaped once.
+    const int toneWidth = widest(tones_);
     for (int c = 0; c < kColumns; ++c) {
         const bool list = c >= 4 && c <= 9;
-        const int text = widest(samples[c]) + pad + (list ? button : 0);
+        const bool tones = c == 4 || c == 5;
+        const int text = (tones ? toneWidth : widest(samples[c])) + pad + (list ? button : 0);
         const int heading = head.horizontalAdvance(grid_->horizontalHeaderItem(c)->text()) + pad;
         grid_->setColumnWidth(c, qMax(text, heading));
     }

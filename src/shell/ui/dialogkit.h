@@ -3,10 +3,8 @@
 // twips, and the rules for text boxes.
 
 #include <QString>
-#include <QStringList>
 
 class QDialog;
-class QFontMetrics;
 class QHBoxLayout;
 class QLineEdit;
 class QWidget;
@@ -31,10 +29,6 @@ void SetCommonCaptions(QWidget *window, const AppState &s, CommonButtons which);
 // the dialog has texts of its own.
 QHBoxLayout *addOkCancelRow(QDialog *dialog, const AppState &s, const QString &okText = {},
                             const QString &cancelText = {});
-
-// The width of the widest of `texts` in `metrics`' font, as horizontalAdvance
-// gives it, without shaping every text of a long list.
-int widestTextWidth(const QFontMetrics &metrics, const QStringList &texts);
 
 // A text box of the tool: no copy, paste or cut, and only printable characters
 // up to 126 by any path (see textinput.h for other kinds).
