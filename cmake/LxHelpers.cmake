@@ -1,12 +1,21 @@
 # lx_add_test(NAME SOURCES... [LIBS libs...] [GUI])
-# One line per test target. Core tests link only lx_core; GUI tests add the ui library.
+# One line per test target. Core tests link only lx_core; GUI tests add the ui
+# library. Tests link the shared twins of the libraries and share one set of
+# precompiled headers per kind (cmake/LxBuildSpeed.cmake).
 function(lx_add_test name)
   cmake_parse_arguments(T "GUI" "" "LIBS" ${ARGN})
   add_executable(${name} ${T_UNPARSED_ARGUMENTS})
-  target_link_libraries(${name} PRIVATE lx_core lx_test_support Qt6::Test ${T_LIBS})
-  if(T_GUI)
-    target_link_libraries(${name} PRIVATE lx_ui)
+  set(libs lx_core lx_test_support ${T_LIBS})
+  set(kind core)
+  if(T_GUI OR "lx_app" IN_LIST T_LIBS)
+    list(APPEND libs lx_ui)
+    set(kind gui)
+  elseif("lx_print_render" IN_LIST T_LIBS)
+    set(kind render)
   endif()
+  lx_test_libraries(libs ${libs})
+  target_link_libraries(${name} PRIVATE ${libs} Qt6::Test)
+  lx_test_pch(${name} ${kind})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8" TIMEOUT 300)

@@ -13,9 +13,15 @@ endif()
 # Shipped data: what the build puts beside the programs (language/, Init/,
 # PIC/, the generated tone list) and one level up (Version.ini), all in one
 # folder, plus the settings file each user's copy starts from.
-install(DIRECTORY ${CMAKE_SOURCE_DIR}/data/language ${CMAKE_SOURCE_DIR}/data/Init ${CMAKE_SOURCE_DIR}/data/PIC
-        DESTINATION ${LX_SHARE_DIR}
-        FILES_MATCHING PATTERN "*.ini" PATTERN "*.dat" PATTERN "*.jpg" PATTERN "*.png" PATTERN "*.bmp")
+# Init/ and PIC/ are installed only with files in them: an empty folder is
+# nothing the program reads.
+foreach(sub language Init PIC)
+  file(GLOB files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/${sub}/*.ini ${CMAKE_SOURCE_DIR}/data/${sub}/*.dat
+       ${CMAKE_SOURCE_DIR}/data/${sub}/*.jpg ${CMAKE_SOURCE_DIR}/data/${sub}/*.png ${CMAKE_SOURCE_DIR}/data/${sub}/*.bmp)
+  if(files)
+    install(FILES ${files} DESTINATION ${LX_SHARE_DIR}/${sub})
+  endif()
+endforeach()
 install(FILES ${LX_APP_DIR}/CTCSS_DCS.ini ${CMAKE_BINARY_DIR}/Version.ini DESTINATION ${LX_SHARE_DIR})
 install(FILES ${CMAKE_SOURCE_DIR}/data/mysetup.ini DESTINATION ${LX_SHARE_DIR}/language)
 
@@ -59,12 +65,44 @@ if(LX_BUILD_GUI)
 endif()
 install(FILES ${LX_MAN_FILES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
+# The copyright and the changelog of a Debian package (native: changelog.gz).
+# The changelog's newest entry is this version, or the package would say two things.
+file(STRINGS ${LX_DIST}/doc/changelog LX_CHANGELOG_HEAD LIMIT_COUNT 1)
+if(NOT LX_CHANGELOG_HEAD MATCHES "^lx904p \\(${PROJECT_VERSION}\\) ")
+  message(FATAL_ERROR "dist/doc/changelog starts with '${LX_CHANGELOG_HEAD}', not an entry for ${PROJECT_VERSION}")
+endif()
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/dist/changelog.gz
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/dist
+  COMMAND ${LX_GZIP} -9nc ${LX_DIST}/doc/changelog > ${CMAKE_BINARY_DIR}/dist/changelog.gz
+  DEPENDS ${LX_DIST}/doc/changelog)
+add_custom_target(lx_changelog ALL DEPENDS ${CMAKE_BINARY_DIR}/dist/changelog.gz)
+install(FILES ${LX_DIST}/doc/copyright ${CMAKE_BINARY_DIR}/dist/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# What Debian's package checker takes for a fault and is none, each with why.
+install(FILES ${LX_DIST}/doc/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME lx904p)
+
+# A stripped installation (the .deb) also drops the compiler's notes, as
+# Debian's own packages do.
+set(LX_INSTALLED_PROGRAMS lx904p-cli lx904p-sim)
+if(LX_BUILD_GUI)
+  list(APPEND LX_INSTALLED_PROGRAMS lx904p)
+endif()
+foreach(prog IN LISTS LX_INSTALLED_PROGRAMS)
+  install(CODE "if(CMAKE_INSTALL_DO_STRIP)
+    execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment --remove-section=.note
+                    \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/${prog}\" COMMAND_ERROR_IS_FATAL ANY)
+  endif()")
+endforeach()
+
 # The .deb (scripts/package). Library dependencies come from dpkg-shlibdeps;
 # the Qt platform plugins are loaded at run time, so no library names them.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME lx904p)
 set(CPACK_PACKAGE_VENDOR "lx904p")
-set(CPACK_PACKAGE_CONTACT "lx904p maintainers <lx904p@localhost>")
+# A placeholder in a reserved domain until a distributor names itself:
+#     cmake -DLX_PACKAGE_MAINTAINER="Name <address>" ...
+set(LX_PACKAGE_MAINTAINER "lx904p maintainers <maintainers@lx904p.invalid>" CACHE STRING
+    "The Maintainer of the .deb")
+set(CPACK_PACKAGE_CONTACT "${LX_PACKAGE_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "programming tool for the LX-904P handheld two-way radio")
 set(CPACK_PACKAGE_DESCRIPTION "Reads the memory of an LX-904P handheld FM radio over a programming
 cable, edits its channels and function settings, saves and opens

@@ -346,11 +346,14 @@ void ChannelTableWindow::fitColumns()
         {QStringLiteral("000.00000")},
         {QStringLiteral("000.00000"), QStringLiteral("+00.00000")},
         {QString(8, QLatin1Char('W'))},
-        tones_, tones_, power_, scanSkip_, signalling_, spacing_,
+        {}, {}, power_, scanSkip_, signalling_, spacing_,
         {QStringLiteral(">>")}};
+    // Both tone columns hold the same hundreds of texts: shaped once.
+    const int toneWidth = widest(tones_);
     for (int c = 0; c < kColumns; ++c) {
         const bool list = c >= 4 && c <= 9;
-        const int text = widest(samples[c]) + pad + (list ? button : 0);
+        const bool tones = c == 4 || c == 5;
+        const int text = (tones ? toneWidth : widest(samples[c])) + pad + (list ? button : 0);
         const int heading = head.horizontalAdvance(grid_->horizontalHeaderItem(c)->text()) + pad;
         grid_->setColumnWidth(c, qMax(text, heading));
     }
