@@ -156,7 +156,7 @@ void defaultImage(SimRadio &radio, const SimOptions &o)
     radio.image[img::kIdentExtra] = o.features2;
 }
 
-void defaultInfo(SimRadio &radio)
+void defaultInfo(SimRadio &radio, const QByteArray &serial)
 {
     auto put = [&](int offset, const char *text) {
         for (int i = 0; text[i]; ++i)
@@ -166,7 +166,7 @@ void defaultInfo(SimRadio &radio)
     put(link::kInfoSalesArea, "0595");
     put(link::kInfoBatchNo, "01-1-E-1");
     put(link::kInfoCustomerCode, "001A");
-    put(link::kInfoSerialNo, "SIM0000001");
+    put(link::kInfoSerialNo, serial.constData());
     put(link::kInfoFactoryDate, "2024-01-15");
     put(link::kInfoDealerCode, "SIMULATOR");
 }
@@ -207,10 +207,11 @@ int main(int argc, char **argv)
     const QCommandLineOption ignoreHandshakes(QStringLiteral("ignore-handshakes"), QStringLiteral("Ignore the first N handshakes."), QStringLiteral("N"), QStringLiteral("0"));
     const QCommandLineOption silent(QStringLiteral("silent"), QStringLiteral("Never answer."));
     const QCommandLineOption replyDelay(QStringLiteral("reply-delay"), QStringLiteral("The radio answers MS after the cable's echo, in a read of its own (0)."), QStringLiteral("MS"), QStringLiteral("0"));
+    const QCommandLineOption serial(QStringLiteral("serial"), QStringLiteral("The serial number in the radio-information area (SIM0000001), up to 16 characters."), QStringLiteral("S"), QStringLiteral("SIM0000001"));
     const QCommandLineOption verbose(QStringLiteral("verbose"), QStringLiteral("Report each session on stderr."));
     p.addOptions({device, image, info, save, model, band, bandOf, version, features, features2, password, passwordFile,
                   echo, baudDelay, dropReply, badChecksum, wrongAddress, nakWrite, corruptWrite, ignoreHandshakes, silent,
-                  replyDelay, verbose});
+                  replyDelay, serial, verbose});
     if (!p.parse(app.arguments()))
         return fail(p.errorText(), 2);
     // --help-all is Qt's (it adds the options every Qt program takes); none of
@@ -272,6 +273,10 @@ int main(int argc, char **argv)
         || !parseList(p.values(corruptWrite), o.corruptWrite))
         return fail(QStringLiteral("fault options take block-frame numbers from 1, comma-separated"), 2);
 
+    const QByteArray serialNo = p.value(serial).toLatin1();
+    if (serialNo.size() > link::kInfoDateLen || serialNo.contains('\0'))
+        return fail(QStringLiteral("--serial takes up to 16 characters"), 2);
+
     SimRadio radio(o);
     if (p.isSet(image)) {
         QByteArray b;
@@ -299,8 +304,11 @@ int main(int argc, char **argv)
         if (!o.password.isEmpty())
             for (int i = 0; i < link::kInfoPasswordLen; ++i)
                 radio.info[std::size_t(link::kInfoPassword + i)] = Byte(keepPassword[i]);
+        if (p.isSet(serial))
+            for (int i = 0; i < link::kInfoDateLen; ++i)
+                radio.info[std::size_t(link::kInfoSerialNo + i)] = i < serialNo.size() ? Byte(serialNo[i]) : Byte(0);
     } else {
-        defaultInfo(radio);
+        defaultInfo(radio, serialNo);
     }
 
     Line line;

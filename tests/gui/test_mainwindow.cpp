@@ -122,7 +122,7 @@ private slots:
                               << QStringList{"mnuEditUndo", "mnuEditRedo", "mnuEditBar0", "mnuChannelInfo", "mnuOptFeature", "MnuRadioFre", "MnuDTMF", "MnuTestFre",
                                              "mnuTestData", "mnuEmbeddedMsg", "MnuLocalInfo"};
         QTest::newRow("program") << "mnuProgram"
-                                 << QStringList{"mnuReadFromRadio", "mnuWriteToRadio", "MnuProPassWord"};
+                                 << QStringList{"mnuReadFromRadio", "mnuWriteToRadio", "mnuWriteSeveral", "MnuProPassWord"};
         QTest::newRow("set") << "mnuSet" << QStringList{"mnuComm", "mnuLanguage", "MnuInit", "MnuCHHabits"};
         QTest::newRow("view") << "mnuView" << QStringList{"mnuTreeView", "mnuViewToolbar", "mnuViewStatusBar"};
         QTest::newRow("window") << "mnuWindow"

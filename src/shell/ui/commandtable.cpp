@@ -43,6 +43,7 @@ std::span<const MenuRow> menuRows()
         {0, "mnuProgram", txt::kProgram, "编程(&P)", Command::None},
         {1, "mnuReadFromRadio", txt::kReadFromRadio, "从对讲机读取数据(&R)", Command::Read},
         {1, "mnuWriteToRadio", txt::kWriteToRadio, "向对讲机写入数据(&W)", Command::Write},
+        {1, "mnuWriteSeveral", txt::kWriteToSeveralRadios, "批量写入多台对讲机(&S)...", Command::MultiWrite},
         {1, "MnuProPassWord", txt::kPassword, "密码(&P)", Command::Password},
         {0, "mnuSet", txt::kSettings, "设置(&S)", Command::None},
         {1, "mnuComm", txt::kCommunicationPort, "通信端口(&C)", Command::Comm},
@@ -107,6 +108,7 @@ CommandStates commandStates(const CommandContext &c)
     // Until the radio commands are attached, their entries stay disabled.
     st.actionEnabled.insert(QStringLiteral("mnuReadFromRadio"), c.radioLink);
     st.actionEnabled.insert(QStringLiteral("mnuWriteToRadio"), c.radioLink);
+    st.actionEnabled.insert(QStringLiteral("mnuWriteSeveral"), c.radioLink);
     st.actionEnabled.insert(QStringLiteral("MnuLocalInfo"), c.radioLink && has(win::RadioInfo));
     st.buttonEnabled.insert(QStringLiteral("ReadRadio"), c.radioLink);
     st.buttonEnabled.insert(QStringLiteral("WriteRadio"), c.radioLink);

@@ -32,7 +32,7 @@ enum class Command {
     None, New, Open, Save, SaveAs, Print, Exit, ModelInfo, ImportChannels, ExportChannels, Backups,
     ChCut, ChCopy, ChPaste, ChInsert, ChDelete, ChMoveUp, ChMoveDown,
     ChannelInfo, OptFeature, RadioFre, Dtmf, TestFre, TestData, EmbeddedMsg, LocalInfo,
-    Read, Write, Password, Comm, Language, Init, Habits,
+    Read, Write, MultiWrite, Password, Comm, Language, Init, Habits,
     TreeView, ViewToolbar, ViewStatusBar,
     Cascade, TileH, TileV, Arrange, CloseAll, HelpTopic, About,
 };

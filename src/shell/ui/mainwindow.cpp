@@ -16,6 +16,9 @@
 #include "shell/ui/passworddialog.h"
 #include "shell/ui/portdialog.h"
 #include "shell/ui/languagedialog.h"
+#include "shell/ui/multiwritedialog.h"
+#include "shell/ui/backupswindow.h"
+#include "link/ports.h"
 #include "shell/ui/radiolink.h"
 #include "shell/ui/toolicons.h"
 #include "shell/ui/uiservices.h"
@@ -416,7 +419,11 @@ void MainWindow::run(Cmd c)
     case Cmd::Open: fileOpen(); break;
     case Cmd::ImportChannels: importChannels(*this); break;
     case Cmd::ExportChannels: exportChannels(*this); break;
-    case Cmd::Backups: docs_->openBackups(); break;
+    case Cmd::Backups: {
+        BackupsWindow dlg(state_, [this](const QString &path) { return docs_->openFile(path); }, this);
+        ui_.execDialog(dlg);
+        break;
+    }
     case Cmd::Save: fileSave(); break;
     case Cmd::SaveAs: fileSaveAs(); break;
     case Cmd::Exit: close(); break;
@@ -445,6 +452,17 @@ void MainWindow::run(Cmd c)
     case Cmd::Write:
         if (radio_)
             radio_->writeToRadio();
+        break;
+    case Cmd::MultiWrite:
+        if (radio_ && !radio_->busy()) {
+            // Open editors commit first, as before a write to one radio.
+            radio_->commitEditors();
+            QTimer::singleShot(link::kWaitSaveDataMs, this, [this] {
+                const QString chosen = link::portDeviceName(state_.port);
+                MultiWriteDialog dlg(state_, this, QFileInfo::exists(chosen) ? QStringList{chosen} : QStringList{});
+                ui_.execDialog(dlg);
+            });
+        }
         break;
     case Cmd::Password: showPassword(); break;
     case Cmd::Comm: showPortDialog(); break;
