@@ -682,6 +682,34 @@ private slots:
         QCOMPARE(habits.at(2) != 0, inserts);
     }
 
+    // Insert and an inserting paste on a list whose channel 128 is in use:
+    // nothing moves and the warning names the channel that would go.
+    void insertNeverDropsTheLastChannel_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::newRow("insert") << int(ChannelCommand::Insert);
+        QTest::newRow("paste inserting") << int(ChannelCommand::Paste);
+    }
+    void insertNeverDropsTheLastChannel()
+    {
+        QFETCH(int, code);
+        setChannels({{1, "43000000"}, {5, "43500000"}, {128, "43900000"}, {129, "44000000"}});
+        state.prefs.PasteNoAsk = state.prefs.PasteInserts = true;
+        go(1, 1);
+        table()->runChannelCommand(int(ChannelCommand::Copy));
+        go(5, 1);
+        const Configuration before = state.WorkData;
+        ui.prompts.asked.clear();
+        table()->runChannelCommand(code);
+        QCOMPARE(ui.prompts.asked.size(), qsizetype(1));
+        QVERIFY2(ui.prompts.asked.first().text.contains(
+                     QLatin1String("Channel 128: An insert here would push it past channel 128")),
+                 qPrintable(ui.prompts.asked.first().text));
+        QVERIFY(state.WorkData == before);
+        QCOMPARE(cell(5, 1), QStringLiteral("435.00000"));
+        QCOMPARE(cell(128, 1), QStringLiteral("439.00000"));
+    }
+
     void dontAskAgainIsRemembered()
     {
         setChannels({{1, "43000000"}, {3, "43300000"}, {4, "43400000"}, {5, "43500000"}, {129, "44000000"}});
