@@ -207,28 +207,52 @@ QString CheckRecordLeaving(const Configuration &d)
     }
     if (!seen.contains(kVfoChannel))
         return QStringLiteral("VFO: the configuration has no VFO channel");
+    for (int i = 0; i < d.ChCount; ++i) {
+        const Channel &c = d.Ch[std::size_t(i)];
+        if (!emptyFrequency(c.RxFre) && !allOf(c.RxFre.trimmedBytes(), kDigits))
+            return QStringLiteral("%1: receive frequency \"%2\" is no frequency")
+                .arg(c.ChNo == kVfoChannel ? QStringLiteral("VFO") : QStringLiteral("Channel %1").arg(c.ChNo),
+                     shownBytes(c.RxFre.raw()));
+    }
+    return {};
+}
 
+QString CheckRecordReferences(const Configuration &d)
+{
+    const QString references = CheckChannelReferences(d);
+    return references.isEmpty() ? CheckChannelsInBand(d) : references;
+}
+
+QString CheckChannelReferences(const Configuration &d)
+{
+    QSet<int> seen;
+    for (int i = 0; i < usedChannelCount(d); ++i)
+        seen.insert(d.Ch[std::size_t(i)].ChNo);
     const FunctionSettings &o = d.opt();
     const auto memoryChannel = [&seen](int no) { return no >= 1 && no < kVfoChannel && seen.contains(no); };
     if (o.PriorityCh != 0 && !memoryChannel(o.PriorityCh))
         return QStringLiteral("Priority channel %1: no such memory channel").arg(o.PriorityCh);
     if ((o.CurCh != 0 || o.RadioWorkMode != 0) && !memoryChannel(o.CurCh))
         return QStringLiteral("Current channel %1: no such memory channel").arg(o.CurCh);
+    return {};
+}
 
+QString CheckChannelsInBand(const Configuration &d)
+{
     const int bandIndex = d.ModelInfo.BandIdx;
     if (!IsKnownBand(bandIndex))
         return {};  // a band the table does not know is carried as the radio or file gave it
     BandState band;
     SetBandFromIndex(band, bandIndex);
     const std::int64_t lo = Frequency::fromMhz(band.BandLow).units(), hi = Frequency::fromMhz(band.BandHigh).units();
-    for (int i = 0; i < d.ChCount; ++i) {
+    for (int i = 0; i < usedChannelCount(d); ++i) {
         const Channel &c = d.Ch[std::size_t(i)];
         if (emptyFrequency(c.RxFre))
             continue;
         const QByteArray rx = c.RxFre.trimmedBytes();
         const QString who = c.ChNo == kVfoChannel ? QStringLiteral("VFO") : QStringLiteral("Channel %1").arg(c.ChNo);
         if (!allOf(rx, kDigits))
-            return QStringLiteral("%1: receive frequency \"%2\" is no frequency").arg(who, shownBytes(c.RxFre.raw()));
+            continue;  // CheckRecordLeaving names it
         const std::int64_t units = rx.toLongLong();
         if (units < lo || units > hi)
             return QStringLiteral("%1: receive frequency %2 MHz lies outside the band %3")

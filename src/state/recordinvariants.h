@@ -28,11 +28,18 @@ QString CheckRecord(const Configuration &d, const BandState &band);
 
 // What the program or the radio cannot use, checked before a record leaves the
 // program (a data file written, a radio written): the data version this
-// program writes, the structure of the channel list, the VFO, the priority and
-// current channel naming memory channels that exist, and every receive
-// frequency of a known band inside it. Values a list does not offer, as a
-// radio or a file gave them, are no concern here. Empty when the record may
-// leave, else the first fault naming its field.
+// program writes, the structure of the channel list, the VFO, and receive
+// frequencies that are numbers. Values as a radio or a file gave them (a list
+// entry no list offers, a setting naming a channel that is gone) are carried
+// through: refusing them would lose a read. Empty when the record may leave,
+// else the first fault naming its field.
 QString CheckRecordLeaving(const Configuration &d);
+// What a door that changes the record must not make of it: the priority and
+// current channel naming memory channels that exist, and every receive
+// frequency of a known band inside it.
+QString CheckRecordReferences(const Configuration &d);
+// Its two halves.
+QString CheckChannelReferences(const Configuration &d);
+QString CheckChannelsInBand(const Configuration &d);
 
 } // namespace lx

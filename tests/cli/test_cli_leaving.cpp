@@ -21,11 +21,9 @@ class TestCliLeaving : public QObject {
     QTemporaryDir tmp_;
     QString path(const QString &name) const { return tmp_.filePath(name); }
 
-    // Band 48, channels 1, 5 and the VFO, as `new` and `set` make them; then,
-    // written straight as bytes, a priority channel that names channel 9,
-    // which does not exist, and channel 5 at 480 MHz, outside the band. The
-    // doors that settle the priority channel as the channel window does (CSV
-    // import, a decoded image) still meet the channel outside the band.
+    // Band 48, channels 1 and 5 as `new` and the channel table make them;
+    // then, written straight as bytes, the VFO renumbered 9 (so there is none)
+    // and a priority channel that names channel 12, which does not exist.
     QString dangling()
     {
         const QString p = path(QStringLiteral("dangling.dat"));
@@ -36,8 +34,9 @@ class TestCliLeaving : public QObject {
         SetBandFromIndex(s.band, 48);
         NewConfiguration(s);
         Configuration d = recordAsWritten(s);
-        d.Ch[std::size_t(d.ChCount++)] = newChannelEntry(5, "48000000");
-        d.opt().PriorityCh = 9;
+        d.Ch[std::size_t(d.ChCount++)] = newChannelEntry(5, "44000000");
+        d.Ch[std::size_t(FindChannel(d, kVfoChannel))].ChNo = 9;
+        d.opt().PriorityCh = 12;
         writeBytes(p, recordToBytes(d));
         return p;
     }
@@ -48,6 +47,7 @@ private slots:
     void yamlDataVersion_data();
     void yamlDataVersion();
     void writeToRadioRefusedBeforeThePort();
+    void decodeCarriesWhatTheRadioHolds();
 };
 
 void TestCliLeaving::refusedWithNothingWritten_data()
@@ -57,7 +57,6 @@ void TestCliLeaving::refusedWithNothingWritten_data()
     QTest::newRow("import csv") << QStringLiteral("import csv");
     QTest::newRow("import yaml --into") << QStringLiteral("import yaml");
     QTest::newRow("encode") << QStringLiteral("encode");
-    QTest::newRow("decode") << QStringLiteral("decode");
 }
 
 void TestCliLeaving::refusedWithNothingWritten()
@@ -77,24 +76,14 @@ void TestCliLeaving::refusedWithNothingWritten()
         const QString yaml = path(QStringLiteral("one.yaml"));
         QVERIFY(writeBytes(yaml, "embedded message:\n  1: \"HELLO\"\n"));
         args = {"import", yaml, "--into", in, "-o", out};
-    } else if (command == QLatin1String("encode")) {
-        args = {"encode", in, "-o", out};
     } else {
-        // The image a radio would give for the same record.
-        AppState s;
-        app_.init(s);
-        Configuration d;
-        QVERIFY(recordFromBytes(readBytes(in), d));
-        SetBandFromIndex(s.band, 48);
-        const codec::Image image = codec::encode(d, s.band);
-        const QString bin = path(QStringLiteral("dangling.bin"));
-        QVERIFY(writeBytes(bin, QByteArray(reinterpret_cast<const char *>(image.data()), int(image.size()))));
-        args = {"decode", bin, "-o", out};
+        args = {"encode", in, "-o", out};
     }
     const CliRun r = runCli(app_.appDir(), args);
     QVERIFY2(r.code == 1, qPrintable(QStringLiteral("exit %1: %2").arg(r.code).arg(r.err)));
-    QVERIFY2(r.err.contains(QLatin1String("Priority channel 9")) || r.err.contains(QLatin1String("Priority Channel 9"))
-                 || r.err.contains(QLatin1String("Channel 5: receive frequency 480.00000 MHz lies outside the band 400 - 470 MHz")),
+    // The YAML door names the setting it would carry into a file first.
+    QVERIFY2(r.err.contains(QLatin1String("VFO: the configuration has no VFO channel"))
+                 || (command == QLatin1String("import yaml") && r.err.contains(QLatin1String("Priority Channel 12 names no memory channel"))),
              qPrintable(r.err));
     QVERIFY(!QFile::exists(out));
 }
@@ -135,8 +124,28 @@ void TestCliLeaving::writeToRadioRefusedBeforeThePort()
 {
     const CliRun r = runCli(app_.appDir(), {"write", "--port", path(QStringLiteral("no-such-port")), dangling(), "--yes"});
     QCOMPARE(r.code, 1);
-    QVERIFY2(r.err.contains(QLatin1String("Priority channel 9")), qPrintable(r.err));
+    QVERIFY2(r.err.contains(QLatin1String("VFO: the configuration has no VFO channel")), qPrintable(r.err));
     QVERIFY2(r.err.contains(QLatin1String("was not written")), qPrintable(r.err));
+}
+
+void TestCliLeaving::decodeCarriesWhatTheRadioHolds()
+{
+    // A radio's image always holds the VFO; a priority channel that names a
+    // channel the radio does not hold is kept as the radio gave it, so a read
+    // is never lost for it.
+    AppState s;
+    app_.init(s);
+    Configuration d;
+    QVERIFY(recordFromBytes(readBytes(dangling()), d));
+    SetBandFromIndex(s.band, 48);
+    const codec::Image image = codec::encode(d, s.band);
+    const QString bin = path(QStringLiteral("dangling.bin")), out = path(QStringLiteral("decoded.dat"));
+    QVERIFY(writeBytes(bin, QByteArray(reinterpret_cast<const char *>(image.data()), int(image.size()))));
+    const CliRun r = runCli(app_.appDir(), {"decode", bin, "-o", out});
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    Configuration back;
+    QVERIFY(recordFromBytes(readBytes(out), back));
+    QVERIFY(FindChannel(back, kVfoChannel) >= 0);
 }
 
 QTEST_GUILESS_MAIN(TestCliLeaving)

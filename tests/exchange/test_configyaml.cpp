@@ -279,8 +279,9 @@ void TestConfigYaml::randomConfigurationsRoundTrip()
         const QByteArray text = toYaml(d, s, WriteBackRules());
         stored += int(text.count(": !stored"));
         const YamlImport back = fromYaml(text, nullptr, s, WriteBackRules());
-        if (!CheckRecordLeaving(d).isEmpty()) {
-            QVERIFY2(!back.ok(), qPrintable(QStringLiteral("round %1 taken: %2").arg(round).arg(CheckRecordLeaving(d))));
+        const QString fault = CheckRecordLeaving(d).isEmpty() ? CheckChannelReferences(d) : CheckRecordLeaving(d);
+        if (!fault.isEmpty()) {
+            QVERIFY2(!back.ok(), qPrintable(QStringLiteral("round %1 taken: %2").arg(round).arg(fault)));
             QCOMPARE(recordToBytes(back.config), recordToBytes(Configuration{}));
             ++refused;
             continue;
@@ -429,27 +430,19 @@ void TestConfigYaml::valuesTheWindowsCannotShowAreStored()
     Configuration d = s.WorkData;
     Channel &c = d.Ch[std::size_t(FindChannel(d, 5))];
     c.TXPower = 7;        // no entry of the power list
-    c.RxFre.set("43500300");  // on neither raster: the rules would snap it
+    c.RxFre.set("52000000");  // outside 400-470 MHz: the rules would clamp it
     d.opt().SqlLevel = 40;
     d.msg().MsgLine[0].setWithNul(QByteArray("HI"));  // as the radio gives it: the same text, its own bytes
     d.msg().MsgLine[1].set(QByteArray("A\x01" "B"));
     const QByteArray text = toYaml(d, s, WriteBackRules());
     QVERIFY2(text.contains("TX Power: !stored 7"), text.constData());
-    QVERIFY2(text.contains("RX Frequency: !stored \"43500300\""), text.constData());
+    QVERIFY2(text.contains("RX Frequency: !stored \"52000000\""), text.constData());
     QVERIFY2(text.contains("Squelch Level: !stored 40"), text.constData());
     QVERIFY2(text.contains("1: !nul \"HI\""), text.constData());
     QVERIFY2(text.contains("2: !stored \"A\\x01B             \""), text.constData());
     const YamlImport r = fromYaml(text, nullptr, s, WriteBackRules());
     QVERIFY2(r.ok(), qPrintable(problems(r)));
     QCOMPARE(recordToBytes(r.config), recordToBytes(d));
-
-    // Outside the band no radio can use it, stored or not: nothing comes out.
-    c.RxFre.set("52000000");
-    const YamlImport outside = fromYaml(toYaml(d, s, WriteBackRules()), nullptr, s, WriteBackRules());
-    QVERIFY(!outside.ok());
-    QCOMPARE(outside.problems.first().message.id, kYamlNotLeaving);
-    QVERIFY2(problems(outside).contains(QLatin1String("Channel 5: receive frequency 520.00000 MHz lies outside the band 400 - 470 MHz")),
-             qPrintable(problems(outside)));
 }
 
 // What the channel edit window does not offer, a text may not store: each

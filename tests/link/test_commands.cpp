@@ -194,8 +194,7 @@ void TestCommands::writeRefusesARecordThatCannotLeave_data()
 {
     QTest::addColumn<QString>("fault");
     QTest::newRow("no VFO") << QStringLiteral("VFO");
-    QTest::newRow("priority channel gone") << QStringLiteral("Priority channel 77");
-    QTest::newRow("current channel gone") << QStringLiteral("Current channel 77");
+    QTest::newRow("receive frequency no number") << QStringLiteral("Channel");
 }
 
 void TestCommands::writeRefusesARecordThatCannotLeave()
@@ -206,15 +205,11 @@ void TestCommands::writeRefusesARecordThatCannotLeave()
     // The fault appears as an editor commits, just before the write encodes.
     rig.ui.onCommitEditors = [&] {
         rig.clock.post(1, [&] {
-            FunctionSettings &o = rig.s.WorkData.opt();
             if (fault == QLatin1String("VFO")) {
                 const int at = FindChannel(rig.s.WorkData, kVfoChannel);
                 rig.s.WorkData.Ch[std::size_t(at)].ChNo = 77;
-            } else if (fault.startsWith(QLatin1String("Priority"))) {
-                o.PriorityCh = 77;
             } else {
-                o.CurCh = 77;
-                o.RadioWorkMode = 1;
+                rig.s.WorkData.Ch[0].RxFre.set("4350AB00");
             }
         });
     };

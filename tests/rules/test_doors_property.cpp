@@ -53,10 +53,11 @@ void startState(const TestAppDir &dir, AppState &s)
     s.WorkData.dtmf().Code[0].Digits.set("123");
 }
 
-// Empty when the record may leave the program.
+// Empty when the record may leave the program and its settings name
+// channels that exist inside the band: no door makes it otherwise.
 QString leaving(const AppState &s)
 {
-    return CheckWorkDataLeaving(s);
+    return CheckWorkDataLeaving(s) + CheckRecordReferences(recordAsWritten(s));
 }
 
 } // namespace
@@ -257,7 +258,8 @@ void TestDoorsProperty::yamlTexts()
                 continue;
             }
             ++taken;
-            const QString fault = CheckRecordLeaving(r.config);
+            // A `!stored` frequency outside the band is carried as stored; references are the door's.
+            const QString fault = CheckRecordLeaving(r.config) + CheckChannelReferences(r.config);
             QVERIFY2(fault.isEmpty(), qPrintable(QStringLiteral("seed %1 round %2: %3\n%4").arg(seed).arg(round).arg(fault, QString::fromUtf8(edited))));
             for (const FmChannel &fm : r.config.RadioFre)
                 if (fm.FmEmpty == 0 && fm.FmFre.trimmedBytes().size() == 8)
@@ -307,7 +309,7 @@ void TestDoorsProperty::setOptions()
         ++written;
         Configuration d;
         QVERIFY2(recordFromBytes(readBytes(out), d), qPrintable(what));
-        const QString fault = CheckRecordLeaving(d);
+        const QString fault = CheckRecordLeaving(d) + CheckRecordReferences(d);
         QVERIFY2(fault.isEmpty(), qPrintable(what + QStringLiteral(": ") + fault));
     }
     QVERIFY(written > 5);

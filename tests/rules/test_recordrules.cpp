@@ -77,7 +77,7 @@ void TestRecordRules::bandChangeKeepsWhatFits()
     }
     for (int no : dropped)
         QCOMPARE(FindChannel(d, no), -1);
-    QCOMPARE(CheckRecordLeaving(d), QString());
+    QCOMPARE(CheckRecordLeaving(d) + CheckRecordReferences(d), QString());
 }
 
 void TestRecordRules::bandChangeMovesTheVfoAndTheSettings()
@@ -94,7 +94,7 @@ void TestRecordRules::bandChangeMovesTheVfoAndTheSettings()
     QCOMPARE(vfo.RxFre.raw(), QByteArray("15500000"));  // the middle of 136-174 MHz
     QCOMPARE(d.opt().PriorityCh, Int(0));
     QCOMPARE(d.opt().CurCh, Int(12));  // the highest memory channel left
-    QCOMPARE(CheckRecordLeaving(d), QString());
+    QCOMPARE(CheckRecordLeaving(d) + CheckRecordReferences(d), QString());
 
     // Every memory channel gone: no current channel and the VFO work mode.
     Configuration e = withChannels({{3, "43500000"}});
@@ -103,7 +103,7 @@ void TestRecordRules::bandChangeMovesTheVfoAndTheSettings()
     QCOMPARE(e.ChCount, Int(1));
     QCOMPARE(e.opt().CurCh, Int(0));
     QCOMPARE(e.opt().RadioWorkMode, Int(0));
-    QCOMPARE(CheckRecordLeaving(e), QString());
+    QCOMPARE(CheckRecordLeaving(e) + CheckRecordReferences(e), QString());
 
     // A band the table does not know changes nothing.
     Configuration f = withChannels({{3, "43500000"}});
@@ -123,7 +123,7 @@ void TestRecordRules::vfoIsKept()
     QCOMPARE(d.ChCount, Int(2));
     QVERIFY(d.Ch[1] == vfo);
     QVERIFY(!keepVfo(d, &vfo));  // there is one now
-    QCOMPARE(CheckRecordLeaving(d), QString());
+    QCOMPARE(CheckRecordLeaving(d) + CheckRecordReferences(d), QString());
 
     // Without one to keep, a new VFO in the middle of the record's band.
     d.ChCount = 1;
@@ -138,12 +138,12 @@ void TestRecordRules::referencesSettle()
     d.opt().PriorityCh = 6;
     d.opt().CurCh = 5;
     d.opt().RadioWorkMode = 1;
-    QVERIFY(CheckRecordLeaving(d).contains(QLatin1String("Priority channel 6")));
+    QVERIFY(CheckRecordReferences(d).contains(QLatin1String("Priority channel 6")));
     settleChannelReferences(d);
     QCOMPARE(d.opt().PriorityCh, Int(0));
     QCOMPARE(d.opt().CurCh, Int(8));
     QCOMPARE(d.opt().RadioWorkMode, Int(1));
-    QCOMPARE(CheckRecordLeaving(d), QString());
+    QCOMPARE(CheckRecordLeaving(d) + CheckRecordReferences(d), QString());
     const Configuration settled = d;
     settleChannelReferences(d);
     QVERIFY(d == settled);  // a record whose settings name existing channels stays

@@ -149,8 +149,8 @@ private slots:
         }
     }
 
-    // A configuration the program could not use again (here the priority
-    // channel names a channel that is gone) is not saved: the message names
+    // A configuration the program could not use again (here without its
+    // VFO) is not saved: the message names
     // the field, the file keeps its bytes, and an open that asked to save
     // first does not go on to drop the changes.
     void refusedSaveKeepsFileAndChanges()
@@ -158,7 +158,7 @@ private slots:
         const QString mine = work(QStringLiteral("mine.dat"));
         QVERIFY(SaveDataFile(s_, mine, nullptr).ok);
         const QByteArray onDisk = test::readBytes(mine);
-        s_.WorkData.opt().PriorityCh = 77;
+        s_.WorkData.Ch[std::size_t(FindChannel(s_.WorkData, kVfoChannel))].ChNo = 77;
         s_.WorkData.msg().MsgLine[0].set("CHANGED");
         QVERIFY(IsModified(s_));
 
@@ -167,7 +167,7 @@ private slots:
         for (int id : prompt_.ids())
             ids << QString::number(id);
         QVERIFY2(prompt_.ids().last() == kMsgRecordNotWritten, qPrintable(ids.join(QLatin1Char(' '))));
-        QVERIFY(prompt_.asked.last().detail.contains(QLatin1String("Priority channel 77")));
+        QVERIFY(prompt_.asked.last().detail.contains(QLatin1String("VFO")));
         QCOMPARE(test::readBytes(mine), onDisk);
         QVERIFY(!windows_.log.contains(QStringLiteral("saved")));
 

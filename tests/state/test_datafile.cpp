@@ -52,11 +52,6 @@ Configuration variedRecord(quint32 seed)
     d.ModelInfo.BandIdx = 48;
     for (auto f : kOptFeatLeadingInts)
         d.opt().*f = Int(rng.bounded(-32768, 32768));
-    // The channels the settings name exist (a save refuses a record whose do not).
-    d.opt().PriorityCh = d.ChCount > 1 ? Int(rng.bounded(0, d.ChCount)) : Int(0);
-    d.opt().CurCh = d.ChCount > 1 ? Int(rng.bounded(1, d.ChCount)) : Int(0);
-    if (d.opt().CurCh == 0)
-        d.opt().RadioWorkMode = 0;
     d.opt().PowerOnText.setWithNul(QByteArray("HELLO"));
     d.opt().ChDispSub = 1;
     d.opt().AlarmKey = -1;

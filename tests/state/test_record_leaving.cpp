@@ -67,52 +67,57 @@ void TestRecordLeaving::refused_data()
 {
     QTest::addColumn<Change>("change");
     QTest::addColumn<QString>("named");
+    QTest::addColumn<bool>("leaves");  // carried out as stored; only a door may not make it
 
     QTest::newRow("data version ABCD") << Change([](Configuration &d) { d.Version.set("ABCD"); })
-                                       << QStringLiteral("Data version \"ABCD\"");
+                                       << QStringLiteral("Data version \"ABCD\"") << false;
     QTest::newRow("data version V200") << Change([](Configuration &d) { d.Version.set("V200"); })
-                                       << QStringLiteral("Data version \"V200\"");
+                                       << QStringLiteral("Data version \"V200\"") << false;
     QTest::newRow("data version v100") << Change([](Configuration &d) { d.Version.set("v100"); })
-                                       << QStringLiteral("Data version \"v100\"");
+                                       << QStringLiteral("Data version \"v100\"") << false;
     QTest::newRow("data version empty") << Change([](Configuration &d) { d.Version.set(""); })
-                                        << QStringLiteral("Data version \"    \"");
+                                        << QStringLiteral("Data version \"    \"") << false;
     QTest::newRow("data version with ESC") << Change([](Configuration &d) { d.Version.set("V\x1b[2"); })
-                                           << QStringLiteral("Data version \"V\\x1b[2\"");
-    QTest::newRow("channel count") << Change([](Configuration &d) { d.ChCount = 130; }) << QStringLiteral("Channel count 130");
+                                           << QStringLiteral("Data version \"V\\x1b[2\"") << false;
+    QTest::newRow("channel count") << Change([](Configuration &d) { d.ChCount = 130; }) << QStringLiteral("Channel count 130") << false;
     QTest::newRow("channel twice") << Change([](Configuration &d) { d.Ch[std::size_t(FindChannel(d, 5))].ChNo = 7; })
-                                   << QStringLiteral("Channel 7 is in the list twice");
+                                   << QStringLiteral("Channel 7 is in the list twice") << false;
     QTest::newRow("channel number 0") << Change([](Configuration &d) { d.Ch[std::size_t(FindChannel(d, 5))].ChNo = 0; })
-                                      << QStringLiteral("channel number 0");
+                                      << QStringLiteral("channel number 0") << false;
     QTest::newRow("no VFO") << Change([](Configuration &d) { removeChannel(d, kVfoChannel); })
-                            << QStringLiteral("VFO: the configuration has no VFO channel");
+                            << QStringLiteral("VFO: the configuration has no VFO channel") << false;
     QTest::newRow("priority gone") << Change([](Configuration &d) { removeChannel(d, 5); })
-                                   << QStringLiteral("Priority channel 5: no such memory channel");
+                                   << QStringLiteral("Priority channel 5: no such memory channel") << true;
     QTest::newRow("priority on the VFO") << Change([](Configuration &d) { d.opt().PriorityCh = kVfoChannel; })
-                                         << QStringLiteral("Priority channel 129");
+                                         << QStringLiteral("Priority channel 129") << true;
     QTest::newRow("current gone") << Change([](Configuration &d) { removeChannel(d, 7); })
-                                  << QStringLiteral("Current channel 7: no such memory channel");
+                                  << QStringLiteral("Current channel 7: no such memory channel") << true;
     QTest::newRow("no current channel in channel mode") << Change([](Configuration &d) { d.opt().CurCh = 0; })
-                                                        << QStringLiteral("Current channel 0");
+                                                        << QStringLiteral("Current channel 0") << true;
     QTest::newRow("receive outside the band")
         << Change([](Configuration &d) { d.ModelInfo.BandIdx = 0; })
-        << QStringLiteral("Channel 1: receive frequency 435.00000 MHz lies outside the band 136 - 174 MHz");
+        << QStringLiteral("Channel 1: receive frequency 435.00000 MHz lies outside the band 136 - 174 MHz") << true;
     QTest::newRow("VFO outside the band")
         << Change([](Configuration &d) { d.Ch[std::size_t(FindChannel(d, kVfoChannel))].RxFre.set("48000000"); })
-        << QStringLiteral("VFO: receive frequency 480.00000 MHz lies outside the band 400 - 470 MHz");
+        << QStringLiteral("VFO: receive frequency 480.00000 MHz lies outside the band 400 - 470 MHz") << true;
     QTest::newRow("receive no number")
         << Change([](Configuration &d) { d.Ch[std::size_t(FindChannel(d, 5))].RxFre.set("44A00000"); })
-        << QStringLiteral("Channel 5: receive frequency \"44A00000\" is no frequency");
+        << QStringLiteral("Channel 5: receive frequency \"44A00000\" is no frequency") << false;
 }
 
 void TestRecordLeaving::refused()
 {
     QFETCH(Change, change);
     QFETCH(QString, named);
+    QFETCH(bool, leaves);
     Configuration d = sample(dir_);
     QCOMPARE(CheckRecordLeaving(d), QString());
+    QCOMPARE(CheckRecordReferences(d), QString());
     change(d);
-    const QString fault = CheckRecordLeaving(d);
+    const QString fault = leaves ? CheckRecordReferences(d) : CheckRecordLeaving(d);
     QVERIFY2(fault.contains(named), qPrintable(fault));
+    if (leaves)
+        QCOMPARE(CheckRecordLeaving(d), QString());
 }
 
 void TestRecordLeaving::carriedAsStored_data()
@@ -158,29 +163,34 @@ void TestRecordLeaving::refusedSaveWritesAndChangesNothing()
     const QByteArray saved = test::readBytes(path);
     const Configuration file = s.FileData;
 
-    removeChannel(s.WorkData, 5);  // the priority channel names nothing now
+    s.WorkData.Ch[std::size_t(FindChannel(s.WorkData, kVfoChannel))].ChNo = 77;  // the VFO is gone
     const Configuration work = s.WorkData;
     const Status st = SaveDataFile(s, path, &p);
     QVERIFY(!st.ok);
-    QVERIFY2(st.error.contains(QLatin1String("Priority channel 5")), qPrintable(st.error));
+    QVERIFY2(st.error.contains(QLatin1String("VFO")), qPrintable(st.error));
     QCOMPARE(test::readBytes(path), saved);
     QVERIFY(s.FileData == file);
     QVERIFY(s.WorkData == work);
     QVERIFY(IsModified(s));
     QCOMPARE(p.asked.last().id, kMsgRecordNotWritten);
-    QVERIFY(p.asked.last().detail.contains(QLatin1String("Priority channel 5")));
+    QVERIFY(p.asked.last().detail.contains(QLatin1String("VFO")));
     QVERIFY(!s.langText(kMsgRecordNotWritten).isEmpty());
 
     const QString fresh = dir_.file(QStringLiteral("never.dat"));
     QVERIFY(!SaveDataFile(s, fresh, &p).ok);
     QVERIFY(!QFile::exists(fresh));
+
+    // A setting that names a channel that is gone, as a radio may hold it, is saved as it stands.
+    s.WorkData.Ch[std::size_t(FindChannel(s.WorkData, 77))].ChNo = kVfoChannel;
+    s.WorkData.opt().PriorityCh = 99;
+    QVERIFY(SaveDataFile(s, fresh, &p).ok);
 }
 
 void TestRecordLeaving::saveJudgesTheRecordAsWritten()
 {
     // The version and the band are written from the program's own state: a
     // working record with another version text still saves as V100, and the
-    // band state, not the record's old index, is what its channels must fit.
+    // band state, not the record's old index, is what a door's channels must fit.
     AppState s;
     dir_.init(s);
     SetBandFromIndex(s.band, 48);
@@ -189,7 +199,8 @@ void TestRecordLeaving::saveJudgesTheRecordAsWritten()
     QCOMPARE(CheckWorkDataLeaving(s), QString());
     QCOMPARE(recordAsWritten(s).Version.raw(), QByteArray("V100"));
     SetBandFromIndex(s.band, 0);  // 136-174 MHz: the channels at 440 MHz do not fit
-    QVERIFY(CheckWorkDataLeaving(s).contains(QLatin1String("outside the band 136 - 174 MHz")));
+    QCOMPARE(CheckWorkDataLeaving(s), QString());
+    QVERIFY(CheckRecordReferences(recordAsWritten(s)).contains(QLatin1String("outside the band 136 - 174 MHz")));
 }
 
 QTEST_GUILESS_MAIN(TestRecordLeaving)
