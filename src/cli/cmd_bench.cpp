@@ -167,7 +167,9 @@ static Registrar reg({
                 {.name = "--log", .value = "LOG.csv",
                  .help = "append one line per radio; also the memory of which radio has which unit"},
                 {.name = "--yes-all", .help = "also write into a radio set to another band of the same family"},
-                passwordFileOption()},
+                {.name = "--password-file", .value = "F",
+                 .help = "the radios' programming password, from the first line of F (or LX904P_PASSWORD);\n"
+                         "nobody is asked: a radio with a password fails without it"}},
     .notes = "UNITS.csv has a Unit column (each unit once), an optional Channels column (a list as\n"
              "set --channels takes; every channel in use when absent or empty), and columns named as\n"
              "set's fields (IdCode, Power, Name, ...) or Message Line 1 .. Message Line 4. An empty cell\n"
