@@ -1044,7 +1044,7 @@ YamlImport fromYaml(const QByteArray &text, const Configuration *base, const App
         // text takes from the base without a frequency of its own must fit.
         if (base && d.ModelInfo.BandIdx != base->ModelInfo.BandIdx && IsKnownBand(d.ModelInfo.BandIdx)) {
             Configuration probe = d;
-            for (const auto &[index, marks] : given)
+            for (const auto &[index, marks, present] : given)
                 if (marks.contains(FieldRxFre))
                     probe.Ch[std::size_t(index)].RxFre.set(QByteArray());  // judged by the channel rules below
             const BandChange change = changeBandKeepingChannels(probe, d.ModelInfo.BandIdx);
