@@ -2,13 +2,16 @@
 // they always show what the program shows. Run by the build for each language:
 //   lx_manual_shots --data BUILD/bin --lang 1|2 -o DIR
 // writes DIR/main-window.png, channel-editor.png, function-settings.png,
-// dtmf.png, fm-radio.png, message.png, port.png and print.png. It works on a
+// dtmf.png, fm-radio.png, message.png, port.png and print.png, and with
+// --manual DIR (the built manual) help-getting-started.png and help-channel-editor.png,
+// the manual's own window at two of its pages. It works on a
 // private copy of the language files and a scratch settings store: nothing of
 // the user's is read or written, and no port is opened.
 
 #include "app/allwindows.h"
 #include "shell/startup.h"
 #include "shell/ui/commandtable.h"
+#include "shell/ui/helpviewer.h"
 #include "shell/ui/mainwindow.h"
 #include "shell/ui/radiolink.h"
 #include "shell/ui/uiservices.h"
@@ -84,7 +87,9 @@ int main(int argc, char **argv)
     const QCommandLineOption lang(QStringLiteral("lang"), QStringLiteral("1 English, 2 Chinese."), QStringLiteral("N"),
                                   QStringLiteral("1"));
     const QCommandLineOption out(QStringLiteral("o"), QStringLiteral("The folder for the pictures."), QStringLiteral("DIR"));
-    p.addOptions({data, lang, out});
+    const QCommandLineOption manual(QStringLiteral("manual"), QStringLiteral("The built manual, to picture it too."),
+                                    QStringLiteral("DIR"));
+    p.addOptions({data, lang, out, manual});
     p.addHelpOption();
     p.process(app);
     if (!p.isSet(data) || !p.isSet(out))
@@ -176,6 +181,22 @@ int main(int argc, char **argv)
             QTextStream(stderr) << "lx_manual_shots: " << d.action << " showed no dialog\n";
             ok = false;
         }
+    }
+    // The manual itself, in its window, at two of its pages.
+    if (p.isSet(manual)) {
+        QFile::link(p.value(manual), appDir + QStringLiteral("/manual"));
+        const struct {
+            const char *page;
+            const char *picture;
+        } pages[] = {{"getting-started.html", "help-getting-started"}, {"channel-editor.html", "help-channel-editor"}};
+        for (const auto &pg : pages) {
+            lx::HelpViewer *v = lx::HelpViewer::showPage(state, QLatin1String(pg.page));
+            v->resize(760, 560);
+            settle();
+            save(v, pg.picture);
+        }
+        if (lx::HelpViewer *v = lx::HelpViewer::current())
+            delete v;
     }
     w.closeAllWindows();
     return ok ? 0 : 1;
