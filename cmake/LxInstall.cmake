@@ -56,6 +56,8 @@ endforeach()
 add_custom_target(lx_dist ALL DEPENDS ${CMAKE_BINARY_DIR}/dist/lx904p.png ${LX_MAN_FILES})
 
 if(LX_BUILD_GUI)
+  # The user manual (HTML and the pictures the build takes), opened by F1 and Help.
+  install(DIRECTORY ${LX_APP_DIR}/manual DESTINATION ${LX_SHARE_DIR})
   install(FILES ${LX_DIST}/lx904p.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
   # The type of configuration files, so a file manager opens them with the program.
   install(FILES ${LX_DIST}/lx904p-mime.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages RENAME lx904p.xml)

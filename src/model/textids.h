@@ -68,9 +68,9 @@ inline constexpr int kDTMF = 10204;  // &DTMF
 inline constexpr int kTestFrequencies = 10205;  // &Test Frequencies
 inline constexpr int kEmbeddedMessage = 10206;  // &Embedded Message
 inline constexpr int kRadioInformation = 10207;  // Radio &Information
-inline constexpr int kTestData = 10212;  // Test &Data
+inline constexpr int kTestData = 10212;  // Test D&ata
 inline constexpr int kUndo = 10213;  // &Undo
-inline constexpr int kRedo = 10214;  // &Redo
+inline constexpr int kRedo = 10214;  // Red&o
 inline constexpr int kProgram = 10300;  // &Program
 inline constexpr int kReadFromRadio = 10301;  // &Read from Radio
 inline constexpr int kWriteToRadio = 10302;  // &Write to Radio
@@ -528,5 +528,12 @@ inline constexpr int kOpen30535 = 30535;  // &Open
 inline constexpr int kCompare = 30536;  // &Compare
 inline constexpr int kNoBackupsAreKept = 30537;  // No backups are kept yet: every read from a radio keeps one.
 inline constexpr int kDifferencesFromTheOpen = 30538;  // Differences from the open configuration (open | backup):
+inline constexpr int kLX904PUserManual = 33000;  // LX-904P User Manual
+inline constexpr int kContents = 33001;  // &Contents
+inline constexpr int kBack = 33002;  // &Back
+inline constexpr int kForward = 33003;  // &Forward
+inline constexpr int kUserManualWasNot = 33004;  // The user manual was not found in %1. Reinstall the program, or read...
+inline constexpr int kCharacterOf = 33005;  // %1, character %2 of %3
+inline constexpr int kChannel33007 = 33007;  // %1, channel %2
 
 } // namespace lx::txt

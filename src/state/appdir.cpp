@@ -65,6 +65,11 @@ QString AppPaths::initFile(const QString &model, int bandIndex) const
     return shipped(QStringLiteral("Init/%1_%2.dat").arg(model).arg(bandIndex), false);
 }
 
+QString AppPaths::manualDir() const
+{
+    return installed() ? join(shippedDir, QStringLiteral("manual")) : inApp(QStringLiteral("manual"));
+}
+
 QString AppPaths::mysetupIni() const
 {
     return !portable() ? join(configDir, QStringLiteral("mysetup.ini")) : inInstall(QStringLiteral("language/mysetup.ini"));

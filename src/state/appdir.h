@@ -44,6 +44,8 @@ struct AppPaths {
     QString toneList() const;
     QString picture(const QString &fileName) const;
     QString initFile(const QString &model, int bandIndex) const;
+    // The user manual (HTML, a folder per language); always the shipped one.
+    QString manualDir() const;
 
     // Files the program writes.
     QString mysetupIni() const;

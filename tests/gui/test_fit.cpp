@@ -3,6 +3,7 @@
 // and every window lies inside the area that holds it.
 
 #include "guifixture.h"
+#include "fitcheck.h"
 #include "app/allwindows.h"
 #include "state/appstate.h"
 #include "state/datafile.h"
@@ -32,6 +33,8 @@
 #include <memory>
 
 using namespace lx;
+using lx::test::cutTexts;
+using lx::test::cutTextsOnAllPages;
 
 namespace {
 
@@ -41,78 +44,6 @@ QScreen *screenNamed(const QString &name)
         if (s->name() == name)
             return s;
     return nullptr;
-}
-
-QString plain(QString t)
-{
-    t.remove(QLatin1Char('&'));
-    return t;
-}
-
-// What is cut in `root` as it is shown now: one line per fault.
-QStringList cutTexts(QWidget *root)
-{
-    QStringList faults;
-    const QRect inside = root->rect();
-    for (QWidget *c : root->findChildren<QWidget *>()) {
-        if (!c->isVisibleTo(root) || c->window() != root->window())
-            continue;
-        const QString name = c->objectName();
-        const QRect r(c->mapTo(root, QPoint(0, 0)), c->size());
-        const bool control = qobject_cast<QLabel *>(c) || qobject_cast<QAbstractButton *>(c)
-                             || qobject_cast<QComboBox *>(c) || qobject_cast<QGroupBox *>(c);
-        if (control && !inside.contains(r))
-            faults << QStringLiteral("%1 lies outside its window").arg(name);
-        const QFontMetrics fm(c->font());
-        if (auto *l = qobject_cast<QLabel *>(c); l && !l->text().isEmpty()) {
-            if (l->wordWrap() ? l->height() < l->heightForWidth(l->width())
-                              : l->width() < l->minimumSizeHint().width())
-                faults << QStringLiteral("label %1 \"%2\" cut").arg(name, l->text());
-        } else if (auto *b = qobject_cast<QPushButton *>(c); b && !b->text().isEmpty()) {
-            if (b->width() < fm.horizontalAdvance(plain(b->text())) + 6)
-                faults << QStringLiteral("button %1 \"%2\" cut").arg(name, b->text());
-        } else if (auto *x = qobject_cast<QAbstractButton *>(c); x && !x->text().isEmpty()) {
-            if (x->width() < x->sizeHint().width())
-                faults << QStringLiteral("%1 \"%2\" cut").arg(name, x->text());
-        } else if (auto *g = qobject_cast<QGroupBox *>(c); g && !g->title().isEmpty()) {
-            if (g->width() < fm.horizontalAdvance(plain(g->title())) + 16)
-                faults << QStringLiteral("group %1 \"%2\" cut").arg(name, g->title());
-        } else if (auto *box = qobject_cast<QComboBox *>(c)) {
-            // A list sized by Qt to its widest entry, as wide as it must be.
-            QComboBox probe;
-            probe.setFont(box->font());
-            probe.setEditable(box->isEditable());
-            probe.setSizeAdjustPolicy(QComboBox::AdjustToContents);
-            QString widest;
-            for (int i = 0; i < box->count(); ++i) {
-                probe.addItem(box->itemText(i));
-                if (fm.horizontalAdvance(box->itemText(i)) > fm.horizontalAdvance(widest))
-                    widest = box->itemText(i);
-            }
-            if (box->count() > 0 && box->width() < probe.sizeHint().width())
-                faults << QStringLiteral("list %1 entry \"%2\" cut (%3 < %4)")
-                              .arg(name, widest)
-                              .arg(box->width())
-                              .arg(probe.sizeHint().width());
-        }
-    }
-    return faults;
-}
-
-// The same on every page of the window's tabs.
-QStringList cutTextsOnAllPages(QWidget *root)
-{
-    QStringList faults = cutTexts(root);
-    for (QTabWidget *tabs : root->findChildren<QTabWidget *>()) {
-        const int was = tabs->currentIndex();
-        for (int i = 0; i < tabs->count(); ++i) {
-            tabs->setCurrentIndex(i);
-            faults += cutTexts(root);
-        }
-        tabs->setCurrentIndex(was);
-    }
-    faults.removeDuplicates();
-    return faults;
 }
 
 } // namespace
@@ -183,9 +114,9 @@ private slots:
         QVERIFY(sub->width() >= QFontMetrics(sub->font()).horizontalAdvance(sub->windowTitle()));
         const QStringList faults = cutTextsOnAllPages(c);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
-        // There is no help file: no window offers a Help button that does nothing.
+        // Every window has its page in the manual: its Help button is shown (and whole).
         for (auto *help : c->findChildren<QPushButton *>(QStringLiteral("CommandHelp")))
-            QVERIFY(!help->isVisibleTo(c));
+            QVERIFY(help->isVisibleTo(c));
 
         if (window == QLatin1String(win::ChannelTable)) {
             auto *grid = c->findChild<QTableWidget *>(QStringLiteral("MSFlexGrid1"));

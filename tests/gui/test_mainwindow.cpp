@@ -147,7 +147,9 @@ private slots:
             top << a->objectName();
         QCOMPARE(top, (QStringList{"mnuFile", "mnuModel", "MnuCHEdit", "mnuEdit", "mnuProgram", "mnuSet", "mnuView",
                                    "mnuWindow", "mnuHelp"}));
-        for (const char *hidden : {"MnuCHEdit", "MnuTestFre", "mnuTestData", "mnuHelpTopic",
+        // Help Topics opens the user manual.
+        QVERIFY(action("mnuHelpTopic")->isVisible());
+        for (const char *hidden : {"MnuCHEdit", "MnuTestFre", "mnuTestData",
                                    "mnuWindowTileHorizontal", "mnuWindowTileVertical", "mnuWindowArrangeIcons"})
             QVERIFY2(!action(hidden)->isVisible(), hidden);
         QCOMPARE(action("mnuWindowTileVertical")->text(), QStringLiteral("Tile Windows &Vertically"));

@@ -18,7 +18,9 @@ for f in bin/lx904p bin/lx904p-cli bin/lx904p-sim \
          share/lx904p/language/english.ini share/lx904p/language/chinese.ini \
          share/applications/lx904p.desktop share/icons/hicolor/scalable/apps/lx904p.svg \
          share/icons/hicolor/256x256/apps/lx904p.png share/man/man1/lx904p-cli.1.gz \
-         share/man/man1/lx904p.1.gz share/man/man1/lx904p-sim.1.gz; do
+         share/man/man1/lx904p.1.gz share/man/man1/lx904p-sim.1.gz \
+         share/lx904p/manual/en/index.html share/lx904p/manual/zh/index.html \
+         share/lx904p/manual/en/images/main-window.png share/lx904p/manual/zh/images/main-window.png; do
   [ -f "$root/$f" ] || fail "not installed: $f"
 done
 metainfo=$(ls "$root"/share/metainfo/*.metainfo.xml)

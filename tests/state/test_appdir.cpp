@@ -92,6 +92,7 @@ void TestAppDir::portableKeepsEveryFileInPlace_data()
     row("TestData.ini", [](const AppPaths &p) { return p.testDataMarker(); }, "/inst/bin/TestData.ini");
     row("WriteRom.log", [](const AppPaths &p) { return p.writeLog(); }, "/inst/bin/WriteRom.log");
     row("backups", [](const AppPaths &p) { return p.backupsDir(); }, "/inst/bin/backups");
+    row("manual", [](const AppPaths &p) { return p.manualDir(); }, "/inst/bin/manual");
 }
 
 void TestAppDir::portableKeepsEveryFileInPlace()

@@ -11,6 +11,7 @@
 #include "shell/ui/storedchoice.h"
 #include "shell/ui/textinput.h"
 #include "shell/ui/uiservices.h"
+#include "shell/ui/helpviewer.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -178,7 +179,7 @@ void ChannelEditWindow::build()
     });
     help_ = new QPushButton(this);
     help_->setObjectName(QStringLiteral("CommandHelp"));
-    help_->hide();  // the tool offers no help
+    useHelpButton(help_, main_.state());
 
     // Labels sit right-aligned before their controls.
     auto *grid = new QGridLayout;
@@ -218,6 +219,15 @@ void ChannelEditWindow::build()
     top->addStretch();
     top->addLayout(buttons);
 
+    // Each label names its control for a screen reader (and Alt+its letter).
+    channelLabel_->setBuddy(channelPicker_);
+    fieldLabels_[0]->setBuddy(rxFrequencyBox_);
+    fieldLabels_[1]->setBuddy(txFrequencyBox_);
+    fieldLabels_[2]->setBuddy(nameCharBoxes_[0]);
+    fieldLabels_[3]->setBuddy(idCodeBox_);
+    for (int k = 0; k < 10; ++k)
+        optionLabels_[k]->setBuddy(optionLists_[k]);
+
     order_ = {channelPicker_, rxFrequencyBox_, txFrequencyBox_};
     for (QLineEdit *t : nameCharBoxes_)
         order_ << t;
@@ -247,6 +257,7 @@ void ChannelEditWindow::applyCaptions()
     fieldLabels_[0]->setText(text(txt::kRXFrequency));
     fieldLabels_[1]->setText(text(offset ? txt::kTXOffset15100 : txt::kTXFrequency));
     fieldLabels_[2]->setText(text(txt::kChannelName));
+    nameCharacterBoxes(nameCharBoxes_.data(), kNameBoxes, fieldLabels_[2]->text(), main_.state());
     fieldLabels_[3]->setText(text(txt::kIDCode));
     for (int k = 0; k < 9; ++k)
         optionLabels_[k]->setText(text(15005 + k));

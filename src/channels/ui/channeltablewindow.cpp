@@ -11,6 +11,7 @@
 #include "shell/ui/storedchoice.h"
 #include "shell/ui/textinput.h"
 #include "shell/ui/uiservices.h"
+#include "shell/ui/helpviewer.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -155,7 +156,7 @@ ChannelTableWindow::ChannelTableWindow(MainWindow &main, ChannelCursor &cursor, 
     cmdClose_->setObjectName(QStringLiteral("CommandClose"));
     cmdHelp_ = new QPushButton(this);
     cmdHelp_->setObjectName(QStringLiteral("CommandHelp"));
-    cmdHelp_->hide();  // the tool offers no help
+    useHelpButton(cmdHelp_, state_);
     connect(cmdEdit_, &QPushButton::clicked, this, [this] {
         commitEditor();
         openEditWindow();
@@ -293,6 +294,7 @@ void ChannelTableWindow::applyLanguageTexts()
     for (int c = 0; c < kColumns; ++c) {
         const int id = c == 2 && state_.prefs.UseOffset ? txt::kTXOffset : kHeadingIds[c];
         grid_->horizontalHeaderItem(c)->setText(state_.langText(id));
+        announceHeading(c);
     }
     for (int r = 1; r <= kRows; ++r) {
         QTableWidgetItem *label = grid_->item(r - 1, 0);
@@ -324,6 +326,14 @@ void ChannelTableWindow::applyLanguageTexts()
     cmdEdit_->setText(state_.langText(txt::kChannelEdit14023));
     SetCommonCaptions(this, state_, CommonButtons::CloseHelp);
     fitColumns();
+}
+
+void ChannelTableWindow::announceHeading(int col)
+{
+    // A screen reader reads a cell's text, then its column heading.
+    const QString heading = grid_->horizontalHeaderItem(col)->text();
+    for (int r = 0; r < kRows; ++r)
+        grid_->item(r, col)->setData(Qt::AccessibleDescriptionRole, heading);
 }
 
 void ChannelTableWindow::fitColumns()
@@ -485,6 +495,7 @@ void ChannelTableWindow::reShowGrid(int row)
 void ChannelTableWindow::redrawTransmitColumn(bool useOffset)
 {
     grid_->horizontalHeaderItem(2)->setText(state_.langText(useOffset ? txt::kTXOffset : txt::kTXFreq));
+    announceHeading(2);
     const Configuration &d = state_.WorkData;
     const int n = usedChannelCount(d);
     for (int i = 0; i < n; ++i) {
@@ -564,6 +575,7 @@ void ChannelTableWindow::setCaption(int row)
 {
     setWindowTitle(state_.langText(txt::kChannelInformationChannel) + QLatin1Char(' ')
                    + (row == kRows ? QStringLiteral("VFO") : QString::number(row)) + QLatin1Char(']'));
+    grid_->setAccessibleName(state_.langText(txt::kChannelInformation12001));
 }
 
 void ChannelTableWindow::onCurrentCellChanged()
@@ -643,6 +655,9 @@ void ChannelTableWindow::placeEditor(QWidget *editor, int row, int col)
 {
     const QRect r = grid_->visualItemRect(grid_->item(row - 1, col));
     editor->setGeometry(r);
+    // A screen reader says which cell the editor stands for: "RX Freq, channel 3".
+    editor->setAccessibleName(state_.langText(txt::kChannel33007)
+                                  .arg(grid_->horizontalHeaderItem(col)->text(), grid_->item(row - 1, 0)->text()));
     editor->show();
     editor->raise();
 }
@@ -957,7 +972,7 @@ QSize ChannelTableWindow::sizeHint() const
         w += grid_->columnWidth(c);
     const int h = 2 * grid_->frameWidth() + grid_->horizontalHeader()->height() + 20 * grid_->rowHeight(0)
                   + twips(500) + 8;
-    return {qMax(w, twips(4600)), h};
+    return {qMax(w, twips(6800)), h};
 }
 
 void ChannelTableWindow::showEvent(QShowEvent *ev)
@@ -972,8 +987,9 @@ void ChannelTableWindow::resizeEvent(QResizeEvent *ev)
     const int buttonsH = twips(500);
     grid_->setGeometry(0, 0, width(), qMax(twips(1000), height() - buttonsH - 8));
     const int y = grid_->geometry().bottom() + 6;
-    cmdEdit_->setGeometry(width() - twips(4400), y, twips(2000), twips(400));
-    cmdClose_->setGeometry(width() - twips(2200), y, twips(2000), twips(400));
+    cmdEdit_->setGeometry(width() - twips(6600), y, twips(2000), twips(400));
+    cmdClose_->setGeometry(width() - twips(4400), y, twips(2000), twips(400));
+    cmdHelp_->setGeometry(width() - twips(2200), y, twips(2000), twips(400));
     updateVisibleRows();
 }
 

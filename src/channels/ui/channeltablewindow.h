@@ -123,6 +123,7 @@ protected:
 private:
     void buildGrid();
     void applyLanguageTexts();
+    void announceHeading(int col);
     void fitColumns();
     void setGridData();
     void showEditData();

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -35,6 +36,11 @@ SetForSelectedDialog::SetForSelectedDialog(const AppState &state, const QList<Co
     auto *form = new QFormLayout;
     form->addRow(state.langText(kTextColumn), column_);
     form->addRow(state.langText(kTextValue), stack_);
+    // The row's label names whichever of the two value controls shows.
+    if (auto *label = qobject_cast<QLabel *>(form->labelForField(stack_))) {
+        list_->setAccessibleName(label->text());
+        text_->setAccessibleName(label->text());
+    }
     auto *ok = new QPushButton(state.langText(kTextOk), this);
     ok->setObjectName(QStringLiteral("CommandOK"));
     ok->setDefault(true);

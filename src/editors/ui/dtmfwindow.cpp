@@ -7,6 +7,7 @@
 #include "shell/ui/storedchoice.h"
 #include "shell/ui/mainwindow.h"
 #include "shell/ui/textinput.h"
+#include "shell/ui/helpviewer.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -174,6 +175,7 @@ DtmfWindow::DtmfWindow(MainWindow &main, QWidget *parent)
         int &row = p == Page::Encode ? encodeRow : decodeRow;
         g->addWidget(label, row, 0);
         g->addWidget(control, row++, 1);
+        label->setBuddy(control);  // the label names its control for a screen reader
     };
     for (const ListControl &l : kListControls)
         place(l.page, listLabels_[std::size_t(l.setting)], list(l.setting));
@@ -196,7 +198,7 @@ DtmfWindow::DtmfWindow(MainWindow &main, QWidget *parent)
     connect(close, &QPushButton::clicked, this, [this] { smalleditors::closeChild(this); });
     help_ = new QPushButton(this);
     help_->setObjectName(QStringLiteral("CommandHelp"));
-    help_->hide();   // no help file names this window
+    useHelpButton(help_, state_);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(close);
@@ -241,8 +243,12 @@ void DtmfWindow::retranslate()
         listLabels_[std::size_t(l.setting)]->setText(s.langText(l.captionId));
     for (const CodeControl &k : kCodeControls)
         codeLabels_[std::size_t(k.code)]->setText(s.langText(k.captionId));
-    for (int i = 0; i < kDtmfCodes; ++i)
+    for (int i = 0; i < kDtmfCodes; ++i) {
         autoDialLabels_[i]->setText(QString::number(i + 1));
+        autoDialLabels_[i]->setBuddy(autoDialBoxes_[i]);
+        // Read out with its page's name: "Auto-Dial Memory 3", not "3".
+        autoDialBoxes_[i]->setAccessibleName(s.langText(txt::kAutoDialMemory18004) + QLatin1Char(' ') + QString::number(i + 1));
+    }
     sidetone_->setText(s.langText(txt::kDTMFSidetone));
 
     const auto seconds = [](int from, int to) {

@@ -8,6 +8,7 @@
 #include "shell/ui/mainwindow.h"
 #include "shell/ui/textinput.h"
 #include "shell/ui/uiservices.h"
+#include "shell/ui/helpviewer.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -86,10 +87,9 @@ FmRadioWindow::FmRadioWindow(MainWindow &main, QWidget *parent) : QWidget(parent
     auto *close = new QPushButton(this);
     close->setObjectName(QStringLiteral("CommandClose"));
     connect(close, &QPushButton::clicked, this, [this] { smalleditors::closeChild(this); });
-    // There is no help file to show: the button stays hidden.
     auto *help = new QPushButton(this);
     help->setObjectName(QStringLiteral("CommandHelp"));
-    help->hide();
+    useHelpButton(help, state_);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(close);
@@ -116,6 +116,9 @@ void FmRadioWindow::retranslate()
     setWindowTitle(state_.langText(txt::kFMRadioChannels));
     grid_->item(0, 0)->setText(state_.langText(txt::kChannel17001));
     grid_->item(0, 1)->setText(state_.langText(txt::kFrequencyMHz));
+    grid_->setAccessibleName(windowTitle());
+    for (int r = 1; r < kGridRows; ++r)
+        grid_->item(r, 1)->setData(Qt::AccessibleDescriptionRole, grid_->item(0, 1)->text());
     SetCommonCaptions(this, state_, CommonButtons::CloseHelp);
 }
 
@@ -168,8 +171,11 @@ void FmRadioWindow::enterCell(int row, int col)
 
 void FmRadioWindow::placeEditor()
 {
-    if (editRow_ > 0 && editCol_ > 0)
+    if (editRow_ > 0 && editCol_ > 0) {
         cellEditor_->setGeometry(grid_->visualRect(grid_->model()->index(editRow_, editCol_)));
+        cellEditor_->setAccessibleName(state_.langText(txt::kChannel33007)
+                                           .arg(grid_->item(0, editCol_)->text(), grid_->item(editRow_, 0)->text()));
+    }
 }
 
 void FmRadioWindow::nextRow()

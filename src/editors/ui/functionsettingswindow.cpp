@@ -4,6 +4,7 @@
 #include "shell/ui/dialogkit.h"
 #include "shell/ui/storedchoice.h"
 #include "shell/ui/textinput.h"
+#include "shell/ui/helpviewer.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -148,16 +149,17 @@ void FunctionSettingsWindow::buildControls()
         t->setFixedWidth(twips(360));
         t->installEventFilter(this);
         powerOnBoxes_[i] = t;
+        if (i == 0)
+            powerOnLabel_->setBuddy(t);
         // Only emptying reaches here: a typed character goes through typePowerOnChar.
         connect(t, &QLineEdit::textEdited, this, [this, i](const QString &text) { storePowerOnBox(i, text); });
     }
     close_ = new QPushButton(this);
     close_->setObjectName(QStringLiteral("CommandClose"));
     connect(close_, &QPushButton::clicked, this, &FunctionSettingsWindow::closeWindow);
-    // There is no help file to show.
     help_ = new QPushButton(this);
     help_->setObjectName(QStringLiteral("CommandHelp"));
-    help_->hide();
+    useHelpButton(help_, state_);
 
     for (int id : kHiddenLists) {
         list(id)->hide();
@@ -180,11 +182,15 @@ void FunctionSettingsWindow::layoutControls()
     auto *grid = new QGridLayout;
     // Each label stands right-aligned 100 twips left of its control.
     grid->setHorizontalSpacing(twips(100));
+    // Tab follows the columns as they are read, top to bottom, left column first.
+    QList<QWidget *> order;
     auto place = [&](int n, int row, int col) {
         if (n < 0) {
             grid->addWidget(checks_[-n - 1], row, col + 1);
+            order << checks_[-n - 1];
             return;
         }
+        order << lists_[n];
         if (listLabels_[n])
             grid->addWidget(listLabels_[n], row, col);
         grid->addWidget(lists_[n], row, col + 1);
@@ -207,6 +213,11 @@ void FunctionSettingsWindow::layoutControls()
     row += 2;
     grid->addWidget(check(kIdAlarmKey), row++, 4);
     grid->addWidget(check(kIdNoSigTailElim), row++, 4);
+    for (QLineEdit *b : powerOnBoxes_)
+        order << b;
+    order << check(kIdAlarmKey) << check(kIdNoSigTailElim) << close_ << help_;
+    for (int i = 1; i < order.size(); ++i)
+        setTabOrder(order.at(i - 1), order.at(i));
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -236,6 +247,7 @@ void FunctionSettingsWindow::retranslate()
     for (int j = 0; j < kCheckCount; ++j)
         checks_[j]->setText(state_.langText(checkCaptionId(j)));
     powerOnLabel_->setText(state_.langText(txt::kPowerOnText));
+    nameCharacterBoxes(powerOnBoxes_.data(), kPowerOnBoxes, powerOnLabel_->text(), state_);
     SetCommonCaptions(this, state_, CommonButtons::CloseHelp);
     filling_ = was;
 }

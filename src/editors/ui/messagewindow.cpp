@@ -6,6 +6,7 @@
 #include "shell/ui/dialogkit.h"
 #include "shell/ui/mainwindow.h"
 #include "shell/ui/textinput.h"
+#include "shell/ui/helpviewer.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -51,7 +52,7 @@ MessageWindow::MessageWindow(MainWindow &main, QWidget *parent) : QWidget(parent
     connect(close, &QPushButton::clicked, this, [this] { smalleditors::closeChild(this); });
     auto *help = new QPushButton(this);
     help->setObjectName(QStringLiteral("CommandHelp"));
-    help->hide();   // no help file names this window
+    useHelpButton(help, state_);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(close);

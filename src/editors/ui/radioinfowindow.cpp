@@ -6,6 +6,7 @@
 #include "shell/ui/dialogkit.h"
 #include "shell/ui/mainwindow.h"
 #include "shell/ui/storedchoice.h"
+#include "shell/ui/helpviewer.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -104,6 +105,7 @@ RadioInfoWindow::RadioInfoWindow(const AppState &state, QWidget *parent) : QWidg
     auto put = [grid](QLabel *l, QWidget *control, int row, int col) {
         grid->addWidget(l, row, col * 2);
         grid->addWidget(control, row, col * 2 + 1);
+        l->setBuddy(control);
     };
     auto captionOf = [this](int b) {
         for (int i = 0; i < int(captions_.size()); ++i)
@@ -123,6 +125,7 @@ RadioInfoWindow::RadioInfoWindow(const AppState &state, QWidget *parent) : QWidg
     grid->addWidget(captionOf(RepairReason), 5, 0);
     grid->addWidget(captions_[kReasonNote], 6, 0);
     grid->addWidget(repairReason_, 5, 1, 2, 3);
+    captionOf(RepairReason)->setBuddy(repairReason_);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
 
@@ -132,6 +135,7 @@ RadioInfoWindow::RadioInfoWindow(const AppState &state, QWidget *parent) : QWidg
         const int i = b - DealerCode;
         frameGrid->addWidget(captionOf(b), i / 2, (i % 2) * 2);
         frameGrid->addWidget(box(Box(b)), i / 2, (i % 2) * 2 + 1);
+        captionOf(b)->setBuddy(box(Box(b)));
     }
     frameGrid->setColumnStretch(1, 1);
     frameGrid->setColumnStretch(3, 1);
@@ -139,14 +143,25 @@ RadioInfoWindow::RadioInfoWindow(const AppState &state, QWidget *parent) : QWidg
     auto *close = new QPushButton(this);
     close->setObjectName(QStringLiteral("CommandClose"));
     connect(close, &QPushButton::clicked, this, &RadioInfoWindow::closeWindow);
-    // There is no help file to show: the button stays hidden.
     auto *help = new QPushButton(this);
     help->setObjectName(QStringLiteral("CommandHelp"));
-    help->hide();
+    useHelpButton(help, state_);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(close);
     buttons->addWidget(help);
+
+    // Tab reads the form as the eye does: down the left column, then the right,
+    // then the repair reason, the dealer's boxes and the buttons.
+    QList<QWidget *> order{modelList_, bandList_};
+    for (int b : {SalesArea, BatchNo, CustomerCode, SerialNo, FactoryDate, RepairDate, Version})
+        order << box(Box(b));
+    order << repairReason_;
+    for (int b : {DealerCode, StockInDate, SaleDate, HandledBy})
+        order << box(Box(b));
+    order << close << help;
+    for (int i = 1; i < order.size(); ++i)
+        setTabOrder(order.at(i - 1), order.at(i));
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(grid);

@@ -1,5 +1,6 @@
 #include "shell/ui/dialogkit.h"
 #include "shell/ui/textinput.h"
+#include "model/textids.h"
 #include "state/appstate.h"
 
 #include <QAbstractButton>
@@ -64,6 +65,14 @@ QHBoxLayout *addOkCancelRow(QDialog *dialog, const AppState &s, const QString &o
     row->addWidget(ok);
     row->addWidget(cancel);
     return row;
+}
+
+void nameCharacterBoxes(QLineEdit *const *boxes, int count, const QString &label, const AppState &s)
+{
+    QString plain = label;
+    plain.remove(QLatin1Char('&'));
+    for (int i = 0; i < count; ++i)
+        boxes[i]->setAccessibleName(s.langText(txt::kCharacterOf).arg(plain).arg(i + 1).arg(count));
 }
 
 void makeToolTextBox(QLineEdit *edit)

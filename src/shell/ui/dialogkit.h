@@ -30,6 +30,10 @@ void SetCommonCaptions(QWidget *window, const AppState &s, CommonButtons which);
 QHBoxLayout *addOkCancelRow(QDialog *dialog, const AppState &s, const QString &okText = {},
                             const QString &cancelText = {});
 
+// A row of one-character boxes that together hold one text: each is named for
+// a screen reader after the row's label, "Channel name, character 3 of 8".
+void nameCharacterBoxes(QLineEdit *const *boxes, int count, const QString &label, const AppState &s);
+
 // A text box of the tool: no copy, paste or cut, and only printable characters
 // up to 126 by any path (see textinput.h for other kinds).
 void makeToolTextBox(QLineEdit *edit);

@@ -24,6 +24,7 @@
 #include "shell/ui/uiservices.h"
 #include "shell/ui/windowregistry.h"
 #include "shell/ui/edithistory.h"
+#include "shell/ui/helpviewer.h"
 #include "state/recordnotifier.h"
 
 #include <QAction>
@@ -139,12 +140,13 @@ MainWindow::MainWindow(AppState &state, UiServices &ui, QWidget *parent)
 
     // Dialogs are watched wherever they come from (menus, tree, child windows).
     qApp->installEventFilter(this);
+    qApp->installEventFilter(new HelpKey(state_, this));
     connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow *w) {
         if (!w)
             QTimer::singleShot(0, this, &MainWindow::regainKeys);
     });
 
-    for (const char *hidden : {"MnuTestFre", "mnuHelpTopic", "mnuWindowTileHorizontal", "mnuWindowTileVertical",
+    for (const char *hidden : {"MnuTestFre", "mnuWindowTileHorizontal", "mnuWindowTileVertical",
                                "mnuWindowArrangeIcons"})
         actions_.value(QLatin1String(hidden))->setVisible(false);
     chMenu_->menuAction()->setVisible(false);
@@ -223,6 +225,9 @@ void MainWindow::buildMenus()
         ->setShortcuts(standard(QKeySequence::SaveAs, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)));
     actions_.value(QStringLiteral("mnuFilePrint"))->setShortcuts(standard(QKeySequence::Print, QKeySequence(Qt::CTRL | Qt::Key_P)));
     actions_.value(QStringLiteral("mnuFileExit"))->setShortcuts(standard(QKeySequence::Quit, QKeySequence(Qt::CTRL | Qt::Key_Q)));
+    // F1 in any window of the tool; inside a modal dialog the help key filter takes it.
+    actions_.value(QStringLiteral("mnuHelpTopic"))->setShortcut(QKeySequence(Qt::Key_F1));
+    actions_.value(QStringLiteral("mnuHelpTopic"))->setShortcutContext(Qt::ApplicationShortcut);
     actions_.value(QStringLiteral("mnuReadFromRadio"))->setShortcut(QKeySequence(Qt::Key_F5));
     actions_.value(QStringLiteral("mnuWriteToRadio"))->setShortcut(QKeySequence(Qt::Key_F6));
     // The channel table takes these keys while it has the focus (it adds the
@@ -483,7 +488,7 @@ void MainWindow::run(Cmd c)
     case Cmd::TileV:
     case Cmd::Arrange: mdi_->tileSubWindows(); break;
     case Cmd::CloseAll: closeAllWindows(); break;
-    case Cmd::HelpTopic: break;
+    case Cmd::HelpTopic: showHelpTopics(); break;
     case Cmd::About: showAbout(); break;
     }
 }
@@ -583,9 +588,19 @@ void MainWindow::retranslate()
     for (const MenuRow &r : menuRows())
         if (r.id > 0)
             actions_.value(QLatin1String(r.name))->setText(state_.langText(r.id));
+    // The tooltip's text is also the button's name, which a screen reader speaks.
     for (const ToolRow &t : toolbarRows())
-        if (t.key)
-            buttons_.value(QLatin1String(t.key))->setToolTip(state_.langText(t.tooltip));
+        if (t.key) {
+            QAction *a = buttons_.value(QLatin1String(t.key));
+            a->setText(state_.langText(t.tooltip));
+            a->setToolTip(a->text());
+        }
+    QString treeName = state_.langText(txt::kTreeView);
+    tree_->setAccessibleName(treeName.remove(QLatin1Char('&')));
+    if (auto *hide = findChild<QAction *>(QStringLiteral("删除"))) {
+        QString close = state_.langText(txt::kClose);
+        hide->setText(close.remove(QLatin1Char('&')));
+    }
     ApplyQtTranslations(state_);
     actions_.value(QStringLiteral("mnuEditUndo"))->setText(state_.langText(txt::kUndo));
     actions_.value(QStringLiteral("mnuEditRedo"))->setText(state_.langText(txt::kRedo));
@@ -825,6 +840,17 @@ void MainWindow::showHabits()
     ui_.execDialog(dlg);
     if (state_.prefs.UseOffset != before)
         emit useOffsetChanged(state_.prefs.UseOffset);
+}
+
+void MainWindow::showHelpTopics()
+{
+    // The page of where the user is: the control in focus (the menu has
+    // closed by now), else the child window in front.
+    const QWidget *from = QApplication::focusWidget();
+    if (!from)
+        if (QMdiSubWindow *sub = mdi_->currentSubWindow())
+            from = sub->widget();
+    openHelpFor(state_, from ? from : this);
 }
 
 void MainWindow::showAbout()

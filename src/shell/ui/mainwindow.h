@@ -183,6 +183,7 @@ private:
     void showModal(const QString &name);
     void showHabits();
     void showAbout();
+    void showHelpTopics();
     void showLanguage();
     void showPassword();
     void showPortDialog();

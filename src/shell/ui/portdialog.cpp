@@ -147,9 +147,11 @@ void PortDialog::findRadio()
     found_->show();
     if (targets.isEmpty()) {
         found_->setText(state_.langText(txt::kNoUSBSerialCable29613));
+        growToFit();
         return;
     }
     found_->setText(state_.langText(txt::kLookingForTheRadio));
+    growToFit();
     find_->setEnabled(false);
     detector_ = std::make_unique<link::PortDetector>(timers_);
     // The detector must outlive its own callback: the result is shown from the
@@ -175,6 +177,33 @@ void PortDialog::showFound()
     else
         selectDevice(first);
     found_->setText(lines.join(QLatin1Char('\n')));
+    growToFit();
+}
+
+void PortDialog::growToFit()
+{
+    // A longer answer or the permission hint wraps onto more lines: the dialog
+    // grows until they show whole, and never shrinks under the user's hands.
+    if (!layout())
+        return;
+    // The layout does not ask a wrapped label for its height at this width:
+    // grow by what the labels miss until none does.
+    for (int round = 0; round < 4; ++round) {
+        layout()->activate();
+        int missing = 0;
+        for (QLabel *l : {found_, hint_})
+            if (l->isVisibleTo(this))
+                missing = qMax(missing, l->heightForWidth(l->width()) - l->height());
+        if (missing <= 0)
+            return;
+        resize(width(), height() + missing);
+    }
+}
+
+void PortDialog::showEvent(QShowEvent *ev)
+{
+    QDialog::showEvent(ev);
+    growToFit();
 }
 
 void PortDialog::selectDevice(const QString &device)
@@ -270,7 +299,12 @@ void PortDialog::updateHint()
         return;
     const QString dev = chosenDevice();
     const bool typed = !typed_->text().trimmed().isEmpty();
-    hint_->setVisible(typed ? link::deviceAccessDenied(dev) : scan_.denied.contains(dev));
+    const bool denied = typed ? link::deviceAccessDenied(dev) : scan_.denied.contains(dev);
+    if (denied != hint_->isVisibleTo(this)) {
+        hint_->setVisible(denied);
+        if (denied && isVisible())
+            growToFit();
+    }
 }
 
 void PortDialog::accept()

@@ -61,6 +61,8 @@ private:
     void updateHint();
     int numberedPort() const;
     void showFound();
+    void growToFit();
+    void showEvent(QShowEvent *ev) override;
     void selectDevice(const QString &device);
 
     AppState &state_;

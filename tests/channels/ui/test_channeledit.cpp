@@ -225,7 +225,7 @@ private slots:
         QCOMPARE(control<QLineEdit>(e, "Text4")->text(), QStringLiteral("12345"));
         QCOMPARE(control<QLineEdit>(e, "Text4")->maxLength(), 6);
         QCOMPARE(e->windowTitle(), state.langText(15000));
-        QVERIFY(!control<QPushButton>(e, "CommandHelp")->isVisibleTo(e));
+        QVERIFY(control<QPushButton>(e, "CommandHelp")->isVisibleTo(e));  // the manual has its page
     }
 
     void switchingTheHabitConvertsTheTransmitBox()

@@ -192,7 +192,7 @@ private slots:
         QCOMPARE(cell(7, 10), QStringLiteral(">>"));
         for (int c = 0; c < 11; ++c)
             QCOMPARE(grid()->horizontalHeaderItem(c)->text(), state.langText(14001 + c));
-        QVERIFY(table()->findChild<QPushButton *>(QStringLiteral("CommandHelp"))->isHidden());
+        QVERIFY(!table()->findChild<QPushButton *>(QStringLiteral("CommandHelp"))->isHidden());  // the manual has its page
         QCOMPARE(table()->findChild<QPushButton *>(QStringLiteral("CommandCHInfoEdit"))->text(), state.langText(14023));
         // A new configuration holds channel 1 and the VFO slot.
         QVERIFY(!cell(1, 1).isEmpty());

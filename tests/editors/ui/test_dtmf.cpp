@@ -132,7 +132,8 @@ private slots:
         auto *tabs = control<QTabWidget>(d, "SSTab1");
         QCOMPARE(tabs->count(), 3);
         QCOMPARE(tabs->tabText(2), state.langText(18004));
-        QVERIFY(!control<QWidget>(d, "CommandHelp")->isVisibleTo(d));
+        // The manual has a page for the window: its Help button is shown.
+        QVERIFY(control<QWidget>(d, "CommandHelp")->isVisibleTo(d));
         QVERIFY(!control<QWidget>(d, "Combo2(2)")->isVisibleTo(d));
         QCOMPARE(control<QLabel>(d, "Label4(15)")->text(), QStringLiteral("16"));
 

@@ -149,7 +149,7 @@ private slots:
         QWidget *m = open();
         QCOMPARE(line(m, 0)->text(), QStringLiteral("AB"));
         QCOMPARE(line(m, 1)->text(), QStringLiteral("CD"));
-        QVERIFY(!m->findChild<QWidget *>(QStringLiteral("CommandHelp"))->isVisibleTo(m));
+        QVERIFY(m->findChild<QWidget *>(QStringLiteral("CommandHelp"))->isVisibleTo(m));  // the manual has its page
         QVERIFY(state.WorkData.msg() == before);
         QTest::keyClick(line(m, 0), Qt::Key_Backspace);
         QCOMPARE(state.WorkData.msg().MsgLine[0].raw(), QByteArray("A\0              ", 16));
