@@ -26,6 +26,8 @@ std::span<const HelpPage> helpPages()
         {"FrmHabits", 0, "settings.html#preferences"},
         {"FrmImportReport", 0, "exchange.html#report"},
         {"frmAbout", 0, "main-window.html"},
+        {"FrmMultiWrite", 0, "many-radios.html#window"},
+        {"FrmBackups", 0, "backups.html"},
         {"frmHelp", 0, kHelpContents},
     };
     return rows;
