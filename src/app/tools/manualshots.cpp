@@ -116,6 +116,9 @@ int main(int argc, char **argv)
     w.setRadioLink(new lx::RadioLink(w));
     lx::registerAllWindows(w);
     w.load();
+    // The VFO stays: no configuration leaves the program without it.
+    const int vfoAt = lx::FindChannel(state.WorkData, lx::kVfoChannel);
+    const lx::Channel vfo = state.WorkData.Ch[std::size_t(vfoAt)];
     const char *names[] = {"PMR 1", "PMR 2", "REPEATER", "SITE A", "SITE B", "CALL", "WORKSHOP", "CONVOY"};
     for (int i = 0; i < 8; ++i) {
         lx::Channel c = lx::newChannelEntry(i + 1, QByteArray::number(24500000 + i * 12500));
@@ -124,10 +127,13 @@ int main(int argc, char **argv)
         c.CTCSS_DCS_Encode = c.CTCSS_DCS_Decode;
         state.WorkData.Ch[i] = c;
     }
-    state.WorkData.ChCount = 8;
+    state.WorkData.Ch[8] = vfo;
+    state.WorkData.ChCount = 9;
     const QString file = root.filePath(QStringLiteral("Channels.dat"));
-    if (!lx::SaveDataFile(state, file, &ui).ok || !w.openFile(file, false))
+    if (!lx::SaveDataFile(state, file, &ui).ok || !w.openFile(file, false)) {
+        QTextStream(stderr) << "lx_manual_shots: the sample configuration could not be saved and opened\n";
         return 1;
+    }
     w.resize(1024, 768);
     w.show();
     settle();
