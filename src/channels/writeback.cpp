@@ -94,7 +94,9 @@ Status setField(ChannelContext &cx, Channel &e, int fieldId, const FieldValue &v
     case FieldIdCode:
         if (const Status st = checkIdCode(v); !st)
             return st;
-        e.IdCode.set(idCodeBytes(v));
+        // The code the channel already has keeps its stored bytes (a decoder's NUL among them).
+        if (e.IdCode.text().toLatin1() != idCodeBytes(v))
+            e.IdCode.set(idCodeBytes(v));
         return Status::success();
     default:
         break;

@@ -490,7 +490,8 @@ void TestConfigYaml::removingTheToneSettlesTheBusyLock()
     freshState(dir_, s);
     QVERIFY(WriteBackRules().commit(s, nullptr, 5, FieldBcLockout, QStringLiteral("2")));
     const Configuration base = s.WorkData;
-    const QByteArray text = "channels:\n  5:\n    CTCSS/DCS Decode: Off\n    CTCSS/DCS Encode: Off\n";
+    // The section lists every channel kept: the current channel 1 too.
+    const QByteArray text = "channels:\n  1: {}\n  5:\n    CTCSS/DCS Decode: Off\n    CTCSS/DCS Encode: Off\n";
     const YamlImport r = fromYaml(text, &base, s, WriteBackRules());
     QVERIFY2(r.ok(), qPrintable(problems(r)));
     const Channel &c = r.config.Ch[std::size_t(FindChannel(r.config, 5))];

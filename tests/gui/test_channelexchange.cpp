@@ -183,12 +183,12 @@ private slots:
         action("mnuFileExportChannels")->trigger();
         QVERIFY(lx::test::readBytes(out).startsWith("Location,Name,Frequency,"));
 
-        // Backups: the Open dialog starts in the backups folder, once.
+        // Backups: the menu runs the Backups window, and Open is not moved to the backups folder.
         action("mnuFileBackups")->trigger();
-        QCOMPARE(ui.opened.last(), backupsFolder(state));
-        QVERIFY(QDir(backupsFolder(state)).exists());
+        QVERIFY(!ui.dialogs.isEmpty());
+        QCOMPARE(ui.dialogs.last(), QStringLiteral("FrmBackups"));
         action("mnuFileOpen")->trigger();
-        QVERIFY(ui.opened.last() != backupsFolder(state));
+        QVERIFY(ui.opened.isEmpty() || ui.opened.last() != backupsFolder(state));
     }
 
     // A .yaml name exchanges the whole configuration: an edited text comes

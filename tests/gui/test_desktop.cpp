@@ -82,9 +82,13 @@ class TestDesktop : public QObject {
     // A saved file with 40 channels, opened: the history starts there.
     QString openFortyChannels()
     {
+        // The VFO stays: no file is written without it.
+        const int vfoAt = FindChannel(state.WorkData, kVfoChannel);
+        const Channel vfo = state.WorkData.Ch[std::size_t(vfoAt)];
         state.WorkData.ChCount = 0;
         for (int no = 1; no <= 40; ++no)
             state.WorkData.Ch[state.WorkData.ChCount++] = channel(no);
+        state.WorkData.Ch[state.WorkData.ChCount++] = vfo;
         const QString path = workFile(QStringLiteral("forty.dat"));
         if (!SaveDataFile(state, path, &ui.prompts).ok)
             return {};
@@ -140,7 +144,7 @@ private slots:
             state.prefs.PasteInserts = true;
             ChannelContext cx{state, &w->ui().prompt()};
             QVERIFY(RunChannelCommand(cx, nullptr, ChannelCommand::Paste, 1).status.ok);
-            QCOMPARE(state.WorkData.ChCount, Int(41));
+            QCOMPARE(state.WorkData.ChCount, Int(42));  // 40 channels and the VFO, one inserted
             break;
         }
         case 2: {

@@ -367,7 +367,7 @@ void TestCliBench::badUnitsFileWritesNothing_data()
 {
     QTest::addColumn<QByteArray>("csv");
     QTest::addColumn<QString>("where");
-    QTest::newRow("bad ID code") << QByteArray("Unit,IdCode\nA,1\nB,X9\n") << "line 3, column 2 (IdCode)";
+    QTest::newRow("bad ID code") << QByteArray("Unit,IdCode\nA,101\nB,X9\n") << "line 3, column 2 (IdCode)";
     QTest::newRow("long message line") << QByteArray("Unit,Message Line 3\nA,0123456789ABCDEFG\n")
                                        << "line 2, column 2 (Message Line 3)";
 }

@@ -67,11 +67,11 @@ void TestUnits::badFileNamesLineAndColumn_data()
     QTest::newRow("no Unit column") << QByteArray("IdCode\n123\n") << "line 1: no Unit column";
     QTest::newRow("unknown column") << QByteArray("Unit,Colour\nA,red\n") << "line 1, column 2 (Colour)";
     QTest::newRow("column twice") << QByteArray("Unit,IdCode,idcode\nA,1,2\n") << "line 1, column 3";
-    QTest::newRow("unit twice") << QByteArray("Unit,IdCode\nA,1\nB,2\nA,3\n") << "line 4, column 1 (Unit): unit A is already on line 2";
-    QTest::newRow("unit without a name") << QByteArray("Unit,IdCode\nA,1\n ,2\n") << "line 3, column 1 (Unit)";
-    QTest::newRow("ID code of letters") << QByteArray("Unit,IdCode\nA,12\nB,12X\n") << "line 3, column 2 (IdCode)";
+    QTest::newRow("unit twice") << QByteArray("Unit,IdCode\nA,101\nB,102\nA,103\n") << "line 4, column 1 (Unit): unit A is already on line 2";
+    QTest::newRow("unit without a name") << QByteArray("Unit,IdCode\nA,101\n ,102\n") << "line 3, column 1 (Unit)";
+    QTest::newRow("ID code of letters") << QByteArray("Unit,IdCode\nA,112\nB,12X\n") << "line 3, column 2 (IdCode)";
     QTest::newRow("ID code too long") << QByteArray("Unit,IdCode\nA,1234567\n") << "line 2, column 2 (IdCode)";
-    QTest::newRow("channel list") << QByteArray("Unit,Channels,IdCode\nA,1-3,1\nB,2-200,2\n") << "line 3, column 2 (Channels)";
+    QTest::newRow("channel list") << QByteArray("Unit,Channels,IdCode\nA,1-3,101\nB,2-200,102\n") << "line 3, column 2 (Channels)";
     QTest::newRow("message line too long")
         << QByteArray("Unit,Message Line 2\nA,SEVENTEEN CHARS!!\n") << "line 2, column 2 (Message Line 2)";
     QTest::newRow("message line not ASCII")
@@ -129,7 +129,7 @@ void TestUnits::unitsGivenOnceAcrossRuns()
 {
     QTemporaryDir tmp;
     const QString path = tmp.filePath(QStringLiteral("bench.csv"));
-    const UnitsList u = unitsOf(base_, "Unit,IdCode\nU1,1\nU2,2\nU3,3\n");
+    const UnitsList u = unitsOf(base_, "Unit,IdCode\nU1,101\nU2,102\nU3,103\n");
     QCOMPARE(u.units.size(), 3);
     QString why;
     {
